@@ -1,0 +1,218 @@
+#pragma once
+
+#include "app/Cursors.h"
+#include "app/WorkspaceState.h"
+
+#include <QColor>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class ColorSwatch;
+class PictureView;
+class QAction;
+class QButtonGroup;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QScrollArea;
+class QSlider;
+class QSpinBox;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TRsRuler;
+class TRsRulerCorner;
+class Tool;
+
+// The main window. Its declaration is the index of every command; each handler is defined in the
+// folder of its subsystem (src/image, src/measure, src/tools, ...).
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    WorkspaceState State;
+    CursorTable Cursors;
+
+    // The colour dialog: returns the chosen colour, or nothing when cancelled. Tests replace it.
+    std::function<std::optional<QColor>(const QColor& initial)> ColorDialog1;
+
+    // Start-up and closing.
+    void FormCreate();
+    void FormResize();
+    void FormClose();
+    void Timer1Timer();
+    void mnuExitClick();
+
+    // Tool palettes and swatches.
+    void btnHandClick();
+    void btnBrushClick();
+    void btnPenClick();
+    void btnLineClick();
+    void btnRectClick();
+    void btnEllipseClick();
+    void btnEraseClick();
+    void btnZoomClick();
+    void btnPWidth1Click();
+    void btnPWidth3Click();
+    void btnPWidth5Click();
+    void btnPWidth7Click();
+    void btnPWidth9Click();
+    void btnPWidth15Click();
+    void PenColorMouseDown(Qt::MouseButton button);
+    void BrushColorMouseDown(Qt::MouseButton button);
+
+    // The picture view hands its mouse events in displayed pixels to the current tool.
+    void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+    // The palette button that is down: the current tool.
+    QToolButton* CurrentToolButton() const;
+    // The cursor shown over the picture, by its number in the cursor table (crHandPoint and
+    // crDefault are the system's).
+    int ImageCursorNumber() const { return imageCursor_; }
+    void SetImageCursor(int number);
+
+    QString StatusText(int panel) const;
+    void SetStatusText(int panel, const QString& text);
+
+    // Top: the menu bar's tool bar, the command tool bar and the resolution strip.
+    QFrame* CoolBar1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* mnuFile = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuSave = nullptr;
+    QAction* N1 = nullptr;
+    QAction* mnuSelect = nullptr;
+    QAction* mnuScan = nullptr;
+    QAction* N3 = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuRedo = nullptr;
+    QMenu* mnuTools = nullptr;
+    QMenu* mnuFilters = nullptr;
+    QAction* mnuPosterize = nullptr;
+    QAction* mnuBlackWhite = nullptr;
+    QAction* N4 = nullptr;
+    QMenu* mnuLanguage = nullptr;
+    QAction* mnuEng = nullptr;
+    QAction* mnuRus = nullptr;
+    QAction* mnuUkr = nullptr;
+    QAction* mnuGer = nullptr;
+    QAction* mnuFra = nullptr;
+    QAction* mnuOptions = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpD = nullptr;
+    QAction* mnuTarvelo = nullptr;
+    QAction* mnuDonate = nullptr;
+    QAction* N2 = nullptr;
+    QAction* mnuAbout = nullptr;
+
+    QToolBar* ToolBar2 = nullptr;
+    QToolButton* btnOpen = nullptr;
+    QToolButton* btnSave = nullptr;
+    QToolButton* btnScan = nullptr;
+    QToolButton* btnCalc = nullptr;
+
+    QToolBar* ToolBar3 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* labResolution = nullptr;
+    QSpinBox* SpinEdit1 = nullptr;
+    QLabel* Label6 = nullptr;
+    QSpinBox* SpinEdit2 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* labBrush = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QToolButton* PctBtn = nullptr;
+
+    // Left: the tool palettes.
+    QFrame* CoolBar2 = nullptr;
+    QToolBar* ToolBar4 = nullptr;
+    QButtonGroup* ToolGroup = nullptr;
+    QToolButton* btnHand = nullptr;
+    QToolButton* btnBrush = nullptr;
+    QToolButton* btnPen = nullptr;
+    QToolButton* btnLine = nullptr;
+    QToolButton* btnRect = nullptr;
+    QToolButton* btnEllipse = nullptr;
+    QToolButton* btnErase = nullptr;
+    QToolButton* btnZoom = nullptr;
+    QToolBar* ToolBar5 = nullptr;
+    QToolButton* btnSurface = nullptr;
+    QToolButton* btnBorder = nullptr;
+    QToolBar* ToolBar6 = nullptr;
+    QButtonGroup* WidthGroup = nullptr;
+    QToolButton* btnPWidth1 = nullptr;
+    QToolButton* btnPWidth3 = nullptr;
+    QToolButton* btnPWidth5 = nullptr;
+    QToolButton* btnPWidth7 = nullptr;
+    QToolButton* btnPWidth9 = nullptr;
+    QToolButton* btnPWidth15 = nullptr;
+
+    // Centre: rulers and the work area.
+    QFrame* Panel6 = nullptr;
+    QFrame* Panel7 = nullptr;
+    TRsRulerCorner* RsRulerCorner1 = nullptr;
+    TRsRuler* RsRuler1 = nullptr;
+    QFrame* Panel8 = nullptr;
+    QFrame* Shape1 = nullptr;
+    TRsRuler* RsRuler2 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    PictureView* Image1 = nullptr;
+
+    // Bottom: swatches, results, status bar.
+    QFrame* Panel2 = nullptr;
+    QFrame* Panel5 = nullptr;
+    ColorSwatch* PenColor = nullptr;
+    ColorSwatch* BrushColor = nullptr;
+    QFrame* Panel1 = nullptr;
+    QLabel* labEqual = nullptr;
+    QLabel* labHeight = nullptr;
+    QFrame* Panel4 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* labPerim = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* labWidth = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label7 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanels[5] = {};
+
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildTopBars(QWidget* parent);
+    void BuildMenu();
+    void BuildToolPalettes(QWidget* parent);
+    void BuildViewArea(QWidget* parent);
+    void BuildBottomPanel(QWidget* parent);
+    void BuildStatusBar();
+    void SelectDrawingTool();
+    void SelectPenWidth(int width);
+    void RegisterTool(QToolButton* button, std::unique_ptr<Tool> tool);
+    Tool* CurrentTool() const;
+
+    std::map<const QToolButton*, std::unique_ptr<Tool>> tools_;
+    int imageCursor_ = crDefault;
+    bool closed_ = false;
+};

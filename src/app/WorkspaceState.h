@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/Color.h"
+
+#include <QImage>
+#include <QString>
+#include <memory>
+
+// The main window's shared working values; one instance lives as long as the window.
+struct WorkspaceState {
+    arealyx::Color CurFillColor = arealyx::kLime;
+    arealyx::Color CurPenColor = arealyx::kBlack;
+    int CurPenWidth = 1;
+    QString LangCode = QStringLiteral("eng");
+    int AutoPosterize = 1;
+    int UnitIndex = 0;
+
+    double ZoomFactor = 0;
+    int ImageWidth = 0;
+    int ImageHeight = 0;
+
+    QString StartDir;
+    std::unique_ptr<QImage> ScanBitmap;
+    int FileDpiX = 0;
+    int FileDpiY = 0;
+
+    int HandStartX = 0;
+    int HandStartY = 0;
+    int FigX1 = 0;
+    int FigY1 = 0;
+    int FigX2 = 0;
+    int FigY2 = 0;
+    bool RubberBanding = false;
+};

@@ -1,0 +1,75 @@
+#include "tools/PictureView.h"
+
+#include "core/Rounding.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+PictureView::PictureView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void PictureView::SetPicture(const QImage* picture)
+{
+    picture_ = picture;
+    SetZoom(zoom_);
+}
+
+void PictureView::SetZoom(double zoomFactor)
+{
+    zoom_ = zoomFactor > 0 ? zoomFactor : 1.0;
+    if (picture_ != nullptr) {
+        setFixedSize(arealyx::RoundInt(picture_->width() * zoom_),
+                     arealyx::RoundInt(picture_->height() * zoom_));
+    }
+    update();
+}
+
+void PictureView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect exposed = event->rect();
+    if (picture_ == nullptr || picture_->isNull()) {
+        painter.fillRect(exposed, palette().window());
+        return;
+    }
+    // Only the picture pixels under the exposed rectangle are scaled, one source pixel wider on
+    // each side so that partly covered pixels are drawn too.
+    const int x0 = std::max(0, static_cast<int>(std::floor(exposed.left() / zoom_)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(exposed.top() / zoom_)));
+    const int x1 = std::min(picture_->width(), static_cast<int>(std::ceil((exposed.right() + 1) / zoom_)) + 1);
+    const int y1 = std::min(picture_->height(), static_cast<int>(std::ceil((exposed.bottom() + 1) / zoom_)) + 1);
+    if (x1 <= x0 || y1 <= y0) return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setClipRect(exposed);
+    const QRectF target(x0 * zoom_, y0 * zoom_, (x1 - x0) * zoom_, (y1 - y0) * zoom_);
+    painter.drawImage(target, *picture_, QRectF(x0, y0, x1 - x0, y1 - y0));
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event)
+{
+    if (OnMouseDown) {
+        const QPoint p = event->position().toPoint();
+        OnMouseDown(event->button(), event->buttons(), event->modifiers(), p.x(), p.y());
+    }
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (OnMouseMove) {
+        const QPoint p = event->position().toPoint();
+        OnMouseMove(Qt::NoButton, event->buttons(), event->modifiers(), p.x(), p.y());
+    }
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (OnMouseUp) {
+        const QPoint p = event->position().toPoint();
+        OnMouseUp(event->button(), event->buttons(), event->modifiers(), p.x(), p.y());
+    }
+}

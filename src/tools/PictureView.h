@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+// Shows the working picture scaled by the zoom factor with nearest-neighbour scaling, painting only
+// the exposed part so a 35-megapixel scan scrolls smoothly. Mouse events leave it in displayed pixels.
+class PictureView : public QWidget {
+    Q_OBJECT
+public:
+    using MouseHandler =
+        std::function<void(Qt::MouseButton, Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y)>;
+
+    explicit PictureView(QWidget* parent = nullptr);
+
+    // The view draws this picture and never owns or changes it; null shows nothing.
+    void SetPicture(const QImage* picture);
+    const QImage* Picture() const { return picture_; }
+
+    // Sizes the view to round(width x zoom) by round(height x zoom) and repaints it.
+    void SetZoom(double zoomFactor);
+    double Zoom() const { return zoom_; }
+
+    MouseHandler OnMouseDown;
+    MouseHandler OnMouseMove;
+    MouseHandler OnMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    const QImage* picture_ = nullptr;
+    double zoom_ = 1.0;
+};

@@ -1,0 +1,184 @@
+#include "tools/RsRuler.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+double RulerUnitFactor(RulerUnit unit)
+{
+    switch (unit) {
+    case RulerUnit::ruCenti:
+        return 2.54;
+    case RulerUnit::ruMilli:
+        return 25.4;
+    case RulerUnit::ruInch:
+        return 1.0;
+    }
+    return 1.0;
+}
+
+QString RulerUnitName(RulerUnit unit)
+{
+    switch (unit) {
+    case RulerUnit::ruCenti:
+        return QStringLiteral("cm");
+    case RulerUnit::ruMilli:
+        return QStringLiteral("mm");
+    case RulerUnit::ruInch:
+        return QStringLiteral("in");
+    }
+    return {};
+}
+
+namespace {
+
+const QColor kScaleColor(255, 255, 225);  // tool-tip background
+
+// Picks the numbering step (in the ruler's unit) so that numbers stand at least minPixels apart.
+double NumberStep(double pixelsPerUnit, double minPixels)
+{
+    static const double steps[] = {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1,  0.2,   0.5,   1,
+                                   2,     5,     10,    20,   50,   100,  200, 500,   1000,  2000,
+                                   5000,  10000, 20000, 50000, 100000};
+    for (double step : steps)
+        if (step * pixelsPerUnit >= minPixels) return step;
+    return steps[std::size(steps) - 1];
+}
+
+QString NumberText(double value)
+{
+    if (std::abs(value) < 1e-9) value = 0;
+    return QString::number(value, 'g', 6);
+}
+
+} // namespace
+
+TRsRuler::TRsRuler(Direction direction, QWidget* parent) : QWidget(parent), direction_(direction)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(7);
+    setFont(f);
+    screenPpi_ = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TRsRuler::SetUnits(RulerUnit unit)
+{
+    unit_ = unit;
+    update();
+}
+
+void TRsRuler::SetScale(int scale)
+{
+    if (scale <= 0) return;
+    scale_ = scale;
+    update();
+}
+
+void TRsRuler::SetOffset(double offset)
+{
+    offset_ = offset;
+    update();
+}
+
+void TRsRuler::SetHairLinePos(int position)
+{
+    if (position == hairLinePos_) return;
+    hairLinePos_ = position;
+    update();
+}
+
+void TRsRuler::SetScreenPixelsPerInch(double ppi)
+{
+    if (ppi > 0) screenPpi_ = ppi;
+    update();
+}
+
+double TRsRuler::Pos2Unit(double p) const
+{
+    return offset_ + p * 100.0 / scale_ / screenPpi_ * RulerUnitFactor(unit_);
+}
+
+QSize TRsRuler::sizeHint() const
+{
+    return direction_ == Direction::Top ? QSize(200, 24) : QSize(24, 200);
+}
+
+void TRsRuler::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kScaleColor);
+    const bool top = direction_ == Direction::Top;
+    PaintScale(painter, top ? width() : height(), top ? height() : width());
+}
+
+void TRsRuler::PaintScale(QPainter& painter, int length, int thickness)
+{
+    const bool top = direction_ == Direction::Top;
+    // Maps (along the ruler, across it) to widget coordinates; ticks grow from the picture's edge.
+    auto at = [top](int along, int across) { return top ? QPoint(along, across) : QPoint(across, along); };
+
+    const double pixelsPerUnit = scale_ / 100.0 * screenPpi_ / RulerUnitFactor(unit_);
+    const double numberStep = NumberStep(pixelsPerUnit, top ? 40 : 30);
+    const double mantissa = numberStep / std::pow(10.0, std::floor(std::log10(numberStep)) );
+    const int minorPerNumber = mantissa < 1.5 ? 10 : (mantissa < 3 ? 4 : 5);
+    const double minorStep = numberStep / minorPerNumber;
+
+    painter.setPen(QColor(0, 0, 0));
+    painter.drawLine(at(0, thickness - 1), at(length, thickness - 1));
+
+    const QFontMetrics metrics(font());
+    const long long firstIndex = static_cast<long long>(std::floor(offset_ / minorStep));
+    const long long lastIndex = static_cast<long long>(std::ceil(Pos2Unit(length) / minorStep));
+    for (long long index = firstIndex; index <= lastIndex; ++index) {
+        const double value = index * minorStep;
+        const int along = static_cast<int>(std::lround((value - offset_) * pixelsPerUnit));
+        const bool numbered = index % minorPerNumber == 0;
+        const bool half = minorPerNumber % 2 == 0 && index % (minorPerNumber / 2) == 0;
+        const int tick = numbered ? thickness - 2 : (half ? thickness / 2 : thickness / 4);
+        painter.drawLine(at(along, thickness - 1 - tick), at(along, thickness - 1));
+        if (numbered) {
+            const QString text = NumberText(value);
+            if (top)
+                painter.drawText(along + 2, metrics.ascent(), text);
+            else
+                painter.drawText(1, along + metrics.ascent() + 1, text);
+        }
+    }
+
+    if (hairLinePos_ >= 0) {
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.setPen(QColor(255, 255, 255));
+        painter.drawLine(at(hairLinePos_, 0), at(hairLinePos_, thickness - 1));
+    }
+}
+
+TRsRulerCorner::TRsRulerCorner(QWidget* parent) : QWidget(parent)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(7);
+    setFont(f);
+}
+
+void TRsRulerCorner::SetUnits(RulerUnit unit)
+{
+    unit_ = unit;
+    update();
+}
+
+void TRsRulerCorner::SetFontColor(const QColor& color)
+{
+    fontColor_ = color;
+    update();
+}
+
+void TRsRulerCorner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kScaleColor);
+    painter.setPen(QColor(0, 0, 0));
+    painter.drawLine(width() - 1, 0, width() - 1, height());
+    painter.drawLine(0, height() - 1, width(), height() - 1);
+    painter.setPen(fontColor_);
+    painter.drawText(rect(), Qt::AlignCenter, RulerUnitName(unit_));
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// Length units a ruler can show.
+enum class RulerUnit { ruCenti, ruMilli, ruInch };
+
+// Centimetres, millimetres or inches per inch: the factor that turns inches into the ruler's unit.
+double RulerUnitFactor(RulerUnit unit);
+// The short name the corner shows.
+QString RulerUnitName(RulerUnit unit);
+
+// A passive ruler along the top or the left edge of the picture: it paints what it is told
+// (unit, scale, offset, hair line) and never looks at the picture itself.
+class TRsRuler : public QWidget {
+    Q_OBJECT
+public:
+    enum class Direction { Top, Left };
+
+    explicit TRsRuler(Direction direction, QWidget* parent = nullptr);
+
+    RulerUnit Units() const { return unit_; }
+    void SetUnits(RulerUnit unit);
+
+    // Percent: at scale s, p screen pixels read as p * 100 / s / (screen pixels per inch) inches.
+    // A scale of 0 or below is ignored and the previous one kept.
+    int Scale() const { return scale_; }
+    void SetScale(int scale);
+
+    // The value, in the ruler's unit, shown at the ruler's start.
+    double Offset() const { return offset_; }
+    void SetOffset(double offset);
+
+    // Position of the marker line along the ruler, drawn in inverted colours; -1 shows none.
+    int HairLinePos() const { return hairLinePos_; }
+    void SetHairLinePos(int position);
+
+    double ScreenPixelsPerInch() const { return screenPpi_; }
+    void SetScreenPixelsPerInch(double ppi);
+
+    // The value shown at pixel position p along the ruler.
+    double Pos2Unit(double p) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void PaintScale(class QPainter& painter, int length, int thickness);
+
+    Direction direction_;
+    RulerUnit unit_ = RulerUnit::ruCenti;
+    int scale_ = 100;
+    double offset_ = 0;
+    int hairLinePos_ = -1;
+    double screenPpi_ = 96;
+};
+
+// The corner piece between the two rulers: shows the unit's name.
+class TRsRulerCorner : public QWidget {
+    Q_OBJECT
+public:
+    explicit TRsRulerCorner(QWidget* parent = nullptr);
+
+    RulerUnit Units() const { return unit_; }
+    void SetUnits(RulerUnit unit);
+    QColor FontColor() const { return fontColor_; }
+    void SetFontColor(const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    RulerUnit unit_ = RulerUnit::ruCenti;
+    QColor fontColor_ = Qt::black;
+};

@@ -1,0 +1,147 @@
+// The tool palettes, the pen widths, the colour swatches and the dispatch of picture mouse events
+// to the tool whose button is down.
+#include "app/ColorSwatch.h"
+#include "app/Unit1.h"
+#include "core/Color.h"
+#include "tools/PictureView.h"
+#include "tools/Tool.h"
+
+#include <QButtonGroup>
+#include <QToolBar>
+#include <QToolButton>
+
+void TForm1::btnHandClick()
+{
+    SetImageCursor(crHandPoint);
+    ToolBar5->hide();
+    ToolBar6->hide();
+    ToolBar4->setFixedHeight(192);
+}
+
+void TForm1::btnBrushClick()
+{
+    SetImageCursor(crBrush);
+    ToolBar5->show();
+    ToolBar6->hide();
+    ToolBar4->setFixedHeight(192);
+}
+
+void TForm1::SelectDrawingTool()
+{
+    SetImageCursor(State.CurPenWidth);
+    ToolBar5->hide();
+    ToolBar6->show();
+    ToolBar4->setFixedHeight(192);
+}
+
+void TForm1::btnPenClick() { SelectDrawingTool(); }
+void TForm1::btnLineClick() { SelectDrawingTool(); }
+void TForm1::btnRectClick() { SelectDrawingTool(); }
+void TForm1::btnEllipseClick() { SelectDrawingTool(); }
+void TForm1::btnEraseClick() { SelectDrawingTool(); }
+
+void TForm1::btnZoomClick()
+{
+    SetImageCursor(crZoom);
+    ToolBar5->hide();
+    ToolBar6->hide();
+    ToolBar4->setFixedHeight(192);
+}
+
+void TForm1::SelectPenWidth(int width)
+{
+    // A width that has no button leaves none of them down.
+    WidthGroup->setExclusive(false);
+    for (QAbstractButton* button : WidthGroup->buttons())
+        button->setChecked(button->toolTip() == QString::number(width));
+    WidthGroup->setExclusive(true);
+}
+
+void TForm1::btnPWidth1Click()
+{
+    State.CurPenWidth = 1;
+    SetImageCursor(1);
+}
+
+void TForm1::btnPWidth3Click()
+{
+    State.CurPenWidth = 3;
+    SetImageCursor(3);
+}
+
+void TForm1::btnPWidth5Click()
+{
+    State.CurPenWidth = 5;
+    SetImageCursor(5);
+}
+
+void TForm1::btnPWidth7Click()
+{
+    State.CurPenWidth = 7;
+    SetImageCursor(7);
+}
+
+void TForm1::btnPWidth9Click()
+{
+    State.CurPenWidth = 9;
+    SetImageCursor(9);
+}
+
+void TForm1::btnPWidth15Click()
+{
+    State.CurPenWidth = 15;
+    SetImageCursor(15);
+}
+
+void TForm1::PenColorMouseDown(Qt::MouseButton)
+{
+    const std::optional<QColor> chosen = ColorDialog1(PenColor->Color());
+    if (!chosen) return;
+    PenColor->SetColor(*chosen);
+    State.CurPenColor = arealyx::RgbToColor(chosen->rgb());
+}
+
+void TForm1::BrushColorMouseDown(Qt::MouseButton)
+{
+    const std::optional<QColor> chosen = ColorDialog1(BrushColor->Color());
+    if (!chosen) return;
+    BrushColor->SetColor(*chosen);
+    State.CurFillColor = arealyx::RgbToColor(chosen->rgb());
+}
+
+QToolButton* TForm1::CurrentToolButton() const
+{
+    return qobject_cast<QToolButton*>(ToolGroup->checkedButton());
+}
+
+void TForm1::SetImageCursor(int number)
+{
+    imageCursor_ = number;
+    Image1->setCursor(Cursors.Get(number));
+}
+
+void TForm1::RegisterTool(QToolButton* button, std::unique_ptr<Tool> tool)
+{
+    tools_[button] = std::move(tool);
+}
+
+Tool* TForm1::CurrentTool() const
+{
+    const auto it = tools_.find(CurrentToolButton());
+    return it == tools_.end() ? nullptr : it->second.get();
+}
+
+void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    if (Tool* tool = CurrentTool()) tool->MouseDown(button, shift, x, y);
+}
+
+void TForm1::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y)
+{
+    if (Tool* tool = CurrentTool()) tool->MouseMove(buttons, shift, x, y);
+}
+
+void TForm1::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
+{
+    if (Tool* tool = CurrentTool()) tool->MouseUp(button, shift, x, y);
+}
