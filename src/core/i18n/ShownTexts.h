@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace arealyx {
+
+// Texts chosen at the moment they are shown: other windows, status messages, message boxes.
+enum class ShownText {
+    OptionsTitle,
+    AutoPosterizeCaption, // the options window's check box
+    UnitLabelCaption,     // the options window's label before the unit list
+    AboutTitle,           // the about box's title and the caption of its page
+    HelpTitle,
+    CalculatingStatus,  // status panel 4 while the measurement runs
+    PleaseWait,         // the please-wait window
+    ScannedImageStatus, // status panel 0 after an acquisition
+    ErrorTitle,         // title of the acquisition and measurement message boxes
+    ScanFailedMessage,
+    NoScannerMessage,
+    ResolutionNotPositiveMessage, // the measurement refuses a resolution of 0 dpi or less
+};
+
+// The text for langCode; nullopt for an unrecognised code, which then shows nothing new: a
+// caption keeps its built-in text, a status panel what it had, and a message box is not shown.
+std::optional<QString> LocalizedText(ShownText text, const QString& langCode);
+
+// The text a window carries before any language is applied; nullopt for status texts and
+// message boxes, which have none.
+std::optional<QString> ShownBuiltInText(ShownText text);
+
+enum class HelpPage { English, Russian };
+
+// The help page in front when the help window opens: Russian for "rus" and "ukr", English for
+// the other languages and for an unrecognised code.
+HelpPage FrontHelpPage(const QString& langCode);
+
+} // namespace arealyx

@@ -1,0 +1,76 @@
+#include "core/settings/Settings.h"
+
+#include "core/settings/Profile.h"
+
+#include <QDir>
+#include <type_traits>
+
+namespace arealyx {
+
+namespace {
+
+// The colour fields are read and written as the profile's integers.
+static_assert(std::is_same_v<Color, int>);
+
+constexpr SettingKey kKeys[] = {
+    {"Clr", &Settings::CurFillColor, 65280, nullptr, nullptr},
+    {"ClrPen", &Settings::CurPenColor, 0, nullptr, nullptr},
+    {"Lng", nullptr, 0, &Settings::LangCode, "eng"},
+    {"LineWidth", &Settings::CurPenWidth, 1, nullptr, nullptr},
+    {"AutoPost", &Settings::AutoPosterize, 1, nullptr, nullptr},
+    {"Units", &Settings::UnitIndex, 0, nullptr, nullptr},
+};
+
+QString Section() {
+    return QString::fromLatin1(kSettingsSection);
+}
+
+} // namespace
+
+std::span<const SettingKey> SettingKeys() {
+    return kKeys;
+}
+
+Settings DefaultSettings() {
+    Settings settings{};
+    for (const SettingKey& k : kKeys) {
+        if (k.integerField)
+            settings.*k.integerField = k.integerDefault;
+        else
+            settings.*k.textField = QString::fromLatin1(k.textDefault);
+    }
+    return settings;
+}
+
+QString SettingsFilePath(const QString& startDir) {
+    return QDir(startDir).filePath(QString::fromLatin1(kSettingsFileName));
+}
+
+Settings ReadSettings(const QString& iniPath) {
+    const Profile profile(iniPath);
+    Settings settings{};
+    for (const SettingKey& k : kKeys) {
+        const QString key = QString::fromLatin1(k.key);
+        if (k.integerField)
+            settings.*k.integerField = profile.ReadInteger(Section(), key, k.integerDefault);
+        else
+            settings.*k.textField =
+                profile.ReadString(Section(), key, QString::fromLatin1(k.textDefault));
+    }
+    return settings;
+}
+
+void WriteSettings(const QString& iniPath, const Settings& settings) {
+    // Read again at the moment of writing, so lines another run wrote meanwhile survive.
+    Profile profile(iniPath);
+    for (const SettingKey& k : kKeys) {
+        const QString key = QString::fromLatin1(k.key);
+        if (k.integerField)
+            profile.WriteInteger(Section(), key, settings.*k.integerField);
+        else
+            profile.WriteString(Section(), key, settings.*k.textField);
+    }
+    profile.Save();
+}
+
+} // namespace arealyx

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/Color.h"
+
+#include <QString>
+#include <span>
+
+namespace arealyx {
+
+// The user's choices that survive from one run to the next. Start from DefaultSettings():
+// the defaults live in the key table only.
+struct Settings {
+    Color CurFillColor;
+    Color CurPenColor;
+    QString LangCode;
+    int CurPenWidth;
+    int AutoPosterize;
+    int UnitIndex;
+
+    friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+inline constexpr const char* kSettingsFileName = "arealyx.ini";
+inline constexpr const char* kSettingsSection = "Data";
+
+// One key of the settings file: an integer field or the text field, with its default.
+struct SettingKey {
+    const char* key;
+    int Settings::*integerField; // nullptr for the text key
+    int integerDefault;
+    QString Settings::*textField; // nullptr for an integer key
+    const char* textDefault;
+};
+
+// The six keys in the order they are read and written.
+std::span<const SettingKey> SettingKeys();
+
+Settings DefaultSettings();
+
+// startDir joined with the settings file's name.
+QString SettingsFilePath(const QString& startDir);
+
+// Every key that is missing or unreadable takes its default; a missing file gives the defaults.
+Settings ReadSettings(const QString& iniPath);
+
+// Writes all six keys into the file as it is on disk now, keeping its other lines.
+// Throws UserError "Unable to write to <path>" and leaves the file as it was.
+void WriteSettings(const QString& iniPath, const Settings& settings);
+
+} // namespace arealyx

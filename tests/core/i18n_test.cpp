@@ -1,0 +1,238 @@
+#include "core/i18n/HelpTexts.h"
+#include "core/i18n/Languages.h"
+#include "core/i18n/MainTexts.h"
+#include "core/i18n/ShownTexts.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace arealyx;
+
+Q_DECLARE_METATYPE(MainTextProperty)
+Q_DECLARE_METATYPE(ShownText)
+
+class I18nTest : public QObject {
+    Q_OBJECT
+private slots:
+    void languageIndex_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("index"); // -1: not recognised
+        QTest::newRow("eng") << "eng" << 0;
+        QTest::newRow("rus") << "rus" << 1;
+        QTest::newRow("ukr") << "ukr" << 2;
+        QTest::newRow("ger") << "ger" << 3;
+        QTest::newRow("fra") << "fra" << 4;
+        QTest::newRow("capitals") << "ENG" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("blank after") << "eng " << -1;
+        QTest::newRow("deu") << "deu" << -1;
+    }
+    void languageIndex() {
+        QFETCH(QString, code);
+        QFETCH(int, index);
+        QCOMPARE(LanguageIndex(code).value_or(-1), index);
+    }
+
+    // Five languages over a sample of the main window's elements.
+    void mainTexts_data() {
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<MainTextProperty>("property");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("builtIn");
+        using P = MainTextProperty;
+        QTest::newRow("btnOpen") << "btnOpen" << P::Caption
+                                 << QStringList{"Open", "Открыть", "Відкрити", "Offnen", "Ouvert"}
+                                 << "Открыть";
+        QTest::newRow("title") << "Form1" << P::WindowTitle
+                               << QStringList{"Arealyx (Calculation area) v5.0 by Tarvelo",
+                                              "Arealyx (Вычисление площади) v5.0 by Tarvelo",
+                                              "Arealyx (Обчислення площі) v5.0 від Tarvelo",
+                                              "Arealyx (Berechnung Bereich) v5.0 von Tarvelo",
+                                              "Arealyx (Calcul de l'aire) v5.0 par Tarvelo"}
+                               << "Вычисление площади v5.0";
+        QTest::newRow("mnuFra") << "mnuFra" << P::Caption
+                                << QStringList{"French", "Французский", "Французька", "Franzosisch",
+                                               "Francais"}
+                                << "Французский";
+        QTest::newRow("mnuSelect")
+            << "mnuSelect" << P::Caption
+            << QStringList{"Select source...", "Выбрать источник...", "Выбрати джерело...",
+                           "Quelle wahlen...", "Selectionner la source..."}
+            << "Выбрать источник...";
+        QTest::newRow("mnuBlackWhite")
+            << "mnuBlackWhite" << P::Caption
+            << QStringList{"Black and White", "Черно-белое", "Чорно-біле", "Schwarz und Wei?",
+                           "Noir et Blanc"}
+            << "Black and White";
+        QTest::newRow("mnuOptions") << "mnuOptions" << P::Caption
+                                    << QStringList{"Options...", "Настройки...", "Налаштування...",
+                                                   "Optionen...", "Options..."}
+                                    << "Настройки";
+        QTest::newRow("mnuDonate") << "mnuDonate" << P::Caption
+                                   << QStringList{"Donate", "Поддержать проект",
+                                                  "Підтримати проект", "Spenden", "Faire un don"}
+                                   << "Поддержать проект";
+        QTest::newRow("btnPen") << "btnPen" << P::Hint
+                                << QStringList{"Pen", "Карандаш", "Олівець", "Stift", "Stylo"}
+                                << "Карандаш";
+        QTest::newRow("PenColor") << "PenColor" << P::Hint
+                                  << QStringList{"Pen and border color", "Цвет карандаша и границы",
+                                                 "Колір олівця та межі", "Stift und Rahmenfarbe",
+                                                 "Stylo et la couleur de la bordure"}
+                                  << "Цвет карандаша";
+        QTest::newRow("status") << "StatusBar1" << P::StatusPanel
+                                << QStringList{"Position:", "Позиция:", "Позиція:", "Position:",
+                                               "Position:"}
+                                << "Позиция:";
+    }
+    void mainTexts() {
+        QFETCH(QString, objectName);
+        QFETCH(MainTextProperty, property);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, builtIn);
+        const MainTextRow* row = FindMainText(objectName, property);
+        QVERIFY(row);
+        for (int language = 0; language < kLanguageCount; ++language)
+            QCOMPARE(MainText(*row, language), texts[language]);
+        QCOMPARE(MainBuiltInText(*row), std::optional<QString>(builtIn));
+    }
+
+    void menuBarWidth() {
+        const int expected[kLanguageCount] = {130, 227, 227, 180, 170};
+        for (int language = 0; language < kLanguageCount; ++language)
+            QCOMPARE(MenuBarWidth(language), expected[language]);
+        const MainTextRow* row = FindMainText(u"ToolBar1", MainTextProperty::MenuBarWidth);
+        QVERIFY(row);
+        QCOMPARE(MainBuiltInText(*row), std::nullopt);
+    }
+
+    // Every element once, every text present, and the menu bar's width last.
+    void mainTableShape() {
+        const auto rows = MainTexts();
+        QCOMPARE(rows.size(), std::size_t(49));
+        QSet<QString> seen;
+        for (const MainTextRow& row : rows) {
+            const QString name = QString::fromLatin1(row.objectName);
+            QVERIFY2(!seen.contains(name), qPrintable(name));
+            seen.insert(name);
+            for (const char* text : row.texts)
+                QVERIFY(text && *text);
+        }
+        QCOMPARE(rows.back().property, MainTextProperty::MenuBarWidth);
+        for (const char* name : {"mnuHelpD", "mnuEdit", "mnuUndo", "mnuScan", "btnSave",
+                                 "mnuPosterize", "btnBrush", "BrushColor", "btnBorder"})
+            QVERIFY2(seen.contains(QString::fromLatin1(name)), name);
+    }
+
+    void shownTexts_data() {
+        QTest::addColumn<ShownText>("id");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("builtIn"); // null: none
+        using S = ShownText;
+        QTest::newRow("options title")
+            << S::OptionsTitle
+            << QStringList{"Options", "Настройки", "Налаштування", "Optionen", "Options"}
+            << "Options";
+        QTest::newRow("unit label")
+            << S::UnitLabelCaption
+            << QStringList{"Units", "Единицы", "Одиниці", "Einheit", "L'unite de mesure"}
+            << "Единицы";
+        QTest::newRow("about title") << S::AboutTitle
+                                     << QStringList{"About", "О программе", "Про програму",
+                                                    "Uber das Programm", "Sur le programme"}
+                                     << "О программе";
+        QTest::newRow("help title")
+            << S::HelpTitle << QStringList{"Help", "Помощь", "Допомога", "Helfen", "Aide"}
+            << "Help";
+        QTest::newRow("please wait")
+            << S::PleaseWait
+            << QStringList{"Please wait...", "Подождите, пожалуйста...", "Будь ласка, зачекайте...",
+                           "Bitte warten...", "S'il vous plait attendre..."}
+            << "Подождите пожалуйтста...";
+        QTest::newRow("calculating")
+            << S::CalculatingStatus
+            << QStringList{"Calculating...", "Вычисление...", "Розрахунок...", "Berechnung...",
+                           "Le calcul de..."}
+            << QString();
+        QTest::newRow("no scanner")
+            << S::NoScannerMessage
+            << QStringList{"Device is not detected.", "Устройство не обнаружено.",
+                           "Пристрій не знайдено.", "Gerat nicht erkannt.",
+                           "L'appareil n'est pas detecte."}
+            << QString();
+        QTest::newRow("error title")
+            << S::ErrorTitle << QStringList{"Error", "Ошибка", "Помилка", "Fehler", "Erreur"}
+            << QString();
+        QTest::newRow("resolution") << S::ResolutionNotPositiveMessage
+                                    << QStringList{"The resolution must be greater than 0 dpi.",
+                                                   "Разрешение должно быть больше 0 dpi.",
+                                                   "Роздільність має бути більшою за 0 dpi.",
+                                                   "Die Auflosung muss grosser als 0 dpi sein.",
+                                                   "La resolution doit etre superieure a 0 dpi."}
+                                    << QString();
+    }
+    void shownTexts() {
+        QFETCH(ShownText, id);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, builtIn);
+        for (int language = 0; language < kLanguageCount; ++language)
+            QCOMPARE(LocalizedText(id, QString::fromLatin1(kLanguages[language].code)),
+                     std::optional<QString>(texts[language]));
+        for (const QString unknown : {"ENG", "", "Rus", "en"})
+            QCOMPARE(LocalizedText(id, unknown), std::nullopt);
+        const auto expectedBuiltIn =
+            builtIn.isNull() ? std::nullopt : std::optional<QString>(builtIn);
+        QCOMPARE(ShownBuiltInText(id), expectedBuiltIn);
+    }
+
+    void frontHelpPage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("russian");
+        QTest::newRow("eng") << "eng" << false;
+        QTest::newRow("rus") << "rus" << true;
+        QTest::newRow("ukr") << "ukr" << true;
+        QTest::newRow("ger") << "ger" << false;
+        QTest::newRow("fra") << "fra" << false;
+        QTest::newRow("RUS") << "RUS" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void frontHelpPage() {
+        QFETCH(QString, code);
+        QFETCH(bool, russian);
+        QCOMPARE(FrontHelpPage(code), russian ? HelpPage::Russian : HelpPage::English);
+    }
+
+    void helpPages() {
+        const QStringList english = HelpLines(HelpPage::English);
+        QCOMPARE(english.size(), 18);
+        QCOMPARE(english[0], "Arealyx program is designed to calculate the area of figures of "
+                             "any shape. ");
+        QCOMPARE(english[2], QString());
+        QCOMPARE(english[8],
+                 "After clicking on \"Calculate area\" at the bottom of the window will ");
+        QCOMPARE(english[17], "isn't demanding of computer resources.");
+        const QStringList russian = HelpLines(HelpPage::Russian);
+        QCOMPARE(russian.size(), 15);
+        QCOMPARE(russian[7], "После нажатия на кнопку «Вычислить площадь» в нижней части ");
+        QCOMPARE(russian[13], "  Программа Arealyx не требует инсталляции, имеет небольшой ");
+        QCOMPARE(russian[14], "размер и не требовательна к ресурсам компьютера");
+        QCOMPARE(HelpText(HelpPage::Russian), russian.join('\n'));
+        QCOMPARE(HelpPageCaption(HelpPage::English), "Help");
+        QCOMPARE(HelpPageCaption(HelpPage::Russian), "Помощь");
+    }
+
+    void aboutBox() {
+        const AboutTexts about = AboutBoxTexts();
+        QCOMPARE(about.product, "Arealyx");
+        QCOMPARE(about.subtitle, "Calculation area");
+        QCOMPARE(about.version, "version 5.0");
+        QCOMPARE(about.maker, "Tarvelo");
+        QCOMPARE(about.webAddress, HomeUrl());
+        QVERIFY(HomeUrl().startsWith("https://"));
+        QVERIFY(DonateUrl().startsWith("https://"));
+        QVERIFY(HomeUrl() != DonateUrl());
+    }
+};
+
+QTEST_GUILESS_MAIN(I18nTest)
+#include "i18n_test.moc"

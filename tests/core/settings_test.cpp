@@ -1,0 +1,201 @@
+#include "core/UserError.h"
+#include "core/settings/Profile.h"
+#include "core/settings/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace arealyx;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The settings of the current row.
+Settings FetchSettings() {
+    QFETCH(int, fill);
+    QFETCH(int, pen);
+    QFETCH(QString, lang);
+    QFETCH(int, width);
+    QFETCH(int, autoPost);
+    QFETCH(int, units);
+    return Settings{fill, pen, lang, width, autoPost, units};
+}
+
+// The settings file of the current row in dir; a null content leaves it missing.
+QString FetchFile(const QTemporaryDir& dir) {
+    QFETCH(QByteArray, content);
+    const QString path = SettingsFilePath(dir.path());
+    if (!content.isNull()) WriteFile(path, content);
+    return path;
+}
+
+// A null content stands for a file that does not exist.
+void AddSettingsColumns() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("fill");
+    QTest::addColumn<int>("pen");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("autoPost");
+    QTest::addColumn<int>("units");
+}
+
+} // namespace
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void read_data() {
+        AddSettingsColumns();
+        const QString eng = "eng";
+        QTest::newRow("missing file") << QByteArray() << 65280 << 0 << eng << 1 << 1 << 0;
+        QTest::newRow("empty file") << QByteArray("") << 65280 << 0 << eng << 1 << 1 << 0;
+        QTest::newRow("missing keys")
+            << QByteArray("[Data]\nClr=255\n") << 255 << 0 << eng << 1 << 1 << 0;
+        QTest::newRow("0xFF") << QByteArray("[Data]\nClr=0xFF\n") << 255 << 0 << eng << 1 << 1 << 0;
+        QTest::newRow("0X and 32 bits") << QByteArray("[Data]\nClr=0X1f\nClrPen=0xFFFFFFFF\n") << 31
+                                        << -1 << eng << 1 << 1 << 0;
+        QTest::newRow("hex too long, 0x alone, $")
+            << QByteArray("[Data]\nClr=0x100000000\nClrPen=0x\nUnits=$2\n") << 65280 << 0 << eng
+            << 1 << 1 << 0;
+        QTest::newRow("red") << QByteArray("[Data]\nClr=red\n") << 65280 << 0 << eng << 1 << 1 << 0;
+        QTest::newRow("blanks around") << QByteArray("[Data]\n  LineWidth  =  7 \nUnits=\t2\t\n")
+                                       << 65280 << 0 << eng << 7 << 1 << 2;
+        QTest::newRow("5abc") << QByteArray("[Data]\nLineWidth=5abc\nUnits=1 2\n") << 65280 << 0
+                              << eng << 1 << 1 << 0;
+        QTest::newRow("signs and limits")
+            << QByteArray("[Data]\nClr=-2147483648\nClrPen=+9\nLineWidth=2147483648\n"
+                          "AutoPost=-\nUnits=-0\n")
+            << int(-2147483647 - 1) << 9 << eng << 1 << 1 << 0;
+        QTest::newRow("empty values") << QByteArray("[Data]\nClr=\nLng=\nAutoPost=  \n") << 65280
+                                      << 0 << QString("") << 1 << 1 << 0;
+        QTest::newRow("Units 5 and AutoPost 2")
+            << QByteArray("[Data]\nUnits=5\nAutoPost=2\n") << 65280 << 0 << eng << 1 << 2 << 5;
+        QTest::newRow("case-insensitive names") << QByteArray("[dATA]\nclr=255\nLNG=rus\nunits=2\n")
+                                                << 255 << 0 << QString("rus") << 1 << 1 << 2;
+        QTest::newRow("code kept as written")
+            << QByteArray("[Data]\nLng=ENG\n") << 65280 << 0 << QString("ENG") << 1 << 1 << 0;
+        QTest::newRow("quoted text")
+            << QByteArray("[Data]\nLng=\"ukr\"\n") << 65280 << 0 << QString("ukr") << 1 << 1 << 0;
+        QTest::newRow("other sections and stray keys")
+            << QByteArray("Clr=1\n[Other]\nClr=2\nLng=ger\n[Data]\nClrPen=255\n[More]\nUnits=2\n")
+            << 65280 << 255 << eng << 1 << 1 << 0;
+        QTest::newRow("first of two") << QByteArray("[Data]\nUnits=2\nUnits=1\n[data]\nClr=3\n")
+                                      << 65280 << 0 << eng << 1 << 1 << 2;
+        QTest::newRow("comments, CRLF, BOM")
+            << QByteArray("\xEF\xBB\xBF[Data]\r\n;Clr=255\r\n# x\r\nClr=16711680\r\nLng=fra")
+            << 16711680 << 0 << QString("fra") << 1 << 1 << 0;
+        QTest::newRow("text cut at 2047") << "[Data]\nLng=" + QByteArray(3000, 'x') << 65280 << 0
+                                          << QString(2047, u'x') << 1 << 1 << 0;
+    }
+    void read() {
+        QTemporaryDir dir;
+        const QString path = FetchFile(dir);
+        QCOMPARE(ReadSettings(path), FetchSettings());
+    }
+
+    void write_data() {
+        AddSettingsColumns();
+        QTest::addColumn<QByteArray>("expected");
+        const QString eng = "eng";
+        QTest::newRow("created from nothing")
+            << QByteArray() << 65280 << 0 << eng << 1 << 1 << 0
+            << QByteArray(
+                   "[Data]\nClr=65280\nClrPen=0\nLng=eng\nLineWidth=1\nAutoPost=1\nUnits=0\n");
+        QTest::newRow("odd values written back")
+            << QByteArray() << 255 << -1 << QString("") << 15 << 2 << 5
+            << QByteArray("[Data]\nClr=255\nClrPen=-1\nLng=\nLineWidth=15\nAutoPost=2\nUnits=5\n");
+        QTest::newRow("in place, other lines kept")
+            << QByteArray(
+                   "; settings\n[Other]\nClr=1\n\n[data]\n  clr = 5\nExtra=x\n\n[Tail]\nB=2\n")
+            << 255 << 0 << QString("ger") << 3 << 0 << 2
+            << QByteArray("; settings\n[Other]\nClr=1\n\n[data]\nClr=255\nExtra=x\nClrPen=0\n"
+                          "Lng=ger\nLineWidth=3\nAutoPost=0\nUnits=2\n\n[Tail]\nB=2\n");
+        QTest::newRow("section added after the last line")
+            << QByteArray("[Other]\nA=1") << 65280 << 0 << eng << 1 << 1 << -1
+            << QByteArray("[Other]\nA=1\n[Data]\nClr=65280\nClrPen=0\nLng=eng\nLineWidth=1\n"
+                          "AutoPost=1\nUnits=-1\n");
+        QTest::newRow("CRLF kept")
+            << QByteArray("[Data]\r\nUnits=2\r\n") << 65280 << 0 << eng << 1 << 1 << 0
+            << QByteArray("[Data]\r\nUnits=0\r\nClr=65280\r\nClrPen=0\r\nLng=eng\r\n"
+                          "LineWidth=1\r\nAutoPost=1\r\n");
+    }
+    void write() {
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString path = FetchFile(dir);
+        const Settings settings = FetchSettings();
+        WriteSettings(path, settings);
+        QCOMPARE(ReadFile(path), expected);
+        QCOMPARE(ReadSettings(path), settings);
+        // Nothing but the settings file is left behind.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"arealyx.ini"});
+    }
+
+    void unwritable_data() {
+        QTest::addColumn<QString>("relativePath");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("missing folder") << "no such folder/arealyx.ini" << false;
+        QTest::newRow("a folder in the way") << "arealyx.ini" << true;
+    }
+    void unwritable() {
+        QFETCH(QString, relativePath);
+        QFETCH(bool, folder);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(relativePath);
+        if (folder) QVERIFY(QDir(dir.path()).mkdir(relativePath));
+        try {
+            WriteSettings(path, DefaultSettings());
+            QFAIL("the write was reported as done");
+        } catch (const UserError& e) {
+            QCOMPARE(e.message(), "Unable to write to " + path);
+        }
+        QCOMPARE(QFileInfo(path).isFile(), false);
+    }
+
+    void filePath() {
+        QCOMPARE(SettingsFilePath("/home/user/work"), QString("/home/user/work/arealyx.ini"));
+        QCOMPARE(SettingsFilePath("/"), QString("/arealyx.ini"));
+    }
+
+    void parseInteger_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("value");
+        QTest::newRow("0x7FFFFFFF") << "0x7FFFFFFF" << true << 2147483647;
+        QTest::newRow("0x80000000") << "0x80000000" << true << int(-2147483647 - 1);
+        QTest::newRow("0x0000000001") << "0x0000000001" << true << 1;
+        QTest::newRow("-0x10") << "-0x10" << false << 0;
+        QTest::newRow("0xG") << "0xG" << false << 0;
+        QTest::newRow("007") << "007" << true << 7;
+        QTest::newRow("+") << "+" << false << 0;
+        QTest::newRow("inner blank") << "1 0" << false << 0;
+        QTest::newRow("2147483647") << "2147483647" << true << 2147483647;
+        QTest::newRow("-2147483649") << "-2147483649" << false << 0;
+        QTest::newRow("arabic-indic digit") << QString::fromUtf8("\u0661") << false << 0;
+    }
+    void parseInteger() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(int, value);
+        const auto parsed = ParseProfileInteger(text);
+        QCOMPARE(parsed.has_value(), valid);
+        if (valid) QCOMPARE(*parsed, value);
+    }
+};
+
+QTEST_GUILESS_MAIN(SettingsTest)
+#include "settings_test.moc"
