@@ -9,15 +9,27 @@ namespace {
 constexpr double kCentimetresPerInch = 2.54;
 
 constexpr MeasureUnit kUnits[kUnitCount] = {
-    {"cm", "cm", RulerUnit::Centimetres, kCentimetresPerInch},
-    {"mm", "mm", RulerUnit::Millimetres, kCentimetresPerInch * 10},
-    {"inch", "in", RulerUnit::Inches, 1.0},
+    {"cm", "cm", RulerUnit::ruCenti, kCentimetresPerInch},
+    {"mm", "mm", RulerUnit::ruMilli, kCentimetresPerInch * 10},
+    {"inch", "in", RulerUnit::ruInch, 1.0},
 };
 
 // The screen is taken to have this many centimetres per pixel.
 constexpr double kCentimetresPerScreenPixel = 0.0264;
 
 } // namespace
+
+double RulerUnitPerInch(RulerUnit unit) {
+    switch (unit) {
+    case RulerUnit::ruCenti:
+        return kCentimetresPerInch;
+    case RulerUnit::ruMilli:
+        return kCentimetresPerInch * 10;
+    case RulerUnit::ruInch:
+        return 1.0;
+    }
+    return 1.0;
+}
 
 std::optional<MeasureUnit> UnitFromIndex(int unitIndex) {
     if (unitIndex < 0 || unitIndex >= kUnitCount) return std::nullopt;
@@ -36,11 +48,11 @@ double RulerOffset(double scrollPosition, double rulerScale, RulerUnit unit) {
     if (!(rulerScale > 0)) return 0;
     const double centimetres = scrollPosition * kCentimetresPerScreenPixel / rulerScale * 100;
     switch (unit) {
-    case RulerUnit::Centimetres:
+    case RulerUnit::ruCenti:
         return static_cast<double>(RoundHalfEven(centimetres * 10)) / 10;
-    case RulerUnit::Millimetres:
+    case RulerUnit::ruMilli:
         return static_cast<double>(RoundHalfEven(centimetres * 100)) / 10;
-    case RulerUnit::Inches:
+    case RulerUnit::ruInch:
         return static_cast<double>(RoundHalfEven(centimetres * 10 / kCentimetresPerInch)) / 10;
     }
     return 0;

@@ -7,7 +7,10 @@
 namespace arealyx {
 
 // The units the rulers can show.
-enum class RulerUnit { Centimetres, Millimetres, Inches };
+enum class RulerUnit { ruCenti, ruMilli, ruInch };
+
+// How many of the ruler's unit make an inch.
+double RulerUnitPerInch(RulerUnit unit);
 
 // A measurement unit, the meaning of UnitIndex 0, 1 and 2.
 struct MeasureUnit {

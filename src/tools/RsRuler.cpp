@@ -4,32 +4,6 @@
 #include <QPainter>
 #include <cmath>
 
-double RulerUnitFactor(RulerUnit unit)
-{
-    switch (unit) {
-    case RulerUnit::ruCenti:
-        return 2.54;
-    case RulerUnit::ruMilli:
-        return 25.4;
-    case RulerUnit::ruInch:
-        return 1.0;
-    }
-    return 1.0;
-}
-
-QString RulerUnitName(RulerUnit unit)
-{
-    switch (unit) {
-    case RulerUnit::ruCenti:
-        return QStringLiteral("cm");
-    case RulerUnit::ruMilli:
-        return QStringLiteral("mm");
-    case RulerUnit::ruInch:
-        return QStringLiteral("in");
-    }
-    return {};
-}
-
 namespace {
 
 const QColor kScaleColor(255, 255, 225);  // tool-tip background
@@ -96,7 +70,7 @@ void TRsRuler::SetScreenPixelsPerInch(double ppi)
 
 double TRsRuler::Pos2Unit(double p) const
 {
-    return offset_ + p * 100.0 / scale_ / screenPpi_ * RulerUnitFactor(unit_);
+    return offset_ + p * 100.0 / scale_ / screenPpi_ * arealyx::RulerUnitPerInch(unit_);
 }
 
 QSize TRsRuler::sizeHint() const
@@ -118,7 +92,7 @@ void TRsRuler::PaintScale(QPainter& painter, int length, int thickness)
     // Maps (along the ruler, across it) to widget coordinates; ticks grow from the picture's edge.
     auto at = [top](int along, int across) { return top ? QPoint(along, across) : QPoint(across, along); };
 
-    const double pixelsPerUnit = scale_ / 100.0 * screenPpi_ / RulerUnitFactor(unit_);
+    const double pixelsPerUnit = scale_ / 100.0 * screenPpi_ / arealyx::RulerUnitPerInch(unit_);
     const double numberStep = NumberStep(pixelsPerUnit, top ? 40 : 30);
     const double mantissa = numberStep / std::pow(10.0, std::floor(std::log10(numberStep)) );
     const int minorPerNumber = mantissa < 1.5 ? 10 : (mantissa < 3 ? 4 : 5);
@@ -180,5 +154,6 @@ void TRsRulerCorner::paintEvent(QPaintEvent*)
     painter.drawLine(width() - 1, 0, width() - 1, height());
     painter.drawLine(0, height() - 1, width(), height() - 1);
     painter.setPen(fontColor_);
-    painter.drawText(rect(), Qt::AlignCenter, RulerUnitName(unit_));
+    static const char* const names[] = {"cm", "mm", "in"};
+    painter.drawText(rect(), Qt::AlignCenter, QString::fromLatin1(names[static_cast<int>(unit_)]));
 }

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "core/Units.h"
+
 #include <QColor>
 #include <QWidget>
 
-// Length units a ruler can show.
-enum class RulerUnit { ruCenti, ruMilli, ruInch };
-
-// Centimetres, millimetres or inches per inch: the factor that turns inches into the ruler's unit.
-double RulerUnitFactor(RulerUnit unit);
-// The short name the corner shows.
-QString RulerUnitName(RulerUnit unit);
+using arealyx::RulerUnit;
 
 // A passive ruler along the top or the left edge of the picture: it paints what it is told
 // (unit, scale, offset, hair line) and never looks at the picture itself.

@@ -12,9 +12,9 @@ private slots:
         QTest::addColumn<QString>("label"); // null: no unit
         QTest::addColumn<int>("rulerUnit");
         QTest::addColumn<double>("perInch");
-        QTest::newRow("0 cm") << 0 << "cm" << int(RulerUnit::Centimetres) << 2.54;
-        QTest::newRow("1 mm") << 1 << "mm" << int(RulerUnit::Millimetres) << 25.4;
-        QTest::newRow("2 in") << 2 << "in" << int(RulerUnit::Inches) << 1.0;
+        QTest::newRow("0 cm") << 0 << "cm" << int(RulerUnit::ruCenti) << 2.54;
+        QTest::newRow("1 mm") << 1 << "mm" << int(RulerUnit::ruMilli) << 25.4;
+        QTest::newRow("2 in") << 2 << "in" << int(RulerUnit::ruInch) << 1.0;
         QTest::newRow("-1") << -1 << QString() << 0 << 0.0;
         QTest::newRow("3") << 3 << QString() << 0 << 0.0;
         QTest::newRow("5") << 5 << QString() << 0 << 0.0;
@@ -54,9 +54,9 @@ private slots:
         QFETCH(double, cm);
         QFETCH(double, mm);
         QFETCH(double, in);
-        QCOMPARE(RulerOffset(position, scale, RulerUnit::Centimetres), cm);
-        QCOMPARE(RulerOffset(position, scale, RulerUnit::Millimetres), mm);
-        QCOMPARE(RulerOffset(position, scale, RulerUnit::Inches), in);
+        QCOMPARE(RulerOffset(position, scale, RulerUnit::ruCenti), cm);
+        QCOMPARE(RulerOffset(position, scale, RulerUnit::ruMilli), mm);
+        QCOMPARE(RulerOffset(position, scale, RulerUnit::ruInch), in);
     }
 };
 
