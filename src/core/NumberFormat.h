@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace arealyx {
+
+// The general floating-point format: `significantDigits` significant digits (1 to 17), trailing
+// zeros dropped, `decimalPoint` as the separator, "0" for zero. Exponent form, as in 1.5E-7 or
+// 1E15, only when the decimal exponent is below -4 or at least `significantDigits`.
+// With 15 digits this is the shortest text that reads back as the value, whenever one of at most
+// 15 digits exists (0.1 + 0.2 shows as 0.3).
+QString FormatGeneral(double value, QChar decimalPoint, int significantDigits = 15);
+
+// The pointer read-out's "%.3g": the same format with three significant digits.
+inline QString FormatGeneral3(double value, QChar decimalPoint) {
+    return FormatGeneral(value, decimalPoint, 3);
+}
+
+} // namespace arealyx

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/Color.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+
+namespace arealyx {
+
+enum class FillType {
+    Surface, // the 4-connected region of pixels that have exactly the seed's colour
+    Border,  // everything 4-connected to the seed without crossing a pixel of the border colour
+};
+
+// Paints a region of `pixels` with `fill`, 4-connected (left, right, up, down only, so a
+// one-pixel diagonal line is a closed border). Colours compare on their 24 RGB bits.
+// Surface ignores `border`. Nothing changes when the seed lies outside the picture, when a
+// Border seed has the border colour, or when a Surface seed already has the fill colour.
+// Returns the bounding rectangle of the painted pixels (empty when none): everything outside
+// it is untouched. A picture that is not 32-bit RGB is converted to Format_RGB32 first, so
+// painted pixels always carry exactly the fill colour.
+QRect FloodFill(QImage& pixels, QPoint seed, Color fill, FillType type, Color border = kBlack);
+
+} // namespace arealyx
