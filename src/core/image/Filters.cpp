@@ -1,0 +1,193 @@
+#include "core/image/Filters.h"
+
+#include "core/Rounding.h"
+#include "core/UserError.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace arealyx {
+
+namespace {
+
+// Makes the pixels 32-bit and hands out the first row and the row stride in pixels.
+bool PrepareRows(QImage& pixels, quint32*& first, qsizetype& stride) {
+    if (pixels.isNull()) return false;
+    if (pixels.format() != QImage::Format_RGB32) pixels.convertTo(QImage::Format_RGB32);
+    first = reinterpret_cast<quint32*>(pixels.bits());
+    stride = pixels.bytesPerLine() / qsizetype(sizeof(quint32));
+    return first != nullptr;
+}
+
+// The table of a posterize step is a staircase; with few stairs a byte's output is the sum of
+// the rises it passes, which the compiler turns into wide compares instead of one load per byte.
+struct Steps {
+    static constexpr int kMax = 8;
+    int count = 0;                          // kMax + 1 when the staircase has more stairs than that
+    std::array<std::uint8_t, kMax> below{}; // a byte above below[k] gets rise[k] added
+    std::array<std::uint8_t, kMax> rise{};
+};
+
+Steps StepsOf(const std::array<std::uint8_t, 256>& table) {
+    Steps steps;
+    steps.below.fill(255); // unused stairs: no byte is above 255
+    steps.count = table[0] == 0 ? 0 : Steps::kMax + 1;
+    for (int v = 1; v < 256 && steps.count <= Steps::kMax; ++v) {
+        if (table[v] == table[v - 1]) continue;
+        if (steps.count < Steps::kMax) {
+            steps.below[steps.count] = std::uint8_t(v - 1);
+            steps.rise[steps.count] = std::uint8_t(table[v] - table[v - 1]);
+        }
+        ++steps.count;
+    }
+    return steps;
+}
+
+template <int Stairs>
+void PosterizeRowBySteps(std::uint8_t* __restrict bytes, std::size_t count, const Steps& steps) {
+    // Local copies: the compiler then knows the row cannot overwrite the stairs.
+    std::array<std::uint8_t, Stairs> below{}, rise{};
+    std::copy_n(steps.below.begin(), Stairs, below.begin());
+    std::copy_n(steps.rise.begin(), Stairs, rise.begin());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t v = bytes[i];
+        std::uint8_t out = 0;
+        // A mask, not a branch: this form is the one the compiler vectorizes.
+        for (int k = 0; k < Stairs; ++k)
+            out += std::uint8_t(-std::uint8_t(v > below[k])) & rise[k];
+        bytes[i] = out;
+    }
+}
+
+void PosterizeRowByTable(quint32* row, int width, const std::array<std::uint8_t, 256>& table) {
+    for (int x = 0; x < width; ++x) {
+        const quint32 p = row[x];
+        row[x] = (quint32(table[(p >> 16) & 0xFF]) << 16) | (quint32(table[(p >> 8) & 0xFF]) << 8) |
+                 table[p & 0xFF];
+    }
+}
+
+// Squared Euclidean distance in RGB; on a tie the lower palette index wins.
+QRgb NearestPaletteColour(QRgb colour) {
+    const QList<QRgb>& palette = Palette16();
+    QRgb best = palette.front();
+    int bestDistance = std::numeric_limits<int>::max();
+    for (QRgb candidate : palette) {
+        const int dr = qRed(colour) - qRed(candidate);
+        const int dg = qGreen(colour) - qGreen(candidate);
+        const int db = qBlue(colour) - qBlue(candidate);
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+void Posterize(QImage& pixels, int step) {
+    if (step < 1)
+        throw UserError(
+            QStringLiteral("The posterize step must be at least 1 (got %1).").arg(step));
+    quint32* first = nullptr;
+    qsizetype stride = 0;
+    if (!PrepareRows(pixels, first, stride)) return;
+
+    std::array<std::uint8_t, 256> table{};
+    for (int v = 0; v < 256; ++v) {
+        const std::int64_t level = std::int64_t(step) * RoundHalfEven(double(v) / step);
+        table[v] = std::uint8_t(std::clamp<std::int64_t>(level, 0, 255));
+    }
+
+    const int width = pixels.width();
+    const int height = pixels.height();
+    const Steps steps = StepsOf(table);
+    for (int y = 0; y < height; ++y) {
+        quint32* row = first + y * stride;
+        auto* bytes = reinterpret_cast<std::uint8_t*>(row);
+        const std::size_t count = std::size_t(width) * sizeof(quint32);
+        if (steps.count <= 4)
+            PosterizeRowBySteps<4>(bytes, count, steps);
+        else if (steps.count <= Steps::kMax)
+            PosterizeRowBySteps<Steps::kMax>(bytes, count, steps);
+        else
+            PosterizeRowByTable(row, width, table);
+        // The alpha byte went through the table too; RGB32 wants it opaque.
+        for (int x = 0; x < width; ++x)
+            row[x] |= 0xFF000000u;
+    }
+}
+
+const QList<QRgb>& Palette16() {
+    static const QList<QRgb> palette = {
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 128),
+        qRgb(192, 192, 192), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
+    };
+    return palette;
+}
+
+void ConvertToPalette16(Picture& picture) {
+    quint32* first = nullptr;
+    qsizetype stride = 0;
+    if (!PrepareRows(picture.pixels, first, stride)) return;
+
+    // Palette pictures hold few distinct colours: remember each answer in a small direct-mapped
+    // cache so the 16 distances are worked out once per colour, not once per pixel.
+    constexpr int kCacheBits = 12;
+    constexpr quint32 kNoColour = 0xFF000000u; // never a key: keys have the alpha byte cleared
+    std::array<quint32, 1u << kCacheBits> keys;
+    std::array<quint32, 1u << kCacheBits> values{};
+    keys.fill(kNoColour);
+
+    const int width = picture.width();
+    const int height = picture.height();
+    for (int y = 0; y < height; ++y) {
+        quint32* row = first + y * stride;
+        for (int x = 0; x < width; ++x) {
+            const quint32 colour = row[x] & 0x00FFFFFFu;
+            const quint32 slot = ((colour * 2654435761u) >> (32 - kCacheBits));
+            if (keys[slot] != colour) {
+                keys[slot] = colour;
+                values[slot] = NearestPaletteColour(colour);
+            }
+            row[x] = values[slot];
+        }
+    }
+    picture.format.bitsPerPixel = 4;
+    picture.format.palette = Palette16();
+}
+
+void ApplyPosterizeRule(Picture& picture) {
+    if (picture.isNull()) return;
+    if (picture.format.bitsPerPixel > 8) Posterize(picture.pixels, kPosterizeStep);
+    if (picture.format.bitsPerPixel <= 8 && picture.format.bitsPerPixel != 4)
+        ConvertToPalette16(picture);
+}
+
+void BlackWhite(Picture& picture) {
+    quint32* first = nullptr;
+    qsizetype stride = 0;
+    if (!PrepareRows(picture.pixels, first, stride)) return;
+
+    const int width = picture.width();
+    const int height = picture.height();
+    for (int y = 0; y < height; ++y) {
+        quint32* row = first + y * stride;
+        for (int x = 0; x < width; ++x) {
+            const quint32 p = row[x];
+            // The weights are 100 times 0.3, 0.59 and 0.11; ties at 100.5 stay black.
+            const quint32 sum = 30 * ((p >> 16) & 0xFF) + 59 * ((p >> 8) & 0xFF) + 11 * (p & 0xFF);
+            row[x] = sum > 10050 ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+    }
+    picture.format.bitsPerPixel = 24;
+    picture.format.palette.clear();
+}
+
+} // namespace arealyx

@@ -1,0 +1,286 @@
+#include "core/image/Filters.h"
+#include "core/image/History.h"
+
+#include <QMap>
+#include <QTest>
+
+using namespace arealyx;
+
+namespace {
+
+// One row of a history table: the action, then what the user sees after it.
+struct Step {
+    QString action; // "open A", "change B" (recorded edit), "edit X" (unrecorded), "undo", "redo"
+    QString ring;   // the pictures in slots 0.. in order
+    int count;
+    int position;
+    QChar screen;
+    bool undo;
+    bool redo;
+};
+using Script = QList<Step>;
+
+// 300 x 200 spans several tiles and ends mid-tile in both directions.
+QImage MakeBase(QChar name) {
+    QImage image(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, name.unicode() & 0xFF));
+    return image;
+}
+
+// A small edit whose place and colour depend on the picture it gives; some cross tile borders.
+QRect EditRect(QChar name) {
+    const int n = name.unicode() - 'A';
+    return QRect((n * 53) % 260, (n * 37) % 170, 30, 25);
+}
+
+void Fill(Picture& picture, const QRect& rect, QChar name) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            picture.pixels.setPixel(x, y, qRgb(name.unicode() * 7 & 0xFF, 255, name.unicode()));
+}
+
+QString Row(const Step& step) {
+    return step.action + QStringLiteral(" -> ") + step.ring;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Script)
+
+class HistoryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sequences_data() {
+        QTest::addColumn<bool>("hinted");
+        QTest::addColumn<Script>("script");
+
+        // clang-format off
+        //   action       slots 0..      count pos screen Undo  Redo
+        const Script undoRedo = {
+            {"open A",     "A",            1, 1, 'A', false, false},
+            {"change B",   "AB",           2, 2, 'B', true,  false},
+            {"change C",   "ABC",          3, 3, 'C', true,  false},
+            {"undo",       "ABC",          3, 1, 'B', true,  true},
+            {"undo",       "ABC",          3, 0, 'A', false, true},
+            {"redo",       "ABC",          3, 1, 'B', true,  true},
+            {"redo",       "ABC",          3, 2, 'C', true,  false},
+        };
+        const Script recordAfterUndo = {
+            {"open A",     "A",            1, 1, 'A', false, false},
+            {"change B",   "AB",           2, 2, 'B', true,  false},
+            {"change C",   "ABC",          3, 3, 'C', true,  false},
+            {"undo",       "ABC",          3, 1, 'B', true,  true},
+            {"change D",   "ABCD",         4, 2, 'D', true,  true},
+            {"undo",       "ABCD",         4, 1, 'B', true,  true},
+            {"redo",       "ABCD",         4, 2, 'C', true,  true},
+            {"redo",       "ABCD",         4, 3, 'D', true,  false},
+            {"redo",       "ABCD",         4, 3, 'D', true,  false},  // disabled: nothing happens
+        };
+        // A is the opened picture, B..J the changes F1..F9, K is F10.
+        Script fullRing = {
+            {"open A",     "A",            1, 1, 'A', false, false},
+            {"change B",   "AB",           2, 2, 'B', true,  false},
+            {"change C",   "ABC",          3, 3, 'C', true,  false},
+            {"change D",   "ABCD",         4, 4, 'D', true,  false},
+            {"change E",   "ABCDE",        5, 5, 'E', true,  false},
+            {"change F",   "ABCDEF",       6, 6, 'F', true,  false},
+            {"change G",   "ABCDEFG",      7, 7, 'G', true,  false},
+            {"change H",   "ABCDEFGH",     8, 8, 'H', true,  false},
+            {"change I",   "ABCDEFGHI",    9, 9, 'I', true,  false},
+            {"change J",   "ABCDEFGHIJ",  10, 10, 'J', true, false},
+            {"change K",   "BCDEFGHIJK",  10, 10, 'K', true, false},
+        };
+        const Script walkBack = fullRing + Script{
+            {"undo",       "BCDEFGHIJK",  10, 8, 'J', true,  true},
+            {"undo",       "BCDEFGHIJK",  10, 7, 'I', true,  true},
+            {"undo",       "BCDEFGHIJK",  10, 6, 'H', true,  true},
+            {"undo",       "BCDEFGHIJK",  10, 5, 'G', true,  true},
+            {"undo",       "BCDEFGHIJK",  10, 4, 'F', true,  true},
+            {"undo",       "BCDEFGHIJK",  10, 3, 'E', true,  true},
+            {"undo",       "BCDEFGHIJK",  10, 2, 'D', true,  true},
+            {"undo",       "BCDEFGHIJK",  10, 1, 'C', true,  true},
+            {"undo",       "BCDEFGHIJK",  10, 0, 'B', false, true},
+            {"undo",       "BCDEFGHIJK",  10, 0, 'B', false, true},  // A is gone
+        };
+        // L is G, the fill on F9 after one undo at the limit.
+        const Script ringAfterUndo = fullRing + Script{
+            {"undo",       "BCDEFGHIJK",  10, 8, 'J', true,  true},
+            {"change L",   "CDEFGHIJKL",  10, 9, 'L', true,  true},
+            {"redo",       "CDEFGHIJKL",  10, 9, 'L', true,  false},
+            {"undo",       "CDEFGHIJKL",  10, 8, 'K', true,  true},
+            {"redo",       "CDEFGHIJKL",  10, 9, 'L', true,  false},
+        };
+        const Script twoUndosThenChange = {
+            {"open A",     "A",            1, 1, 'A', false, false},
+            {"change B",   "AB",           2, 2, 'B', true,  false},
+            {"change C",   "ABC",          3, 3, 'C', true,  false},
+            {"undo",       "ABC",          3, 1, 'B', true,  true},
+            {"undo",       "ABC",          3, 0, 'A', false, true},
+            {"change D",   "ABCD",         4, 1, 'D', true,  true},
+            {"redo",       "ABCD",         4, 2, 'C', true,  true},
+        };
+        // X and Y are edits that are not recorded, like the right-button refill.
+        const Script unrecordedEdits = {
+            {"open A",     "A",            1, 1, 'A', false, false},
+            {"change B",   "AB",           2, 2, 'B', true,  false},
+            {"edit X",     "AB",           2, 2, 'X', true,  false},
+            {"undo",       "AB",           2, 0, 'A', false, true},
+            {"edit Y",     "AB",           2, 0, 'Y', false, true},
+            {"change Z",   "ABZ",          3, 1, 'Z', true,  true},
+            {"redo",       "ABZ",          3, 2, 'Z', true,  false},
+        };
+        const Script secondOpen = {
+            {"open A",     "A",            1, 1, 'A', false, false},
+            {"change B",   "AB",           2, 2, 'B', true,  false},
+            {"undo",       "AB",           2, 0, 'A', false, true},
+            {"open C",     "C",            1, 1, 'C', false, false},
+            {"undo",       "C",            1, 1, 'C', false, false},
+        };
+        // clang-format on
+
+        const QList<std::pair<const char*, Script>> scripts = {
+            {"undo and redo", undoRedo},
+            {"record after undo", recordAfterUndo},
+            {"full ring walked back", walkBack},
+            {"full ring, record after undo", ringAfterUndo},
+            {"two undos then a change", twoUndosThenChange},
+            {"unrecorded edits", unrecordedEdits},
+            {"second open", secondOpen},
+        };
+        for (const auto& [name, script] : scripts) {
+            QTest::addRow("%s, tiles compared", name) << false << script;
+            QTest::addRow("%s, changed rectangle given", name) << true << script;
+        }
+    }
+
+    void sequences() {
+        QFETCH(bool, hinted);
+        QFETCH(Script, script);
+
+        History history;
+        Picture screen;
+        QMap<QChar, Picture> named;
+        QRect pending; // unrecorded changes since the picture last matched the history
+        for (const Step& step : script) {
+            const QStringList words = step.action.split(' ');
+            const QChar name = words.size() > 1 ? words[1][0] : QChar();
+            if (words[0] == "open") {
+                screen = Picture{MakeBase(name), PixelFormat{24, {}}};
+                named[name] = screen;
+                history.ResetHistory(screen);
+                pending = QRect();
+            } else if (words[0] == "change" || words[0] == "edit") {
+                Fill(screen, EditRect(name), name);
+                named[name] = Picture{screen.pixels.copy(), screen.format};
+                pending |= EditRect(name);
+                if (words[0] == "change") {
+                    if (hinted)
+                        history.RecordSnapshot(screen, pending);
+                    else
+                        history.RecordSnapshot(screen);
+                    pending = QRect();
+                }
+            } else {
+                const bool enabled = words[0] == "undo" ? history.CanUndo() : history.CanRedo();
+                const bool shown = words[0] == "undo" ? history.Undo(screen) : history.Redo(screen);
+                QVERIFY2(enabled || !shown, qPrintable(Row(step)));
+                if (shown) pending = QRect();
+            }
+
+            QVERIFY2(history.SnapshotCount() == step.count, qPrintable(Row(step)));
+            QVERIFY2(history.UndoPosition() == step.position, qPrintable(Row(step)));
+            QVERIFY2(history.CanUndo() == step.undo, qPrintable(Row(step)));
+            QVERIFY2(history.CanRedo() == step.redo, qPrintable(Row(step)));
+            QVERIFY2(screen.pixels == named.value(step.screen).pixels, qPrintable(Row(step)));
+            for (int slot = 0; slot < step.ring.size(); ++slot)
+                QVERIFY2(history.SnapshotPicture(slot).pixels ==
+                             named.value(step.ring[slot]).pixels,
+                         qPrintable(Row(step) + QStringLiteral(" slot %1").arg(slot)));
+        }
+    }
+
+    void nothingBeforeTheFirstPicture() {
+        History history;
+        Picture picture{MakeBase('A'), PixelFormat{}};
+        Picture empty;
+        BlackWhite(empty);
+        history.RecordSnapshot(empty);
+        history.RecordSnapshot(picture);
+        QVERIFY(!history.HasHistory());
+        QCOMPARE(history.SnapshotCount(), 0);
+        QCOMPARE(history.UndoPosition(), 0);
+        QVERIFY(!history.CanUndo());
+        QVERIFY(!history.CanRedo());
+        QVERIFY(!history.Undo(picture));
+        QVERIFY(!history.Redo(picture));
+        QCOMPARE(picture.pixels, MakeBase('A'));
+        QCOMPARE(history.BytesHeld(), std::size_t(0));
+    }
+
+    // Edits made in the same buffer after recording, or after restoring, never reach a snapshot.
+    void snapshotsIgnoreLaterEdits() {
+        History history;
+        Picture screen{MakeBase('A'), PixelFormat{24, {}}};
+        history.ResetHistory(screen);
+        Fill(screen, QRect(0, 0, 300, 200), 'B');
+        QCOMPARE(history.SnapshotPicture(0).pixels, MakeBase('A'));
+        history.RecordSnapshot(screen);
+        QVERIFY(history.Undo(screen));
+        Fill(screen, EditRect('C'), 'C');
+        QCOMPARE(history.SnapshotPicture(0).pixels, MakeBase('A'));
+        QVERIFY(history.Redo(screen));
+        QCOMPARE(screen.pixels.pixel(299, 199), qRgb('B' * 7 & 0xFF, 255, 'B'));
+    }
+
+    void sizeAndFormatAreRestored() {
+        QList<QRgb> grey;
+        for (int level = 0; level < 256; ++level)
+            grey.append(qRgb(level, level, level));
+        History history;
+        Picture screen{MakeBase('A'), PixelFormat{8, grey}};
+        history.ResetHistory(screen);
+        ApplyPosterizeRule(screen);
+        history.RecordSnapshot(screen);
+        Picture wider{QImage(400, 130, QImage::Format_RGB32), PixelFormat{32, {}}};
+        wider.pixels.fill(Qt::white);
+        history.RecordSnapshot(wider, QRect(0, 0, 10, 10)); // a new size is copied whole
+
+        QVERIFY(history.Undo(wider));
+        QCOMPARE(wider.format.bitsPerPixel, 4);
+        QCOMPARE(wider.format.palette, Palette16());
+        QCOMPARE(wider.pixels, screen.pixels);
+        QVERIFY(history.Undo(wider));
+        QCOMPARE(wider.format.bitsPerPixel, 8);
+        QCOMPARE(wider.format.palette, grey);
+        QCOMPARE(wider.pixels, MakeBase('A'));
+        QVERIFY(history.Redo(wider));
+        QVERIFY(history.Redo(wider));
+        QCOMPARE(wider.pixels.size(), QSize(400, 130));
+        QCOMPARE(wider.pixels.pixel(399, 129), qRgb(255, 255, 255));
+        QCOMPARE(wider.format.bitsPerPixel, 32);
+    }
+
+    void unchangedTilesAreShared() {
+        History history;
+        Picture screen{QImage(1024, 768, QImage::Format_RGB32), PixelFormat{24, {}}};
+        screen.pixels.fill(qRgb(250, 250, 250));
+        const auto pictureBytes = std::size_t(screen.pixels.sizeInBytes());
+        history.ResetHistory(screen);
+        QCOMPARE(history.BytesHeld(), pictureBytes);
+        history.RecordSnapshot(screen); // nothing changed: a step, but no new pixels
+        QCOMPARE(history.SnapshotCount(), 2);
+        QCOMPARE(history.BytesHeld(), pictureBytes);
+        for (char name = 'A'; name < 'A' + 10; ++name) {
+            Fill(screen, EditRect(QChar(name)), QChar(name));
+            history.RecordSnapshot(screen);
+        }
+        // Each edit touches at most four 128 x 128 tiles of 64 KiB.
+        QVERIFY(history.BytesHeld() <= pictureBytes + 10 * 4 * 128 * 128 * 4);
+        QVERIFY(history.BytesHeld() > pictureBytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(HistoryTest)
+#include "history_test.moc"
