@@ -1,0 +1,386 @@
+#include "PictureFixtures.h"
+
+#include "core/image/BmpFile.h"
+#include "core/image/PictureFile.h"
+
+#include <QDir>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+using namespace arealyx;
+using namespace fixtures;
+
+Q_DECLARE_METATYPE(arealyx::PictureFileFormat)
+Q_DECLARE_METATYPE(arealyx::ResolutionSource)
+
+namespace {
+
+// A single-component JPEG, which our encoder never writes.
+QByteArray GreyJpeg(int width, int height) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = width;
+    c.image_height = height;
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 100, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(width);
+    while (c.next_scanline < c.image_height) {
+        for (int x = 0; x < width; ++x)
+            row[x] = static_cast<JSAMPLE>(x * 4 + c.next_scanline * 2);
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    QByteArray bytes(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+    std::free(out);
+    jpeg_destroy_compress(&c);
+    return bytes;
+}
+
+Picture SmoothPicture(int width, int height) {
+    Picture p;
+    p.pixels = QImage(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            p.pixels.setPixel(x, y, qRgb(x * 4, y * 4, 128));
+    return p;
+}
+
+Picture PalettePicture(int bits, const QList<QRgb>& palette) {
+    Picture p;
+    p.format = {bits, palette};
+    p.pixels = QImage(13, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 13; ++x)
+            p.pixels.setPixel(x, y, palette[(x * 3 + y * 7) % palette.size()]);
+    return p;
+}
+
+// The JPEG with the size in its frame header replaced.
+QByteArray WithFrameSize(QByteArray jpeg, quint16 width, quint16 height) {
+    const int sof = static_cast<int>(jpeg.indexOf(QByteArray("\xFF\xC0", 2)));
+    Put16(jpeg, sof + 5, height, true);
+    Put16(jpeg, sof + 7, width, true);
+    return jpeg;
+}
+
+QList<QRgb> Colours(int count) {
+    QList<QRgb> colours;
+    for (int i = 0; i < count; ++i)
+        colours.append(qRgb(i * 13, 255 - i * 9, (i * 71) & 255));
+    return colours;
+}
+
+int MaxChannelDifference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
+
+bool AllOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class PictureFileTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+
+private slots:
+    void bmpRoundTrip_data() {
+        QTest::addColumn<int>("dpiX");
+        QTest::addColumn<int>("dpiY");
+        QTest::addColumn<QByteArray>("fields"); // bytes 38-45, hex
+        QTest::addColumn<int>("reopenX");
+        QTest::addColumn<int>("reopenY");
+        QTest::newRow("300") << 300 << 300 << QByteArray("232e0000232e0000") << 300 << 300;
+        QTest::newRow("72 x 96") << 72 << 96 << QByteArray("130b0000c40e0000") << 72 << 96;
+        QTest::newRow("1665 needs 17 bits")
+            << 1665 << 1665 << QByteArray("0f0001000f000100") << 1665 << 1665;
+        QTest::newRow("2400") << 2400 << 2400 << QByteArray("1871010018710100") << 2400 << 2400;
+        QTest::newRow("0 reopens at 96") << 0 << 0 << QByteArray("0000000000000000") << 96 << 96;
+    }
+    void bmpRoundTrip() {
+        QFETCH(int, dpiX);
+        QFETCH(int, dpiY);
+        QFETCH(QByteArray, fields);
+        QFETCH(int, reopenX);
+        QFETCH(int, reopenY);
+        const Picture picture = ColourPicture(13, 7); // 39 bytes a row: one byte of padding
+        const QString path = dir_.filePath("plan.bmp");
+        SavePictureFile(picture, path, dpiX, dpiY);
+        const QByteArray bytes = ReadFile(path);
+        QCOMPARE(bytes.size(), 54 + 40 * 7);
+        QCOMPARE(bytes.mid(38, 8).toHex(), fields);
+        QCOMPARE(int(bytes[28]), 24);
+        const OpenedPicture opened = OpenPictureFile(path);
+        QCOMPARE(opened.fileDpiX, reopenX);
+        QCOMPARE(opened.fileDpiY, reopenY);
+        QCOMPARE(opened.picture.format.bitsPerPixel, 24);
+        QCOMPARE(opened.picture.pixels, picture.pixels);
+    }
+
+    void jpegRoundTrip_data() {
+        QTest::addColumn<int>("dpiX");
+        QTest::addColumn<int>("dpiY");
+        QTest::addColumn<QByteArray>("jfif"); // bytes 6-17, hex
+        QTest::addColumn<int>("reopenX");
+        QTest::addColumn<int>("reopenY");
+        QTest::addColumn<ResolutionSource>("source");
+        QTest::newRow("300") << 300 << 300
+                             << QByteArray("4a4649460001010101"
+                                           "2c012c")
+                             << 300 << 300 << ResolutionSource::JfifDensity;
+        QTest::newRow("72 x 96") << 72 << 96
+                                 << QByteArray("4a4649460001010100"
+                                               "480060")
+                                 << 72 << 96 << ResolutionSource::JfifDensity;
+        QTest::newRow("0 reopens at 100") << 0 << 0
+                                          << QByteArray("4a4649460001010100"
+                                                        "000000")
+                                          << 100 << 100 << ResolutionSource::Default;
+        QTest::newRow("above 16 bits is held at 65535")
+            << 70000 << 150
+            << QByteArray("4a46494600010101ff"
+                          "ff0096")
+            << 65535 << 150 << ResolutionSource::JfifDensity;
+    }
+    void jpegRoundTrip() {
+        QFETCH(int, dpiX);
+        QFETCH(int, dpiY);
+        QFETCH(QByteArray, jfif);
+        QFETCH(int, reopenX);
+        QFETCH(int, reopenY);
+        QFETCH(ResolutionSource, source);
+        const Picture picture = SmoothPicture(64, 48);
+        const QString path = dir_.filePath("plan.jpg");
+        SavePictureFile(picture, path, dpiX, dpiY);
+        const QByteArray bytes = ReadFile(path);
+        QCOMPARE(bytes.mid(6, 12).toHex(), jfif);
+        QVERIFY(bytes.contains(QByteArray("\xFF\xC0", 2)));  // baseline frame
+        QVERIFY(!bytes.contains(QByteArray("\xFF\xC2", 2))); // not progressive
+        const int dqt = static_cast<int>(bytes.indexOf(QByteArray("\xFF\xDB", 2)));
+        QCOMPARE(int(bytes[dqt + 5]), 3); // luminance DC step 16 at quality 90
+        const OpenedPicture opened = OpenPictureFile(path);
+        QCOMPARE(opened.dpiX, reopenX);
+        QCOMPARE(opened.dpiY, reopenY);
+        QCOMPARE(opened.source, source);
+        QCOMPARE(opened.picture.format.bitsPerPixel, 24);
+        QVERIFY(opened.picture.format.palette.isEmpty());
+        QCOMPARE(opened.picture.pixels.format(), QImage::Format_RGB32);
+        QVERIFY(AllOpaque(opened.picture.pixels));
+        QVERIFY(MaxChannelDifference(opened.picture.pixels, picture.pixels) <= 8);
+    }
+
+    void greyJpegOpensAsGreyPalette() {
+        const OpenedPicture opened = OpenPictureFile(WriteFile(dir_, "grey.jpg", GreyJpeg(40, 24)));
+        QCOMPARE(opened.picture.format.bitsPerPixel, 8);
+        QCOMPARE(opened.picture.format.palette, GreyPalette());
+        const QImage& pixels = opened.picture.pixels;
+        QCOMPARE(pixels.format(), QImage::Format_RGB32);
+        QVERIFY(AllOpaque(pixels));
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const QRgb p = pixels.pixel(x, y);
+                QVERIFY(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p));
+                QVERIFY(std::abs(qRed(p) - (x * 4 + y * 2)) <= 2);
+            }
+    }
+
+    void jpegWithoutEndMarkerOpens() {
+        QByteArray jpeg = WithJfif(TinyJpeg(), 1, 300, 300);
+        QVERIFY(jpeg.endsWith("\xFF\xD9"));
+        jpeg.chop(2);
+        QCOMPARE(OpenPictureFile(WriteFile(dir_, "noend.jpg", jpeg)).picture.pixels.size(),
+                 QSize(8, 8));
+    }
+
+    void paletteBmpKeepsDepth_data() {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QList<QRgb>>("palette");
+        QTest::newRow("1-bit") << 1 << QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+        QTest::newRow("4-bit, 16 colours") << 4 << Colours(16);
+        QTest::newRow("4-bit, 5 colours") << 4 << Colours(5);
+        QTest::newRow("8-bit grey") << 8 << GreyPalette();
+        QTest::newRow("8-bit, 40 colours") << 8 << Colours(40);
+    }
+    void paletteBmpKeepsDepth() {
+        QFETCH(int, bits);
+        QFETCH(QList<QRgb>, palette);
+        const Picture picture = PalettePicture(bits, palette);
+        const QString path = dir_.filePath("palette.bmp");
+        SavePictureFile(picture, path, 150, 150);
+        const QByteArray bytes = ReadFile(path);
+        QCOMPARE(int(bytes[28]), bits);
+        QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 46), quint32(palette.size()));
+        const OpenedPicture opened = OpenPictureFile(path);
+        QCOMPARE(opened.picture.format.bitsPerPixel, bits);
+        QCOMPARE(opened.picture.format.palette, palette);
+        QCOMPARE(opened.picture.pixels, picture.pixels);
+        QCOMPARE(opened.fileDpiX, 150);
+    }
+
+    void colourOutsidePaletteSavesAs24Bit() {
+        Picture picture = PalettePicture(4, Colours(16));
+        picture.pixels.setPixel(3, 2, qRgb(1, 2, 3)); // a fill colour the palette lacks
+        QVERIFY(!picture.format.palette.contains(qRgb(1, 2, 3)));
+        const QString path = dir_.filePath("filled.bmp");
+        SavePictureFile(picture, path, 300, 300);
+        QCOMPARE(int(ReadFile(path)[28]), 24);
+        const OpenedPicture opened = OpenPictureFile(path);
+        QCOMPARE(opened.picture.format.bitsPerPixel, 24);
+        QCOMPARE(opened.picture.pixels, picture.pixels);
+    }
+
+    void openLetterCase_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QSize>("size");
+        const QByteArray bmp = Bmp24(3937, 3937);
+        const QByteArray jpeg = TinyJpeg();
+        for (const char* name : {"plan.bmp", "plan.BMP", "plan.Bmp"})
+            QTest::newRow(name) << QString(name) << bmp << QSize(2, 2);
+        for (const char* name : {"plan.jpg", "plan.JPG", "plan.Jpg", "plan.bmp.jpg"})
+            QTest::newRow(name) << QString(name) << jpeg << QSize(8, 8);
+    }
+    void openLetterCase() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QSize, size);
+        QCOMPARE(OpenPictureFile(WriteFile(dir_, name, content)).picture.pixels.size(), size);
+    }
+
+    void saveFileName_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<PictureFileFormat>("format");
+        QTest::addColumn<QString>("written");
+        const auto jpeg = PictureFileFormat::Jpeg;
+        const auto bmp = PictureFileFormat::Bmp;
+        QTest::newRow("plan, JPEG") << "plan" << jpeg << "plan.jpg";
+        QTest::newRow("plan, BMP") << "plan" << bmp << "plan.bmp";
+        QTest::newRow("plan.jpg, JPEG") << "plan.jpg" << jpeg << "plan.jpg";
+        QTest::newRow("plan.JPG, JPEG") << "plan.JPG" << jpeg << "plan.JPG";
+        QTest::newRow("plan.Bmp, BMP") << "plan.Bmp" << bmp << "plan.Bmp";
+        QTest::newRow("plan.bmp, JPEG") << "plan.bmp" << jpeg << "plan.bmp.jpg";
+        QTest::newRow("plan.jpg, BMP") << "plan.jpg" << bmp << "plan.jpg.bmp";
+        QTest::newRow("folder with a dot") << "/tmp/a.jpg/plan" << jpeg << "/tmp/a.jpg/plan.jpg";
+    }
+    void saveFileName() {
+        QFETCH(QString, chosen);
+        QFETCH(PictureFileFormat, format);
+        QFETCH(QString, written);
+        QCOMPARE(SaveFileNameFor(chosen, format), written);
+    }
+
+    void saveFilterEntries() {
+        QCOMPARE(SaveFormatForFilter(0), PictureFileFormat::Jpeg);
+        QCOMPARE(SaveFormatForFilter(1), PictureFileFormat::Bmp);
+    }
+
+    void savedFormatFollowsExtension_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("PLAN.JPG") << "PLAN.JPG" << QByteArray("\xFF\xD8\xFF\xE0", 4);
+        QTest::newRow("plan.Bmp") << "plan.Bmp" << QByteArray("BM");
+    }
+    void savedFormatFollowsExtension() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, start);
+        const QString path = WriteFile(dir_, name, "an older file");
+        SavePictureFile(ColourPicture(5, 5), path, 96, 96);
+        QVERIFY(ReadFile(path).startsWith(start));
+    }
+
+    void failedSaveKeepsTheExistingFile() {
+        QTemporaryDir dir;
+        const QString path = WriteFile(dir, "keep.jpg", "the older file");
+        Picture tooWide;
+        tooWide.pixels = QImage(65501, 1, QImage::Format_RGB32); // beyond what JPEG can hold
+        tooWide.pixels.fill(Qt::white);
+        QVERIFY(ErrorOf([&] { SavePictureFile(tooWide, path, 300, 300); }).contains("65500"));
+        QVERIFY(
+            ErrorOf([&] { SavePictureFile(Picture{}, path, 300, 300); }).contains("no picture"));
+        QVERIFY(ErrorOf([&] {
+                    SavePictureFile(ColourPicture(2, 2), dir.filePath("a.png"), 0, 0);
+                }).contains("neither"));
+        QCOMPARE(ReadFile(path), QByteArray("the older file"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.jpg"});
+    }
+
+    void openErrors_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QByteArray hugeBmp = Bmp24(0, 0);
+        Put32(hugeBmp, 18, 100000);
+        Put32(hugeBmp, 22, 100000);
+        QByteArray jpeg =
+            Encode([](QIODevice& out) { WriteJpegPicture(ColourPicture(64, 64), out, 0, 0); });
+        QTest::newRow("unknown extension")
+            << "plan.png" << Bmp24(0, 0) << "neither a .jpg nor a .bmp";
+        QTest::newRow(".jpeg is not .jpg") << "plan.jpeg" << jpeg << "neither a .jpg nor a .bmp";
+        QTest::newRow("no extension") << "plan" << jpeg << "neither a .jpg nor a .bmp";
+        QTest::newRow("empty BMP") << "empty.bmp" << QByteArray() << "too short";
+        QTest::newRow("BMP cut inside the header")
+            << "short.bmp" << Bmp24(0, 0).left(30) << "too short";
+        QTest::newRow("BMP cut inside the rows") << "cut.bmp" << Bmp24(0, 0).left(60) << "cut off";
+        QTest::newRow("garbage as BMP") << "garbage.bmp" << QByteArray(100, 'x') << "not a BMP";
+        QTest::newRow("JPEG named .bmp") << "photo.bmp" << jpeg << "not a BMP";
+        QTest::newRow("BMP header 100000 x 100000") << "huge.bmp" << hugeBmp << "268435456 pixels";
+        QTest::newRow("empty JPEG") << "empty.jpg" << QByteArray() << "Empty input file";
+        QTest::newRow("garbage as JPEG")
+            << "garbage.jpg" << QByteArray(100, 'x') << "Not a JPEG file";
+        QTest::newRow("BMP named .jpg") << "plan.jpg" << Bmp24(0, 0) << "Not a JPEG file";
+        QTest::newRow("JPEG cut inside the data")
+            << "cut.jpg" << jpeg.left(jpeg.size() * 2 / 3) << "premature end";
+        QTest::newRow("JPEG cut inside the header") << "head.jpg" << jpeg.left(100) << "JPEG";
+        QTest::newRow("JPEG header 30000 x 30000")
+            << "huge.jpg" << WithFrameSize(jpeg, 30000, 30000) << "268435456 pixels";
+        QTest::newRow("JPEG header 65535 x 65535")
+            << "max.jpg" << WithFrameSize(jpeg, 65535, 65535) << "65500";
+    }
+    void openErrors() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString path = WriteFile(dir_, name, content);
+        const QString error = ErrorOf([&] { OpenPictureFile(path); });
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QVERIFY2(error.contains(name), qPrintable(error));
+    }
+
+    void missingFile() {
+        for (const char* name : {"missing.bmp", "missing.jpg"}) {
+            const QString error = ErrorOf([&] { OpenPictureFile(dir_.filePath(name)); });
+            QVERIFY2(error.startsWith("Cannot open \u201C" + QString(name)), qPrintable(error));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(PictureFileTest)
+#include "picturefile_test.moc"
