@@ -7,6 +7,8 @@
 #include "tools/Tool.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -52,7 +54,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
         return chosen;
     };
 
+    ShowMessage = [this](const QString& title, const QString& text) {
+        QMessageBox::warning(this, title, text);
+    };
+
     connect(mnuExit, &QAction::triggered, this, &TForm1::mnuExitClick);
+    connect(mnuUndo, &QAction::triggered, this, &TForm1::mnuUndoClick);
+    connect(mnuRedo, &QAction::triggered, this, &TForm1::mnuRedoClick);
+    connect(mnuPosterize, &QAction::triggered, this, &TForm1::mnuPosterizeClick);
+    connect(mnuBlackWhite, &QAction::triggered, this, &TForm1::mnuBlackWhiteClick);
+    connect(btnCalc, &QToolButton::clicked, this, &TForm1::btnCalcClick);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(btnHand, &QToolButton::clicked, this, &TForm1::btnHandClick);
     connect(btnBrush, &QToolButton::clicked, this, &TForm1::btnBrushClick);
@@ -86,6 +97,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
         move(screen->availableGeometry().center() - rect().center());
 
     FormCreate();
+    qApp->installEventFilter(this);
     Timer1->start();
 }
 
@@ -106,6 +118,7 @@ void TForm1::FormCreate()
 
     RsRulerCorner1->SetFontColor(QColor(0, 0, 255));
     RegisterProgramCursors(Cursors);
+    RegisterTools();
 
     SetImageCursor(crBrush);
     btnHand->setChecked(true);
@@ -125,6 +138,7 @@ void TForm1::FormClose()
     if (closed_) return;
     closed_ = true;
     State.ScanBitmap.reset();
+    History1.Clear();
 }
 
 void TForm1::Timer1Timer()

@@ -2,6 +2,8 @@
 
 #include "app/Cursors.h"
 #include "app/WorkspaceState.h"
+#include "core/image/History.h"
+#include "core/image/Picture.h"
 
 #include <QColor>
 #include <QWidget>
@@ -68,6 +70,32 @@ public:
     void btnPWidth15Click();
     void PenColorMouseDown(Qt::MouseButton button);
     void BrushColorMouseDown(Qt::MouseButton button);
+
+    // The working picture Image1 shows, and its undo history.
+    arealyx::Picture Picture1;
+    arealyx::History History1;
+
+    // Installing a new working picture (open, scan): view, tools, results and a new history.
+    void InstallPicture(arealyx::Picture picture, const QString& statusName);
+    // Repaints the picture view after the picture changed in place.
+    void RepaintImage();
+    // The hint of the zoom tool, "=", the zoom in percent and "%".
+    QString ZoomText() const;
+
+    // Undo history and filters.
+    void ResetHistory();
+    void RecordSnapshot();
+    void RecordSnapshot(const QRect& changed);
+    void mnuUndoClick();
+    void mnuRedoClick();
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    void mnuPosterizeClick();
+    void mnuBlackWhiteClick();
+
+    // Measurement.
+    void btnCalcClick();
+    // Shows a message box of the current language; tests replace it.
+    std::function<void(const QString& title, const QString& text)> ShowMessage;
 
     // The picture view hands its mouse events in displayed pixels to the current tool.
     void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -197,6 +225,7 @@ public:
     QTimer* Timer1 = nullptr;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -210,9 +239,12 @@ private:
     void SelectDrawingTool();
     void SelectPenWidth(int width);
     void RegisterTool(QToolButton* button, std::unique_ptr<Tool> tool);
+    void RegisterTools();
+    void UpdateHistoryCommands();
     Tool* CurrentTool() const;
 
     std::map<const QToolButton*, std::unique_ptr<Tool>> tools_;
     int imageCursor_ = crDefault;
     bool closed_ = false;
+    const QEvent* lastKeyPress_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/ColorSwatch.h"
 #include "app/Unit1.h"
 #include "core/Color.h"
+#include "measure/FillTool.h"
 #include "tools/PictureView.h"
 #include "tools/Tool.h"
 
@@ -118,6 +119,11 @@ void TForm1::SetImageCursor(int number)
 {
     imageCursor_ = number;
     Image1->setCursor(Cursors.Get(number));
+}
+
+void TForm1::RegisterTools()
+{
+    RegisterTool(btnBrush, std::make_unique<FillTool>(*this));
 }
 
 void TForm1::RegisterTool(QToolButton* button, std::unique_ptr<Tool> tool)

@@ -1,0 +1,43 @@
+// Making a new picture the working one: what opening a file and acquiring a scan share.
+#include "app/Unit1.h"
+#include "core/Rounding.h"
+#include "tools/PictureView.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+QString TForm1::ZoomText() const
+{
+    return btnZoom->toolTip() + QLatin1Char('=') +
+           QString::number(arealyx::RoundHalfEven(State.ZoomFactor * 100)) + QLatin1Char('%');
+}
+
+void TForm1::RepaintImage()
+{
+    Image1->SetPicture(Picture1.isNull() ? nullptr : &Picture1.pixels);
+}
+
+void TForm1::InstallPicture(arealyx::Picture picture, const QString& statusName)
+{
+    Picture1 = std::move(picture);
+    State.ImageWidth = Picture1.width();
+    State.ImageHeight = Picture1.height();
+    Image1->SetPicture(&Picture1.pixels);
+    Image1->SetZoom(State.ZoomFactor);
+    Image1->show();
+    SetStatusText(4, ZoomText());
+    btnCalc->setEnabled(true);
+    btnSave->setEnabled(true);
+    mnuSave->setEnabled(true);
+    btnHand->setChecked(true);
+    btnHandClick();
+    for (QLineEdit* result : {Edit1, Edit2, Edit3, Edit4})
+        result->clear();
+    SetStatusText(0, statusName);
+    ScrollBox1->horizontalScrollBar()->setValue(0);
+    ScrollBox1->verticalScrollBar()->setValue(0);
+    ResetHistory();
+}

@@ -1,0 +1,65 @@
+// The Edit menu's Undo and Redo, their keys, and the recording of snapshots.
+#include "app/Unit1.h"
+#include "tools/PictureView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+
+void TForm1::UpdateHistoryCommands()
+{
+    mnuUndo->setEnabled(History1.CanUndo());
+    mnuRedo->setEnabled(History1.CanRedo());
+}
+
+void TForm1::ResetHistory()
+{
+    History1.ResetHistory(Picture1);
+    UpdateHistoryCommands();
+}
+
+void TForm1::RecordSnapshot()
+{
+    History1.RecordSnapshot(Picture1);
+    UpdateHistoryCommands();
+}
+
+void TForm1::RecordSnapshot(const QRect& changed)
+{
+    History1.RecordSnapshot(Picture1, changed);
+    UpdateHistoryCommands();
+}
+
+void TForm1::mnuUndoClick()
+{
+    if (History1.Undo(Picture1)) RepaintImage();
+    UpdateHistoryCommands();
+}
+
+void TForm1::mnuRedoClick()
+{
+    if (History1.Redo(Picture1)) RepaintImage();
+    UpdateHistoryCommands();
+}
+
+void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    if (!(shift & Qt::ControlModifier)) return;
+    if (key == Qt::Key_Z && mnuUndo->isEnabled()) mnuUndoClick();
+    if (key == Qt::Key_Y && mnuRedo->isEnabled()) mnuRedoClick();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window sees every key press before its controls do; a press that travels up through
+    // several widgets is still handled once.
+    if (event->type() == QEvent::KeyPress && event != lastKeyPress_) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this) {
+            lastKeyPress_ = event;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat()) FormKeyDown(key->key(), key->modifiers());
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

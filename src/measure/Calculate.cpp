@@ -1,0 +1,57 @@
+// Calculate: counts the fill-coloured pixels and shows area, perimeter, height and width.
+#include "app/Unit1.h"
+#include "core/NumberFormat.h"
+#include "core/i18n/ShownTexts.h"
+#include "core/measure/Measurement.h"
+#include "dialogs/TDeskForm.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSpinBox>
+#include <memory>
+
+void TForm1::btnCalcClick()
+{
+    using arealyx::ShownText;
+    if (const auto notice = arealyx::LocalizedText(ShownText::CalculatingStatus, State.LangCode))
+        SetStatusText(4, *notice);
+
+    {
+        // The waiting window lives exactly as long as this block, whatever happens in it.
+        auto wait = std::make_unique<TDeskForm>();
+        if (const auto text = arealyx::LocalizedText(ShownText::PleaseWait, State.LangCode))
+            wait->SetText(*text);
+        wait->show();
+        wait->repaint();
+
+        for (QLineEdit* result : {Edit1, Edit2, Edit3, Edit4})
+            result->clear();
+        QCoreApplication::processEvents();
+
+        const int dx = SpinEdit1->value();
+        const int dy = SpinEdit2->value();
+        if (!arealyx::IsUsableResolution(dx, dy)) {
+            wait.reset();
+            SetStatusText(4, ZoomText());
+            const auto title = arealyx::LocalizedText(ShownText::ErrorTitle, State.LangCode);
+            const auto message =
+                arealyx::LocalizedText(ShownText::ResolutionNotPositiveMessage, State.LangCode);
+            // An unrecognised language shows no localized box, as with every other message.
+            if (title && message) ShowMessage(*title, *message);
+            return;
+        }
+
+        const arealyx::FillScan scan = arealyx::ScanFillPixels(Picture1.pixels, State.CurFillColor);
+        const arealyx::MeasureResults results =
+            arealyx::ComputeResults(scan, State.UnitIndex, dx, dy);
+        wait.reset();
+
+        const QChar point = QLocale().decimalPoint().at(0);
+        Edit1->setText(arealyx::FormatGeneral(results.AreaValue, point));
+        Edit2->setText(arealyx::FormatGeneral(results.HeightValue, point));
+        Edit3->setText(arealyx::FormatGeneral(results.WidthValue, point));
+        Edit4->setText(arealyx::FormatGeneral(results.PerimeterValue, point));
+    }
+    SetStatusText(4, ZoomText());
+}
