@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QScreen>
+#include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
@@ -58,7 +59,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
         QMessageBox::warning(this, title, text);
     };
 
+    CreateFileDialogs();
+
     connect(mnuExit, &QAction::triggered, this, &TForm1::mnuExitClick);
+    connect(mnuOpen, &QAction::triggered, this, &TForm1::mnuOpenClick);
+    connect(mnuSave, &QAction::triggered, this, &TForm1::mnuSaveClick);
+    connect(btnOpen, &QToolButton::clicked, this, &TForm1::btnOpenClick);
+    connect(btnSave, &QToolButton::clicked, this, &TForm1::btnSaveClick);
+    connect(SpinEdit1, &QSpinBox::valueChanged, this, &TForm1::SpinEdit1Change);
+    connect(SpinEdit2, &QSpinBox::valueChanged, this, &TForm1::SpinEdit2Change);
+    connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
+    connect(PctBtn, &QToolButton::clicked, this, &TForm1::PctBtnClick);
     connect(mnuUndo, &QAction::triggered, this, &TForm1::mnuUndoClick);
     connect(mnuRedo, &QAction::triggered, this, &TForm1::mnuRedoClick);
     connect(mnuPosterize, &QAction::triggered, this, &TForm1::mnuPosterizeClick);

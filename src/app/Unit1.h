@@ -82,6 +82,24 @@ public:
     // The hint of the zoom tool, "=", the zoom in percent and "%".
     QString ZoomText() const;
 
+    // Opening and saving pictures. The dialogs are replaceable so tests can answer them.
+    struct FileChoice {
+        QString path;
+        int filterIndex = 0;  // the chosen entry of the dialog's filter list
+    };
+    std::function<std::optional<FileChoice>()> OpenDialog1;
+    std::function<std::optional<FileChoice>()> SavePictureDialog1;
+    void btnOpenClick();
+    void mnuOpenClick();
+    void btnSaveClick();
+    void mnuSaveClick();
+
+    // The resolution strip.
+    void SpinEdit1Change();
+    void SpinEdit2Change();
+    void TrackBar1Change();
+    void PctBtnClick();
+
     // Undo history and filters.
     void ResetHistory();
     void RecordSnapshot();
@@ -236,6 +254,7 @@ private:
     void BuildViewArea(QWidget* parent);
     void BuildBottomPanel(QWidget* parent);
     void BuildStatusBar();
+    void CreateFileDialogs();
     void SelectDrawingTool();
     void SelectPenWidth(int width);
     void RegisterTool(QToolButton* button, std::unique_ptr<Tool> tool);
@@ -247,4 +266,8 @@ private:
     int imageCursor_ = crDefault;
     bool closed_ = false;
     const QEvent* lastKeyPress_ = nullptr;
+    int lastKey_ = 0;
+    // What the open and save dialogs remember between uses.
+    FileChoice lastOpen_;
+    FileChoice lastSave_;
 };

@@ -51,13 +51,17 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    // The window sees every key press before its controls do; a press that travels up through
-    // several widgets is still handled once.
-    if (event->type() == QEvent::KeyPress && event != lastKeyPress_) {
+    // The window sees every key press before its controls do. A press that travels up through
+    // several widgets arrives here more than once and is handled once; a release ends it.
+    if (event->type() == QEvent::KeyRelease) {
+        lastKeyPress_ = nullptr;
+    } else if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool seen = event == lastKeyPress_ && key->key() == lastKey_;
+        if (!seen && widget != nullptr && widget->window() == this) {
             lastKeyPress_ = event;
-            const auto* key = static_cast<QKeyEvent*>(event);
+            lastKey_ = key->key();
             if (!key->isAutoRepeat()) FormKeyDown(key->key(), key->modifiers());
         }
     }

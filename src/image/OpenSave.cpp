@@ -1,0 +1,118 @@
+// File > Open and File > Save: pictures with their resolution.
+#include "app/Unit1.h"
+#include "core/image/Filters.h"
+#include "core/image/PictureFile.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSpinBox>
+#include <QToolButton>
+
+namespace {
+
+const QStringList kOpenFilters = {QStringLiteral("All (*.jpg;*.bmp)"),
+                                  QStringLiteral("JPEG Image File (*.jpg)"),
+                                  QStringLiteral("Bitmaps (*.bmp)")};
+const QStringList kSaveFilters = {QStringLiteral("JPEG Image File (*.jpg)"),
+                                  QStringLiteral("Bitmaps (*.bmp)")};
+
+// Qt splits a filter's patterns at blanks only, and scans come as .JPG as often as .jpg: the
+// dialog's list is steered by the patterns of the entry, in any letter case.
+QStringList PatternsOf(const QString& filter)
+{
+    QStringList patterns;
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const QString inside = filter.mid(open + 1).chopped(1);
+    for (const QString& pattern : inside.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        QString anyCase;
+        for (QChar c : pattern)
+            anyCase += c.isLetter() ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper()) : QString(c);
+        patterns << anyCase;
+    }
+    return patterns;
+}
+
+std::optional<TForm1::FileChoice> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
+                                                const QString& title, const QStringList& filters,
+                                                TForm1::FileChoice& remembered)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setNameFilters(filters);
+    auto steer = [&dialog](const QString& chosen) {
+        if (auto* model = dialog.findChild<QFileSystemModel*>())
+            model->setNameFilters(PatternsOf(chosen));
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, steer);
+    const int entry = std::clamp(remembered.filterIndex, 0, int(filters.size()) - 1);
+    dialog.selectNameFilter(filters.at(entry));
+    steer(filters.at(entry));
+    if (!remembered.path.isEmpty()) {
+        dialog.setDirectory(QFileInfo(remembered.path).absolutePath());
+        dialog.selectFile(QFileInfo(remembered.path).fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return TForm1::FileChoice{dialog.selectedFiles().constFirst(),
+                              int(filters.indexOf(dialog.selectedNameFilter()))};
+}
+
+} // namespace
+
+void TForm1::CreateFileDialogs()
+{
+    OpenDialog1 = [this] {
+        return RunFileDialog(this, QFileDialog::AcceptOpen, QStringLiteral("Open image"),
+                             kOpenFilters, lastOpen_);
+    };
+    SavePictureDialog1 = [this] {
+        return RunFileDialog(this, QFileDialog::AcceptSave, QStringLiteral("Save image"),
+                             kSaveFilters, lastSave_);
+    };
+}
+
+void TForm1::btnOpenClick()
+{
+    const std::optional<FileChoice> choice = OpenDialog1();
+    if (!choice) return;
+    lastOpen_ = *choice;
+
+    // Read and decode first: a file that fails changes nothing in the window.
+    arealyx::OpenedPicture opened = arealyx::OpenPictureFile(choice->path);
+    if (State.AutoPosterize == 1) arealyx::ApplyPosterizeRule(opened.picture);
+
+    State.ZoomFactor = 1.0;
+    State.FileDpiX = opened.fileDpiX;
+    State.FileDpiY = opened.fileDpiY;
+    SpinEdit1->setValue(opened.dpiX);
+    SpinEdit2->setValue(opened.dpiY);
+    // The rulers follow the new zoom even when a value did not change.
+    SpinEdit1Change();
+    SpinEdit2Change();
+    InstallPicture(std::move(opened.picture), QFileInfo(choice->path).fileName());
+}
+
+void TForm1::mnuOpenClick()
+{
+    btnOpenClick();
+}
+
+void TForm1::btnSaveClick()
+{
+    const std::optional<FileChoice> choice = SavePictureDialog1();
+    if (!choice) return;
+    const arealyx::PictureFileFormat format = arealyx::SaveFormatForFilter(choice->filterIndex);
+    const QString path = arealyx::SaveFileNameFor(choice->path, format);
+    lastSave_ = {path, choice->filterIndex};
+    arealyx::SavePictureFile(Picture1, path, State.FileDpiX, State.FileDpiY);
+}
+
+void TForm1::mnuSaveClick()
+{
+    btnSaveClick();
+}
