@@ -1,0 +1,124 @@
+#include "UiFixtures.h"
+#include "dialogs/TDeskForm.h"
+#include "tools/PictureView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+class MeasureUiTest : public QObject {
+    Q_OBJECT
+
+    // No waiting window may outlive a calculation.
+    static int WaitWindows()
+    {
+        int count = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            count += qobject_cast<TDeskForm*>(w) != nullptr;
+        return count;
+    }
+
+private slots:
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    void seedIsAtTheDrip()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        InstallForTest(form, DrawingWithFrames({60, 60}, {QRect(10, 20, 10, 10)}), 254);
+        QTest::mouseClick(form.btnBrush, Qt::LeftButton);
+        // Pointer (10, 8): the drip is at (12, 23), inside the frame.
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(10, 8));
+        QCOMPARE(form.Picture1.pixels.pixel(12, 23) & 0xFFFFFF, 0x00FF00u);
+        QCOMPARE(form.Picture1.pixels.pixel(10, 8) & 0xFFFFFF, 0xFFFFFFu);
+        QCOMPARE(form.Picture1.pixels.pixel(10, 20) & 0xFFFFFF, 0x000000u);
+        // A middle click neither fills nor records.
+        const int recorded = form.History1.SnapshotCount();
+        QTest::mouseClick(form.Image1, Qt::MiddleButton, {}, QPoint(40, 40));
+        QCOMPARE(form.History1.SnapshotCount(), recorded);
+        // A seed outside the picture fills nothing but the release still records.
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(form.History1.SnapshotCount(), recorded + 1);
+    }
+
+    void byBorderStopsOnlyAtThePenColour()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        InstallForTest(form, DrawingWithFrames({60, 60}, {QRect(10, 20, 20, 20)}), 100);
+        form.Picture1.pixels.setPixel(20, 30, qRgb(200, 0, 0));  // a red speck inside
+        QTest::mouseClick(form.btnBrush, Qt::LeftButton);
+        QTest::mouseClick(form.btnBorder, Qt::LeftButton);
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(13, 10));  // seed (15, 25)
+        QCOMPARE(form.Picture1.pixels.pixel(20, 30) & 0xFFFFFF, 0x00FF00u);
+        QCOMPARE(form.Picture1.pixels.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+    }
+
+    void calculate_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("results");  // area, perimeter, height, width
+        QTest::newRow("cm") << 254 << 0 << "C" << QStringList({"0.02", "0.72", "0.09", "0.39"});
+        QTest::newRow("mm") << 254 << 1 << "C" << QStringList({"2", "7.2", "0.9", "3.9"});
+        QTest::newRow("in") << 100 << 2 << "C" << QStringList({"0.02", "0.72", "0.09", "0.39"});
+        QTest::newRow("comma") << 254 << 0 << "de_DE" << QStringList({"0,02", "0,72", "0,09", "0,39"});
+    }
+    void calculate()
+    {
+        QFETCH(int, dpi);
+        QFETCH(int, unit);
+        QFETCH(QString, locale);
+        QFETCH(QStringList, results);
+        QLocale::setDefault(QLocale(locale));
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.State.UnitIndex = unit;
+        // Two 10 x 10 figures side by side (interiors columns 11..20 and 41..50, rows 21..30):
+        // measured together, 200 pixels, 72 edge pixels, 9 rows and 39 columns apart.
+        InstallForTest(form, DrawingWithFrames({80, 60}, {QRect(10, 20, 11, 11), QRect(40, 20, 11, 11)}), dpi);
+        QTest::mouseClick(form.btnBrush, Qt::LeftButton);
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(13, 10));
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(43, 10));
+        QTest::mouseClick(form.btnCalc, Qt::LeftButton);
+        QCOMPARE(QStringList({form.Edit1->text(), form.Edit4->text(), form.Edit2->text(), form.Edit3->text()}),
+                 results);
+        QCOMPARE(form.StatusText(4), form.btnZoom->toolTip() + QStringLiteral("=100%"));
+        QCOMPARE(WaitWindows(), 0);
+    }
+
+    void calculateWithoutResolution()
+    {
+        TForm1 form;
+        InstallForTest(form, DrawingWithFrames({40, 40}, {}), 100);
+        form.Edit1->setText(QStringLiteral("old"));
+        form.SpinEdit2->setValue(0);
+        QStringList shown;
+        form.ShowMessage = [&](const QString& title, const QString& text) { shown << title << text; };
+        form.State.LangCode = QStringLiteral("eng");
+        form.btnCalcClick();
+        QCOMPARE(shown, QStringList({"Error", "The resolution must be greater than 0 dpi."}));
+        for (QLineEdit* result : {form.Edit1, form.Edit2, form.Edit3, form.Edit4})
+            QVERIFY(result->text().isEmpty());
+        QCOMPARE(form.StatusText(4), form.ZoomText());
+        QCOMPARE(WaitWindows(), 0);
+
+        // Below zero as well, and in another language.
+        shown.clear();
+        form.SpinEdit2->setValue(100);
+        form.SpinEdit1->setValue(-3);
+        form.State.LangCode = QStringLiteral("ger");
+        form.btnCalcClick();
+        QCOMPARE(shown, QStringList({"Fehler", "Die Auflosung muss grosser als 0 dpi sein."}));
+    }
+};
+
+QTEST_MAIN(MeasureUiTest)
+#include "measure_ui_test.moc"

@@ -1,0 +1,156 @@
+#include "UiFixtures.h"
+#include "core/UserError.h"
+#include "core/image/BmpFile.h"
+#include "tools/PictureView.h"
+#include "tools/RsRuler.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+class OpenSaveUiTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+    QString Fixture(const QString& name, int dpi)
+    {
+        const QString path = dir_.filePath(name);
+        arealyx::SavePictureFile(DrawingWithFrames({50, 40}, {QRect(5, 5, 20, 20)}), path, dpi, dpi);
+        return path;
+    }
+
+    static void Answer(TForm1& form, const QString& path, int filterIndex = 0)
+    {
+        form.OpenDialog1 = [=] { return TForm1::FileChoice{path, filterIndex}; };
+    }
+
+private slots:
+    void openInstallsThePicture()
+    {
+        TForm1 form;
+        form.State.AutoPosterize = 0;
+        Answer(form, Fixture(QStringLiteral("plan.BMP"), 300));
+        form.btnZoomClick();
+        form.btnOpenClick();
+        QCOMPARE(form.SpinEdit1->value(), 300);
+        QCOMPARE(form.SpinEdit2->value(), 300);
+        QCOMPARE(form.State.FileDpiX, 300);
+        QCOMPARE(form.State.ZoomFactor, 1.0);
+        QCOMPARE(form.State.ImageWidth, 50);
+        QCOMPARE(form.State.ImageHeight, 40);
+        QCOMPARE(form.RsRuler1->Scale(), 304);
+        QVERIFY(!form.Image1->isHidden());
+        QCOMPARE(form.Image1->size(), QSize(50, 40));
+        QCOMPARE(form.StatusText(0), QStringLiteral("plan.BMP"));
+        QCOMPARE(form.StatusText(4), form.btnZoom->toolTip() + QStringLiteral("=100%"));
+        QVERIFY(form.btnCalc->isEnabled() && form.btnSave->isEnabled() && form.mnuSave->isEnabled());
+        QVERIFY(!form.mnuUndo->isEnabled() && !form.mnuRedo->isEnabled());
+        QVERIFY(form.btnHand->isChecked());
+        QCOMPARE(form.History1.SnapshotCount(), 1);
+    }
+
+    void autoPosterizeOnOpen()
+    {
+        TForm1 form;
+        const QString path = dir_.filePath(QStringLiteral("grey.bmp"));
+        arealyx::Picture grey = DrawingWithFrames({20, 20}, {});
+        grey.pixels.fill(qRgb(100, 150, 30));
+        arealyx::SavePictureFile(grey, path, 96, 96);
+        Answer(form, path);
+        form.btnOpenClick();
+        QCOMPARE(form.Picture1.pixels.pixel(3, 3) & 0xFFFFFF, qRgb(128, 128, 0) & 0xFFFFFF);
+        QVERIFY(!form.mnuUndo->isEnabled());
+    }
+
+    void failedOpenChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("garbage jpg") << QByteArray(300, 'x') << "bad.jpg";
+        QTest::newRow("short bmp") << QByteArray("BM12") << "short.bmp";
+        QTest::newRow("other extension") << QByteArray(100, 0) << "photo.png";
+    }
+    void failedOpenChangesNothing()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        TForm1 form;
+        Answer(form, Fixture(QStringLiteral("good.bmp"), 150));
+        form.btnOpenClick();
+        form.SpinEdit1->setValue(222);
+        const QImage before = form.Picture1.pixels.copy();
+        QFile bad(dir_.filePath(name));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(bytes);
+        bad.close();
+        Answer(form, bad.fileName());
+        QVERIFY_THROWS_EXCEPTION(arealyx::UserError, form.btnOpenClick());
+        QCOMPARE(form.SpinEdit1->value(), 222);
+        QCOMPARE(form.SpinEdit2->value(), 150);
+        QCOMPARE(form.State.FileDpiX, 150);
+        QCOMPARE(form.Picture1.pixels, before);
+        QCOMPARE(form.StatusText(0), QStringLiteral("good.bmp"));
+        QCOMPARE(form.History1.SnapshotCount(), 1);
+    }
+
+    void saveWritesTheFileResolution()
+    {
+        TForm1 form;
+        form.State.AutoPosterize = 0;
+        Answer(form, Fixture(QStringLiteral("scan.bmp"), 300));
+        form.btnOpenClick();
+        form.TrackBar1->setValue(120);  // calibration changes the fields, not what is saved
+        const QString target = dir_.filePath(QStringLiteral("plan.bmp"));
+        form.SavePictureDialog1 = [=] { return TForm1::FileChoice{target, 0}; };
+        form.btnSaveClick();
+        // The JPEG entry appends its extension to a name that ends in another one.
+        QVERIFY(QFile::exists(target + QStringLiteral(".jpg")));
+        Answer(form, target + QStringLiteral(".jpg"));
+        form.btnOpenClick();
+        QCOMPARE(form.SpinEdit1->value(), 300);
+
+        const QString again = dir_.filePath(QStringLiteral("again"));
+        form.SavePictureDialog1 = [=] { return TForm1::FileChoice{again, 1}; };
+        form.btnSaveClick();
+        QCOMPARE(arealyx::ReadBmpResolution(dir_.filePath("again.bmp")).dpiX, 300);
+    }
+
+    void trackBar_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("zoom 1") << 1.0 << 300 << 304;
+        QTest::newRow("zoom 1.2") << 1.2 << 300 << 364;
+        QTest::newRow("no picture yet") << 0.0 << 300 << 4;
+    }
+    void trackBar()
+    {
+        QFETCH(double, zoom);
+        QFETCH(int, position);
+        QFETCH(int, scale);
+        TForm1 form;
+        form.State.ZoomFactor = zoom;
+        form.TrackBar1->setValue(position);
+        QCOMPARE(form.SpinEdit1->value(), position);
+        QCOMPARE(form.SpinEdit2->value(), position);
+        QCOMPARE(form.TrackBar1->toolTip(), QString::number(position));
+        QCOMPARE(form.PctBtn->text(), QString::number(position));
+        QCOMPARE(form.RsRuler1->Scale(), scale);
+        QCOMPARE(form.RsRuler2->Scale(), scale);
+        QTest::mouseClick(form.PctBtn, Qt::LeftButton);
+        QCOMPARE(form.TrackBar1->value(), 100);
+        QCOMPARE(form.SpinEdit1->value(), 100);
+        // Already at 100: the button changes nothing.
+        form.SpinEdit1->setValue(200);
+        QTest::mouseClick(form.PctBtn, Qt::LeftButton);
+        QCOMPARE(form.SpinEdit1->value(), 200);
+    }
+};
+
+QTEST_MAIN(OpenSaveUiTest)
+#include "opensave_ui_test.moc"
