@@ -52,6 +52,9 @@ void TForm1::btnCalcClick()
         Edit2->setText(arealyx::FormatGeneral(results.HeightValue, point));
         Edit3->setText(arealyx::FormatGeneral(results.WidthValue, point));
         Edit4->setText(arealyx::FormatGeneral(results.PerimeterValue, point));
+        // Long results show their leading digits, not their tail.
+        for (QLineEdit* result : {Edit1, Edit2, Edit3, Edit4})
+            result->setCursorPosition(0);
     }
     SetStatusText(4, ZoomText());
 }
