@@ -26,6 +26,7 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class QUrl;
 class TRsRuler;
 class TRsRulerCorner;
 class Tool;
@@ -80,6 +81,32 @@ public:
     // crDefault are the system's).
     int ImageCursorNumber() const { return imageCursor_; }
     void SetImageCursor(int number);
+
+    // Settings file (src/settings).
+    void LoadSettings();
+    void SaveSettings();
+    // A message box with an OK button; tests replace it.
+    std::function<void(const QString& text)> ShowMessage;
+
+    // Interface languages (src/i18n).
+    void SetLanguage();
+    void mnuEngClick();
+    void mnuRusClick();
+    void mnuUkrClick();
+    void mnuGerClick();
+    void mnuFraClick();
+
+    // Options, units and the Help menu (src/dialogs).
+    void mnuOptionsClick();
+    void ApplyUnit(int unit);
+    void UpdateRulerOffsets();
+    void ScrollBox1ConstrainedResize();
+    void mnuHelpDClick();
+    void mnuTarveloClick();
+    void mnuDonateClick();
+    void mnuAboutClick();
+    // Asks the desktop to open a web address; tests replace it.
+    std::function<void(const QUrl& url)> OpenUrl;
 
     QString StatusText(int panel) const;
     void SetStatusText(int panel, const QString& text);
@@ -211,6 +238,8 @@ private:
     void SelectPenWidth(int width);
     void RegisterTool(QToolButton* button, std::unique_ptr<Tool> tool);
     Tool* CurrentTool() const;
+    void ConnectShellCommands();
+    void SelectLanguage(int languageIndex);
 
     std::map<const QToolButton*, std::unique_ptr<Tool>> tools_;
     int imageCursor_ = crDefault;
