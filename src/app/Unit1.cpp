@@ -92,6 +92,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     connect(btnPWidth15, &QToolButton::clicked, this, &TForm1::btnPWidth15Click);
     connect(PenColor, &ColorSwatch::MouseDown, this, &TForm1::PenColorMouseDown);
     connect(BrushColor, &ColorSwatch::MouseDown, this, &TForm1::BrushColorMouseDown);
+    ConnectShellCommands();
     Image1->OnMouseDown = [this](Qt::MouseButton b, Qt::MouseButtons, Qt::KeyboardModifiers m, int x, int y) {
         Image1MouseDown(b, m, x, y);
     };
@@ -120,12 +121,7 @@ TForm1::~TForm1()
 void TForm1::FormCreate()
 {
     State.ScanBitmap = std::make_unique<QImage>();
-    State.StartDir = QDir::currentPath();
-
-    // Until the settings are read the workspace shows its defaults.
-    PenColor->SetColor(QColor(arealyx::ColorToRgb(State.CurPenColor)));
-    BrushColor->SetColor(QColor(arealyx::ColorToRgb(State.CurFillColor)));
-    SelectPenWidth(State.CurPenWidth);
+    LoadSettings();
 
     RsRulerCorner1->SetFontColor(QColor(0, 0, 255));
     RegisterProgramCursors(Cursors);
@@ -150,6 +146,7 @@ void TForm1::FormClose()
     closed_ = true;
     State.ScanBitmap.reset();
     History1.Clear();
+    SaveSettings();
 }
 
 void TForm1::Timer1Timer()

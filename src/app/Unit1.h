@@ -28,6 +28,7 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class QUrl;
 class TRsRuler;
 class TRsRulerCorner;
 class Tool;
@@ -112,7 +113,7 @@ public:
 
     // Measurement.
     void btnCalcClick();
-    // Shows a message box of the current language; tests replace it.
+    // A message box with an OK button; tests replace it.
     std::function<void(const QString& title, const QString& text)> ShowMessage;
 
     // The picture view hands its mouse events in displayed pixels to the current tool.
@@ -126,6 +127,30 @@ public:
     // crDefault are the system's).
     int ImageCursorNumber() const { return imageCursor_; }
     void SetImageCursor(int number);
+
+    // Settings file (src/settings).
+    void LoadSettings();
+    void SaveSettings();
+
+    // Interface languages (src/i18n).
+    void SetLanguage();
+    void mnuEngClick();
+    void mnuRusClick();
+    void mnuUkrClick();
+    void mnuGerClick();
+    void mnuFraClick();
+
+    // Options, units and the Help menu (src/dialogs).
+    void mnuOptionsClick();
+    void ApplyUnit(int unit);
+    void UpdateRulerOffsets();
+    void ScrollBox1ConstrainedResize();
+    void mnuHelpDClick();
+    void mnuTarveloClick();
+    void mnuDonateClick();
+    void mnuAboutClick();
+    // Asks the desktop to open a web address; tests replace it.
+    std::function<void(const QUrl& url)> OpenUrl;
 
     QString StatusText(int panel) const;
     void SetStatusText(int panel, const QString& text);
@@ -261,6 +286,8 @@ private:
     void RegisterTools();
     void UpdateHistoryCommands();
     Tool* CurrentTool() const;
+    void ConnectShellCommands();
+    void SelectLanguage(int languageIndex);
 
     std::map<const QToolButton*, std::unique_ptr<Tool>> tools_;
     int imageCursor_ = crDefault;

@@ -3,6 +3,7 @@
 #include "app/Icons.h"
 #include "app/TSpinEdit.h"
 #include "app/Unit1.h"
+#include "i18n/Flags.h"
 #include "tools/PictureView.h"
 #include "tools/RsRuler.h"
 
@@ -211,8 +212,11 @@ void TForm1::BuildMenu()
     mnuUkr = Item(mnuLanguage, "mnuUkr", QStringLiteral("Украинский"));
     mnuGer = Item(mnuLanguage, "mnuGer", QStringLiteral("Немецкий"));
     mnuFra = Item(mnuLanguage, "mnuFra", QStringLiteral("Французский"));
-    for (QAction* language : {mnuEng, mnuRus, mnuUkr, mnuGer, mnuFra})
+    int flag = 0;
+    for (QAction* language : {mnuEng, mnuRus, mnuUkr, mnuGer, mnuFra}) {
         language->setCheckable(true);
+        language->setIcon(FlagIcon(flag++));
+    }
     mnuOptions = Item(mnuTools, "mnuOptions", QStringLiteral("Настройки"));
 
     mnuHelp = Named(MainMenu1->addMenu(QStringLiteral("Помощь")), "mnuHelp");

@@ -1,9 +1,11 @@
 #include "UiFixtures.h"
+#include "ui/ScratchDirectory.h"
 #include "tools/PictureView.h"
 
 #include <QAction>
 #include <QSpinBox>
 #include <QTest>
+#include <memory>
 #include <QToolButton>
 
 namespace {
@@ -20,7 +22,11 @@ constexpr QRgb kWhiteRgb = 0xFFFFFF;
 
 class HistoryUiTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<ScratchDirectory> scratch_;
 private slots:
+    void init() { scratch_ = std::make_unique<ScratchDirectory>(); }
+    void cleanup() { scratch_.reset(); }
+
     void filtersBeforeAnyPicture()
     {
         TForm1 form;

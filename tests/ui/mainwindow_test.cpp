@@ -2,6 +2,7 @@
 #include "app/Cursors.h"
 #include "app/Unit1.h"
 #include "tools/PictureView.h"
+#include "ui/ScratchDirectory.h"
 
 #include <QAction>
 #include <QBitmap>
@@ -15,10 +16,16 @@
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 class MainWindowTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<ScratchDirectory> scratch_;
 private slots:
+    // Each case starts without a settings file.
+    void init() { scratch_ = std::make_unique<ScratchDirectory>(); }
+    void cleanup() { scratch_.reset(); }
+
     void startUpState()
     {
         TForm1 form;
@@ -37,7 +44,7 @@ private slots:
         QVERIFY(form.btnSurface->isChecked());
         QCOMPARE(form.ToolBar4->height(), 192);
         QCOMPARE(form.StatusText(0), QString());
-        QCOMPARE(form.StatusText(1), QStringLiteral("Позиция:"));
+        QCOMPARE(form.StatusText(1), QStringLiteral("Position:"));
         QCOMPARE(form.StatusText(2), QStringLiteral("X=0,0"));
         QCOMPARE(form.StatusText(3), QStringLiteral("Y=0,0"));
         QCOMPARE(form.StatusText(4), QStringLiteral("Zoom=100%"));
@@ -56,7 +63,7 @@ private slots:
         TForm1 form;
         QCOMPARE(form.mnuUndo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
         QCOMPARE(form.mnuRedo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Y")));
-        QCOMPARE(form.mnuFile->title(), QStringLiteral("Файл"));
+        QCOMPARE(form.mnuFile->title(), QStringLiteral("File"));
         QStringList fileItems;
         for (QAction* a : form.mnuFile->actions())
             fileItems << (a->isSeparator() ? QStringLiteral("-") : a->objectName());

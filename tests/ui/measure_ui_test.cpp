@@ -1,4 +1,5 @@
 #include "UiFixtures.h"
+#include "ui/ScratchDirectory.h"
 #include "dialogs/TDeskForm.h"
 #include "tools/PictureView.h"
 
@@ -7,10 +8,12 @@
 #include <QLocale>
 #include <QSpinBox>
 #include <QTest>
+#include <memory>
 #include <QToolButton>
 
 class MeasureUiTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<ScratchDirectory> scratch_;
 
     // No waiting window may outlive a calculation.
     static int WaitWindows()
@@ -22,7 +25,12 @@ class MeasureUiTest : public QObject {
     }
 
 private slots:
-    void cleanup() { QLocale::setDefault(QLocale::c()); }
+    void init() { scratch_ = std::make_unique<ScratchDirectory>(); }
+    void cleanup()
+    {
+        scratch_.reset();
+        QLocale::setDefault(QLocale::c());
+    }
 
     void seedIsAtTheDrip()
     {

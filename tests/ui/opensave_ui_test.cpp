@@ -1,4 +1,5 @@
 #include "UiFixtures.h"
+#include "ui/ScratchDirectory.h"
 #include "core/UserError.h"
 #include "core/image/BmpFile.h"
 #include "tools/PictureView.h"
@@ -10,10 +11,12 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <QToolButton>
 
 class OpenSaveUiTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<ScratchDirectory> scratch_;
     QTemporaryDir dir_;
 
     QString Fixture(const QString& name, int dpi)
@@ -29,6 +32,9 @@ class OpenSaveUiTest : public QObject {
     }
 
 private slots:
+    void init() { scratch_ = std::make_unique<ScratchDirectory>(); }
+    void cleanup() { scratch_.reset(); }
+
     void openInstallsThePicture()
     {
         TForm1 form;

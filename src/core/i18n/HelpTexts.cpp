@@ -75,7 +75,7 @@ AboutTexts AboutBoxTexts() {
         QStringLiteral("© Arealyx contributors"),
         QStringLiteral("Built with Qt for the desktop"),
         HomeUrl(),
-        QStringLiteral("Questions and ideas: see the web page above"),
+        QStringLiteral("Contact: through the web page"),
     };
 }
 

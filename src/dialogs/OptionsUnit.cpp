@@ -1,0 +1,65 @@
+// The options command, the measurement unit and the rulers' offsets.
+#include "app/Unit1.h"
+#include "core/Units.h"
+#include "core/i18n/ShownTexts.h"
+#include "dialogs/TOptionsForm.h"
+#include "tools/RsRuler.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using arealyx::ShownText;
+
+void TForm1::mnuOptionsClick()
+{
+    TOptionsForm form(this);
+    form.cbAutoPost->setChecked(State.AutoPosterize == 1);
+    form.ComboBox1->setCurrentIndex(arealyx::UnitFromIndex(State.UnitIndex) ? State.UnitIndex : -1);
+    if (const auto title = arealyx::LocalizedText(ShownText::OptionsTitle, State.LangCode))
+        form.setWindowTitle(*title);
+    if (const auto caption =
+            arealyx::LocalizedText(ShownText::AutoPosterizeCaption, State.LangCode))
+        form.cbAutoPost->setText(*caption);
+    if (const auto caption = arealyx::LocalizedText(ShownText::UnitLabelCaption, State.LangCode))
+        form.labUnit->setText(*caption);
+    if (form.exec() != QDialog::Accepted) return;
+    State.AutoPosterize = form.cbAutoPost->isChecked() ? 1 : 0;
+    State.UnitIndex = form.ComboBox1->currentIndex();
+    // Also without a change: OK always clears the results.
+    ApplyUnit(State.UnitIndex);
+}
+
+void TForm1::ApplyUnit(int unit)
+{
+    const std::optional<arealyx::MeasureUnit> measure = arealyx::UnitFromIndex(unit);
+    if (!measure) return;
+    const QString label = QString::fromLatin1(measure->label);
+    for (QLabel* unitLabel : {Label2, Label1, Label4, Label8})
+        unitLabel->setText(label);
+    RsRuler1->SetUnits(measure->rulerUnit);
+    RsRuler2->SetUnits(measure->rulerUnit);
+    RsRulerCorner1->SetUnits(measure->rulerUnit);
+    for (QLineEdit* result : {Edit1, Edit2, Edit3, Edit4})
+        result->clear();
+    UpdateRulerOffsets();
+}
+
+void TForm1::UpdateRulerOffsets()
+{
+    const std::optional<arealyx::MeasureUnit> measure = arealyx::UnitFromIndex(State.UnitIndex);
+    if (!measure) return;
+    RsRuler1->SetOffset(arealyx::RulerOffset(ScrollBox1->horizontalScrollBar()->value(),
+                                             RsRuler1->Scale(), measure->rulerUnit));
+    RsRuler2->SetOffset(arealyx::RulerOffset(ScrollBox1->verticalScrollBar()->value(),
+                                             RsRuler2->Scale(), measure->rulerUnit));
+}
+
+void TForm1::ScrollBox1ConstrainedResize()
+{
+    UpdateRulerOffsets();
+    update();
+}

@@ -1,0 +1,50 @@
+// The settings file on the window: read while the window is created, written when it closes.
+#include "app/ColorSwatch.h"
+#include "app/Unit1.h"
+
+#include "core/Color.h"
+#include "core/UserError.h"
+#include "core/i18n/Languages.h"
+#include "core/settings/Settings.h"
+
+#include <QApplication>
+#include <QDir>
+
+void TForm1::LoadSettings()
+{
+    // Captured once: the dialogs may change the working directory, the settings file stays.
+    State.StartDir = QDir::currentPath();
+    const arealyx::Settings stored =
+        arealyx::ReadSettings(arealyx::SettingsFilePath(State.StartDir));
+    State.CurFillColor = stored.CurFillColor;
+    State.CurPenColor = stored.CurPenColor;
+    State.LangCode = stored.LangCode;
+    State.CurPenWidth = stored.CurPenWidth;
+    State.AutoPosterize = stored.AutoPosterize;
+    State.UnitIndex = stored.UnitIndex;
+
+    PenColor->SetColor(QColor(arealyx::ColorToRgb(State.CurPenColor)));
+    BrushColor->SetColor(QColor(arealyx::ColorToRgb(State.CurFillColor)));
+    SelectPenWidth(State.CurPenWidth);
+    ApplyUnit(State.UnitIndex);
+
+    SetLanguage();
+    // The language's menu item puts its check mark and flag in place (and sets the texts again).
+    static constexpr void (TForm1::*kLanguageItems[arealyx::kLanguageCount])() = {
+        &TForm1::mnuEngClick, &TForm1::mnuRusClick, &TForm1::mnuUkrClick, &TForm1::mnuGerClick,
+        &TForm1::mnuFraClick};
+    if (const std::optional<int> language = arealyx::LanguageIndex(State.LangCode))
+        (this->*kLanguageItems[*language])();
+}
+
+void TForm1::SaveSettings()
+{
+    const arealyx::Settings current{State.CurFillColor, State.CurPenColor,   State.LangCode,
+                                    State.CurPenWidth,  State.AutoPosterize, State.UnitIndex};
+    try {
+        arealyx::WriteSettings(arealyx::SettingsFilePath(State.StartDir), current);
+    } catch (const arealyx::UserError& e) {
+        // The window closes all the same; the file on disk is left as it was.
+        ShowMessage(QApplication::applicationName(), e.message());
+    }
+}
