@@ -151,19 +151,26 @@ std::vector<std::string> MeasureArguments(int jobs, const std::vector<std::strin
     return a;
 }
 
-// `ours` and the parts alternate in the same iteration; the ratio is ours / parts.
+// `ours` and the parts in the same iteration, taking turns at going first so that neither gets
+// the warmer machine; the ratio is ours / parts.
 template <class Ours> void AgainstParts(benchmark::State& state, Ours ours)
 {
     const QString path = Fixture().jpeg;
     double oursTotal = 0;
     double partsTotal = 0;
+    bool oursFirst = true;
+    // The first run after the file is written pays for first use (page cache, fresh memory).
+    ours(path);
+    PartsSeconds(path);
     for (auto _ : state) {
+        if (!oursFirst) partsTotal += PartsSeconds(path);
         const auto t = Clock::now();
         ours(path);
         const double elapsed = Since(t);
         oursTotal += elapsed;
         state.SetIterationTime(elapsed);
-        partsTotal += PartsSeconds(path);
+        if (oursFirst) partsTotal += PartsSeconds(path);
+        oursFirst = !oursFirst;
     }
     const double n = double(state.iterations());
     state.counters["parts_ms"] = partsTotal / n * 1e3;
@@ -219,8 +226,8 @@ void BM_CliBatchTwoJobs(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_MeasureJobOneSeed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
-BENCHMARK(BM_CliOneSeed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
+BENCHMARK(BM_MeasureJobOneSeed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_CliOneSeed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_CliBatchTwoJobs)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 BENCHMARK_MAIN();
