@@ -1,0 +1,73 @@
+#include "cli/BatchRunner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace arealyx::cli {
+
+void RunInOrder(int count, int threads, const std::function<FileOutcome(int)>& work,
+                const std::function<void(int, const FileOutcome&)>& done,
+                const std::function<void(int, int)>& progress)
+{
+    std::vector<std::optional<FileOutcome>> outcomes(static_cast<std::size_t>(count));
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::atomic<int> next{0};
+    int finished = 0;
+
+    // Each thread takes the next file when it is free, so a slow file does not hold up others.
+    auto worker = [&] {
+        for (int i = next++; i < count; i = next++) {
+            FileOutcome outcome = work(i);
+            const std::lock_guard lock(mutex);
+            outcomes[std::size_t(i)] = std::move(outcome);
+            ++finished;
+            ready.notify_one();
+        }
+    };
+    std::vector<std::jthread> pool;
+    for (int t = 0; t < std::max(1, std::min(threads, count)); ++t)
+        pool.emplace_back(worker);
+
+    int shownFinished = 0;
+    for (int i = 0; i < count;) {
+        std::optional<FileOutcome> outcome;
+        int nowFinished = 0;
+        {
+            std::unique_lock lock(mutex);
+            ready.wait(lock, [&] {
+                return outcomes[std::size_t(i)].has_value() || finished > shownFinished;
+            });
+            nowFinished = finished;
+            outcome.swap(outcomes[std::size_t(i)]);
+        }
+        if (nowFinished > shownFinished) {
+            shownFinished = nowFinished;
+            progress(nowFinished, count);
+        }
+        if (outcome) done(i++, *outcome);
+    }
+}
+
+void ProgressLine::Show(int finished, int count)
+{
+    if (!enabled_) return;
+    std::fprintf(stderr, "\r%d of %d files done", finished, count);
+    std::fflush(stderr);
+    shown_ = true;
+}
+
+void ProgressLine::Clear()
+{
+    if (!shown_) return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    shown_ = false;
+}
+
+} // namespace arealyx::cli

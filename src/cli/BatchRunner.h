@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/measure/MeasureJob.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace arealyx::cli {
+
+// What became of one file: its result, or the one-line message of why it has none.
+struct FileOutcome {
+    std::optional<MeasureJobResult> result;
+    QString error;
+};
+
+// Runs work(i) for every i in [0, count) on `threads` threads at once. On the calling thread,
+// done(i, outcome) is called in increasing i as soon as outcome i and all before it are ready,
+// and progress(finished, count) whenever more files have finished. work must not throw.
+void RunInOrder(int count, int threads, const std::function<FileOutcome(int)>& work,
+                const std::function<void(int, const FileOutcome&)>& done,
+                const std::function<void(int, int)>& progress);
+
+// "12 of 300 files done" kept on one line of a terminal; silent when disabled. Clear() before
+// writing anything else to the terminal, so the line never ends up inside other output.
+class ProgressLine {
+public:
+    explicit ProgressLine(bool enabled) : enabled_(enabled) {}
+    void Show(int finished, int count);
+    void Clear();
+
+private:
+    bool enabled_;
+    bool shown_ = false;
+};
+
+} // namespace arealyx::cli

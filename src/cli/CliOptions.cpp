@@ -1,0 +1,261 @@
+#include "cli/CliOptions.h"
+
+#include <QRegularExpression>
+#include <climits>
+
+namespace arealyx::cli {
+
+namespace {
+
+constexpr int kMaxJobs = 1024;
+
+// A whole decimal number in [min, max]; nullopt otherwise.
+std::optional<int> ParseInt(const QString& text, int min, int max)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,10}$"));
+    if (!digits.match(text).hasMatch()) return std::nullopt;
+    const qint64 value = text.toLongLong();
+    if (value < min || value > max) return std::nullopt;
+    return int(value);
+}
+
+QPoint ParseSeed(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() == 2) {
+        const auto x = ParseInt(parts[0].trimmed(), 0, INT_MAX);
+        const auto y = ParseInt(parts[1].trimmed(), 0, INT_MAX);
+        if (x && y) return {*x, *y};
+    }
+    throw UsageError(QStringLiteral("--seed wants X,Y in picture pixels, 0 or more, like 120,340 "
+                                    "(got \"%1\")")
+                         .arg(text));
+}
+
+void ParseDpi(const QString& text, MeasureJob& job)
+{
+    const QStringList parts = text.split(QLatin1Char('x'), Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    if (parts.size() <= 2) {
+        const auto x = ParseInt(parts[0], 1, INT_MAX);
+        const auto y = parts.size() == 2 ? ParseInt(parts[1], 1, INT_MAX) : x;
+        if (x && y) {
+            job.dpiX = *x;
+            job.dpiY = *y;
+            return;
+        }
+    }
+    throw UsageError(QStringLiteral("--dpi wants X or XxY in dots per inch, above 0, like 300 or "
+                                    "300x150 (got \"%1\")")
+                         .arg(text));
+}
+
+template <class T>
+T Choose(const QString& option, const QString& value,
+         std::initializer_list<std::pair<const char*, T>> choices)
+{
+    QStringList names;
+    for (const auto& [name, choice] : choices) {
+        if (value == QLatin1String(name)) return choice;
+        names << QLatin1String(name);
+    }
+    throw UsageError(QStringLiteral("%1 wants one of %2 (got \"%3\")")
+                         .arg(option, names.join(QLatin1Char('|')), value));
+}
+
+bool IsMeasureOption(const QString& name)
+{
+    static const QStringList names = {"--seed",      "--border",      "--fill-color",
+                                      "--pen-color", "--unit",        "--dpi",
+                                      "--posterize", "--black-white", "--save-filled"};
+    return names.contains(name);
+}
+
+} // namespace
+
+std::optional<Color> ParseColor(const QString& text)
+{
+    static const QRegularExpression hex(QStringLiteral("^#([0-9A-Fa-f]{6})$"));
+    if (const auto m = hex.match(text); m.hasMatch()) {
+        const uint rgb = m.captured(1).toUInt(nullptr, 16);
+        return RgbToColor(qRgb(int(rgb >> 16), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)));
+    }
+    // Colours above 0x00FFFFFF match no pixel, so they can only be a mistake here.
+    return ParseInt(text, 0, 0x00FFFFFF);
+}
+
+CliOptions ParseArguments(const QStringList& arguments)
+{
+    CliOptions options;
+    for (const QString& a : arguments) {
+        if (a == QLatin1String("--")) break;
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) return options;
+        if (a == QLatin1String("--version")) {
+            options.command = Command::Version;
+            return options;
+        }
+    }
+    if (arguments.isEmpty()) throw UsageError(QStringLiteral("no command given"));
+    const QString& command = arguments.first();
+    if (command == QLatin1String("info"))
+        options.command = Command::Info;
+    else if (command == QLatin1String("measure"))
+        options.command = Command::Measure;
+    else
+        throw UsageError(
+            QStringLiteral("unknown command \"%1\": use info or measure").arg(command));
+
+    MeasureJob& job = options.job;
+    bool filesOnly = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (filesOnly || arg == QLatin1String("-") || !arg.startsWith(QLatin1Char('-'))) {
+            options.files << arg;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            filesOnly = true;
+            continue;
+        }
+        // "--name=value", "-jN" and "-j N" are all accepted.
+        QString name = arg;
+        std::optional<QString> inlineValue;
+        if (const qsizetype eq = arg.indexOf(QLatin1Char('='));
+            arg.startsWith(QLatin1String("--")) && eq > 0) {
+            name = arg.left(eq);
+            inlineValue = arg.mid(eq + 1);
+        } else if (arg.startsWith(QLatin1String("-j")) && arg.size() > 2) {
+            name = QStringLiteral("-j");
+            inlineValue = arg.mid(2);
+        }
+        if (options.command == Command::Info && IsMeasureOption(name))
+            throw UsageError(QStringLiteral("%1 is an option of measure, not of info").arg(name));
+        auto value = [&]() -> QString {
+            if (inlineValue) return *inlineValue;
+            if (i + 1 >= arguments.size())
+                throw UsageError(QStringLiteral("%1 needs a value").arg(name));
+            return arguments[++i];
+        };
+        auto flag = [&] {
+            if (inlineValue) throw UsageError(QStringLiteral("%1 takes no value").arg(name));
+        };
+
+        if (name == QLatin1String("--seed")) {
+            job.seeds << ParseSeed(value());
+        } else if (name == QLatin1String("--border")) {
+            flag();
+            job.fillType = FillType::Border;
+        } else if (name == QLatin1String("--fill-color") || name == QLatin1String("--pen-color")) {
+            const QString text = value();
+            const auto color = ParseColor(text);
+            if (!color)
+                throw UsageError(QStringLiteral("%1 wants a decimal 0x00BBGGRR number from 0 to "
+                                                "16777215 or #RRGGBB (got \"%2\")")
+                                     .arg(name, text));
+            (name == QLatin1String("--fill-color") ? job.fillColor : job.penColor) = *color;
+        } else if (name == QLatin1String("--unit")) {
+            job.unitIndex = Choose<int>(
+                name, value(),
+                {{"cm", kUnitCentimetres}, {"mm", kUnitMillimetres}, {"in", kUnitInches}});
+        } else if (name == QLatin1String("--dpi")) {
+            ParseDpi(value(), job);
+        } else if (name == QLatin1String("--posterize")) {
+            options.posterize = Choose<PosterizeChoice>(name, value(),
+                                                        {{"auto", PosterizeChoice::Auto},
+                                                         {"on", PosterizeChoice::On},
+                                                         {"off", PosterizeChoice::Off}});
+        } else if (name == QLatin1String("--black-white")) {
+            flag();
+            job.blackWhite = true;
+        } else if (name == QLatin1String("--save-filled")) {
+            job.saveFilledAs = value();
+            if (!PictureFileFormatOf(job.saveFilledAs))
+                throw UsageError(QStringLiteral("--save-filled wants a .jpg or .bmp file name "
+                                                "(got \"%1\")")
+                                     .arg(job.saveFilledAs));
+        } else if (name == QLatin1String("--format")) {
+            options.format = Choose<OutputFormat>(name, value(),
+                                                  {{"text", OutputFormat::Text},
+                                                   {"csv", OutputFormat::Csv},
+                                                   {"json", OutputFormat::Json}});
+        } else if (name == QLatin1String("-j") || name == QLatin1String("--jobs")) {
+            const QString text = value();
+            const auto jobs = ParseInt(text, 1, kMaxJobs);
+            if (!jobs)
+                throw UsageError(QStringLiteral("-j wants a number from 1 to %1 (got \"%2\")")
+                                     .arg(kMaxJobs)
+                                     .arg(text));
+            options.jobs = *jobs;
+        } else {
+            throw UsageError(QStringLiteral("unknown option %1").arg(name));
+        }
+    }
+    if (options.files.isEmpty()) throw UsageError(QStringLiteral("no file given"));
+    if (!job.saveFilledAs.isEmpty() && options.files.size() > 1)
+        throw UsageError(QStringLiteral("--save-filled takes exactly one input file (got %1)")
+                             .arg(options.files.size()));
+    return options;
+}
+
+QString UsageText()
+{
+    return QStringLiteral("Usage: arealyx-cli info [-j N] [--format F] FILE...\n"
+                          "       arealyx-cli measure [options] FILE...\n"
+                          "Try 'arealyx-cli --help' for more.\n");
+}
+
+QString HelpText()
+{
+    return QStringLiteral(
+        "Usage: arealyx-cli info [-j N] [--format F] FILE...\n"
+        "       arealyx-cli measure [options] FILE...\n"
+        "\n"
+        "Measures figures on JPEG (.jpg) and BMP (.bmp) scans by the same rules as the Arealyx\n"
+        "window: the same resolution, posterize, fill and measurement, so the same numbers.\n"
+        "\n"
+        "Commands:\n"
+        "  info       for each file: size in pixels, bits per pixel, the resolution the window\n"
+        "             uses, the file's own resolution and where it came from\n"
+        "  measure    opens each file as the window's Open does, fills from the seeds and\n"
+        "             reports area, perimeter, height and width of the fill-coloured pixels\n"
+        "\n"
+        "Options of measure:\n"
+        "  --seed X,Y            fill from picture pixel (X, Y) by colour, as a left click does;\n"
+        "                        repeat for more figures, filled in the order given. Without a\n"
+        "                        seed the fill-coloured pixels already in the file are measured\n"
+        "  --border              fill up to the pen colour instead of by colour\n"
+        "  --fill-color C        decimal 0x00BBGGRR as in arealyx.ini, or #RRGGBB\n"
+        "                        (default 65280, green)\n"
+        "  --pen-color C         the border colour of --border (default 0, black)\n"
+        "  --unit cm|mm|in       unit of the results (default cm)\n"
+        "  --dpi X[xY]           resolution in dots per inch instead of the file's\n"
+        "  --posterize auto|on|off\n"
+        "                        posterize on opening; auto follows AutoPost in ./arealyx.ini,\n"
+        "                        and is on without that file (default auto)\n"
+        "  --black-white         apply the black-and-white filter after opening\n"
+        "  --save-filled OUT     save the filled picture as OUT (.jpg or .bmp), with the\n"
+        "                        file's resolution; one input file only\n"
+        "\n"
+        "Options of both:\n"
+        "  --format text|csv|json  output (default text); csv and json use '.' decimals and\n"
+        "                        full precision\n"
+        "  -j N                  work on N files at once (default: one per core); the output\n"
+        "                        keeps the order of the files\n"
+        "  -h, --help            show this help\n"
+        "  --version             show the version\n"
+        "\n"
+        "CSV columns: file, dpi_x, dpi_y, unit, area, perimeter, height, width,\n"
+        "fill_pixel_count, edge_pixel_count.\n"
+        "\n"
+        "Exit status: 0 every file measured; 1 some file failed (one line on stderr names it,\n"
+        "the others are still measured); 2 wrong usage.\n"
+        "\n"
+        "Example: the areas of a folder of scans, in square millimetres, into a spreadsheet:\n"
+        "  arealyx-cli measure --seed 2480,3508 --unit mm --format csv scans/*.jpg > areas.csv\n");
+}
+
+QString VersionText()
+{
+    return QStringLiteral("arealyx-cli " AREALYX_VERSION "\n");
+}
+
+} // namespace arealyx::cli

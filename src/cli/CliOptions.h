@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/UserError.h"
+#include "core/measure/MeasureJob.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace arealyx::cli {
+
+enum class Command { Info, Measure, Help, Version };
+enum class OutputFormat { Text, Csv, Json };
+
+// How posterizing on opening is chosen: from the settings file, or forced.
+enum class PosterizeChoice { Auto, On, Off };
+
+struct CliOptions {
+    Command command = Command::Help;
+    QStringList files;
+    OutputFormat format = OutputFormat::Text;
+    int jobs = 0; // 0: one per core
+    PosterizeChoice posterize = PosterizeChoice::Auto;
+    MeasureJob job; // everything but autoPosterize, which is settled once the command runs
+};
+
+// Wrong usage: the message says what is wrong; the caller adds the usage lines and exits 2.
+class UsageError : public UserError {
+public:
+    using UserError::UserError;
+};
+
+// The arguments after the program name. Throws UsageError.
+CliOptions ParseArguments(const QStringList& arguments);
+
+// A colour as decimal 0x00BBGGRR (the settings file's form) or #RRGGBB; nullopt when neither.
+std::optional<Color> ParseColor(const QString& text);
+
+// The two-line synopsis shown with every usage error.
+QString UsageText();
+
+// The whole --help text.
+QString HelpText();
+
+QString VersionText();
+
+} // namespace arealyx::cli

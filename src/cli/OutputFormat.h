@@ -1,0 +1,37 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace arealyx::cli {
+
+// Writes the results of one command in one format, a file at a time, so a long batch shows
+// its first lines early. Numbers use '.' whatever the locale.
+class ResultWriter {
+public:
+    ResultWriter(Command command, OutputFormat format) : command_(command), format_(format) {}
+
+    // What comes before the first file: the CSV header, the JSON array's opening.
+    QByteArray Begin() const;
+    QByteArray Record(const QString& file, const MeasureJobResult& result);
+    QByteArray End() const;
+
+private:
+    QByteArray Text(const QString& file, const MeasureJobResult& result) const;
+    QByteArray Csv(const QString& file, const MeasureJobResult& result) const;
+    QByteArray Json(const QString& file, const MeasureJobResult& result) const;
+
+    Command command_;
+    OutputFormat format_;
+    bool first_ = true;
+};
+
+// The name scripts see for where a resolution came from.
+QString ResolutionSourceName(ResolutionSource source);
+
+// The label of a unit index: "cm", "mm" or "in".
+QString UnitName(int unitIndex);
+
+} // namespace arealyx::cli

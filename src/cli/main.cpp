@@ -1,0 +1,117 @@
+// arealyx-cli: the window's open, fill and measurement on many files, without a display.
+#include "cli/BatchRunner.h"
+#include "cli/CliOptions.h"
+#include "cli/OutputFormat.h"
+
+#include "core/UserError.h"
+#include "core/settings/Settings.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <thread>
+#include <unistd.h>
+
+using namespace arealyx;
+using namespace arealyx::cli;
+
+namespace {
+
+void Write(std::FILE* stream, const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+// The settings file in the current directory decides, as it does for the window started there.
+int AutoPosterizeFor(PosterizeChoice choice)
+{
+    switch (choice) {
+    case PosterizeChoice::On:
+        return 1;
+    case PosterizeChoice::Off:
+        return 0;
+    case PosterizeChoice::Auto:
+        break;
+    }
+    return ReadSettings(SettingsFilePath(QDir::currentPath())).AutoPosterize;
+}
+
+// One file's work; every failure becomes its one-line message.
+FileOutcome RunOne(const CliOptions& options, const QString& path)
+{
+    FileOutcome outcome;
+    try {
+        outcome.result = options.command == Command::Info ? DescribeOpened(OpenPictureFile(path))
+                                                          : RunMeasureJob(path, options.job);
+    } catch (const UserError& e) {
+        outcome.error = e.message();
+    } catch (const std::bad_alloc&) {
+        outcome.error = QStringLiteral("Not enough memory for this picture.");
+    } catch (const std::exception& e) {
+        outcome.error = QString::fromLocal8Bit(e.what());
+    }
+    outcome.error.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return outcome;
+}
+
+int DefaultJobs()
+{
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    CliOptions options;
+    try {
+        options = ParseArguments(arguments);
+    } catch (const UsageError& e) {
+        Write(stderr, ("arealyx-cli: " + e.message() + QLatin1Char('\n') + UsageText()).toUtf8());
+        return 2;
+    }
+    if (options.command == Command::Help) {
+        Write(stdout, HelpText().toUtf8());
+        return 0;
+    }
+    if (options.command == Command::Version) {
+        Write(stdout, VersionText().toUtf8());
+        return 0;
+    }
+    options.job.autoPosterize = AutoPosterizeFor(options.posterize);
+
+    const int count = int(options.files.size());
+    ProgressLine progress(count > 1 && isatty(STDERR_FILENO));
+    ResultWriter writer(options.command, options.format);
+    bool anyFailed = false;
+    Write(stdout, writer.Begin());
+    RunInOrder(
+        count, options.jobs > 0 ? options.jobs : DefaultJobs(),
+        [&](int i) { return RunOne(options, options.files[i]); },
+        [&](int i, const FileOutcome& outcome) {
+            progress.Clear();
+            if (outcome.result) {
+                Write(stdout, writer.Record(options.files[i], *outcome.result));
+            } else {
+                anyFailed = true;
+                std::fflush(stdout); // keeps the order of the lines where both streams meet
+                Write(stderr, QStringLiteral("arealyx-cli: %1: %2\n")
+                                  .arg(options.files[i], outcome.error)
+                                  .toUtf8());
+            }
+        },
+        [&](int finished, int total) {
+            std::fflush(stdout);
+            progress.Show(finished, total);
+        });
+    progress.Clear();
+    Write(stdout, writer.End());
+    std::fflush(stdout);
+    return anyFailed ? 1 : 0;
+}

@@ -1,0 +1,94 @@
+#include "core/measure/MeasureJob.h"
+
+#include "core/UserError.h"
+#include "core/i18n/ShownTexts.h"
+#include "core/image/Filters.h"
+
+namespace arealyx {
+
+void PosterizeOnOpening(Picture& picture, int autoPosterize)
+{
+    if (autoPosterize == 1) ApplyPosterizeRule(picture);
+}
+
+OpenedPicture OpenWorkingPicture(const QString& path, int autoPosterize)
+{
+    OpenedPicture opened = OpenPictureFile(path);
+    PosterizeOnOpening(opened.picture, autoPosterize);
+    return opened;
+}
+
+QRect FillLeftClick(QImage& pixels, QPoint seed, FillType type, Color fillColor, Color penColor)
+{
+    return FloodFill(pixels, seed, fillColor, type, penColor);
+}
+
+namespace {
+
+void CheckResolution(int dpiX, int dpiY)
+{
+    if (IsUsableResolution(dpiX, dpiY)) return;
+    const QString message =
+        LocalizedText(ShownText::ResolutionNotPositiveMessage, QStringLiteral("eng"))
+            .value_or(QString());
+    throw UserError(QStringLiteral("%1 (%2 \u00D7 %3 dpi)").arg(message).arg(dpiX).arg(dpiY));
+}
+
+} // namespace
+
+Measurement MeasureFillPixels(const QImage& pixels, Color fillColor, int unitIndex, int dpiX,
+                              int dpiY)
+{
+    CheckResolution(dpiX, dpiY);
+    Measurement m;
+    m.scan = ScanFillPixels(pixels, fillColor);
+    m.results = ComputeResults(m.scan, unitIndex, dpiX, dpiY);
+    return m;
+}
+
+MeasureJobResult DescribeOpened(const OpenedPicture& opened)
+{
+    MeasureJobResult r;
+    r.width = opened.picture.width();
+    r.height = opened.picture.height();
+    r.bitsPerPixel = opened.picture.format.bitsPerPixel;
+    r.source = opened.source;
+    r.fileDpiX = opened.fileDpiX;
+    r.fileDpiY = opened.fileDpiY;
+    r.dpiX = opened.dpiX;
+    r.dpiY = opened.dpiY;
+    return r;
+}
+
+MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
+{
+    OpenedPicture opened = OpenPictureFile(path);
+    MeasureJobResult r = DescribeOpened(opened);
+    PosterizeOnOpening(opened.picture, job.autoPosterize);
+    r.dpiX = job.dpiX.value_or(opened.dpiX);
+    r.dpiY = job.dpiY.value_or(opened.dpiY);
+    r.unitIndex = job.unitIndex;
+    // Refused before any work, so a failed file leaves no half-done saved picture behind.
+    CheckResolution(r.dpiX, r.dpiY);
+    for (const QPoint& seed : job.seeds) {
+        if (!opened.picture.pixels.rect().contains(seed))
+            throw UserError(QStringLiteral("The seed %1,%2 lies outside the picture of %3 \u00D7 "
+                                           "%4 pixels.")
+                                .arg(seed.x())
+                                .arg(seed.y())
+                                .arg(r.width)
+                                .arg(r.height));
+    }
+
+    if (job.blackWhite) BlackWhite(opened.picture);
+    for (const QPoint& seed : job.seeds)
+        FillLeftClick(opened.picture.pixels, seed, job.fillType, job.fillColor, job.penColor);
+    // Save writes the file's own resolution, whatever the fields say.
+    if (!job.saveFilledAs.isEmpty())
+        SavePictureFile(opened.picture, job.saveFilledAs, opened.fileDpiX, opened.fileDpiY);
+    r.measurement =
+        MeasureFillPixels(opened.picture.pixels, job.fillColor, job.unitIndex, r.dpiX, r.dpiY);
+    return r;
+}
+
+} // namespace arealyx

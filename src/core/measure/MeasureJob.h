@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/Color.h"
+#include "core/image/PictureFile.h"
+#include "core/measure/FloodFill.h"
+#include "core/measure/Measurement.h"
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <optional>
+
+namespace arealyx {
+
+// The posterize step of the window's Open: the posterize rule when autoPosterize is 1 (the
+// settings' value); any other value leaves the picture as read.
+void PosterizeOnOpening(Picture& picture, int autoPosterize);
+
+// The window's Open without the window: the file with its resolution, then PosterizeOnOpening.
+// Throws UserError as OpenPictureFile does.
+OpenedPicture OpenWorkingPicture(const QString& path, int autoPosterize);
+
+// A left click of the fill tool on image pixel `seed`: by colour (Surface) the seed's region
+// takes fillColor; by border everything reachable without crossing penColor does. Returns the
+// painted rectangle, empty when nothing changed.
+QRect FillLeftClick(QImage& pixels, QPoint seed, FillType type, Color fillColor, Color penColor);
+
+struct Measurement {
+    FillScan scan;
+    MeasureResults results;
+};
+
+// Calculate: the pixels of fillColor counted and turned into results for the unit at dpiX x dpiY.
+// Throws UserError when either resolution is 0 or below.
+Measurement MeasureFillPixels(const QImage& pixels, Color fillColor, int unitIndex, int dpiX,
+                              int dpiY);
+
+// Everything one file needs from open to results, with the window's defaults.
+struct MeasureJob {
+    int autoPosterize = 1;
+    bool blackWhite = false; // the black-and-white filter after opening
+    QList<QPoint> seeds;     // left clicks in picture pixels, in order; none: measure as read
+    FillType fillType = FillType::Surface;
+    Color fillColor = kLime;
+    Color penColor = kBlack;
+    int unitIndex = kUnitCentimetres;
+    std::optional<int> dpiX; // instead of the file's, as typed into the resolution fields
+    std::optional<int> dpiY;
+    QString saveFilledAs; // when set, the filled picture is saved there as Save would
+};
+
+struct MeasureJobResult {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0; // the file's, before any filter
+    ResolutionSource source = ResolutionSource::Default;
+    int fileDpiX = 0;
+    int fileDpiY = 0;
+    int dpiX = 0; // the resolution the results were computed with
+    int dpiY = 0;
+    int unitIndex = kUnitCentimetres;
+    Measurement measurement;
+};
+
+// What opening told about the file: its size, depth and resolutions; no measurement yet.
+MeasureJobResult DescribeOpened(const OpenedPicture& opened);
+
+// Open, optional black and white, the clicks, optional save, Calculate: the window's steps on one
+// file. A seed outside the picture is refused (a click there would fill nothing and the results
+// would silently miss the figure). Throws UserError naming what went wrong.
+MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job);
+
+} // namespace arealyx

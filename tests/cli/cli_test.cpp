@@ -1,0 +1,443 @@
+// arealyx-cli run as a process against the window's own steps: open, posterize, clicks, Calculate.
+#include "core/PictureFixtures.h"
+
+#include "core/NumberFormat.h"
+#include "core/image/BmpFile.h"
+#include "core/image/Filters.h"
+#include "core/image/PictureFile.h"
+#include "core/measure/FloodFill.h"
+#include "core/measure/Measurement.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+using namespace arealyx;
+using namespace fixtures;
+
+namespace {
+
+constexpr int kW = 120;
+constexpr int kH = 100;
+const QPoint kCentre(60, 50);
+
+enum class Shape { Square, Disk };
+
+bool InRing(Shape shape, int x, int y)
+{
+    if (shape == Shape::Square) {
+        const bool outer = x >= 30 && x < 90 && y >= 20 && y < 80;
+        const bool inner = x >= 33 && x < 87 && y >= 23 && y < 77;
+        return outer && !inner;
+    }
+    const int d2 = (x - kCentre.x()) * (x - kCentre.x()) + (y - kCentre.y()) * (y - kCentre.y());
+    return d2 >= 25 * 25 && d2 < 28 * 28;
+}
+
+bool Inside(Shape shape, int x, int y)
+{
+    if (shape == Shape::Square) return x >= 33 && x < 87 && y >= 23 && y < 77;
+    const int d2 = (x - kCentre.x()) * (x - kCentre.x()) + (y - kCentre.y()) * (y - kCentre.y());
+    return d2 < 25 * 25;
+}
+
+// A drawn contour: a black ring on white paper; the inside takes `insideColour`.
+Picture Drawing(Shape shape, QRgb insideColour = qRgb(255, 255, 255))
+{
+    Picture p;
+    p.pixels = QImage(kW, kH, QImage::Format_RGB32);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            p.pixels.setPixel(x, y,
+                              InRing(shape, x, y)   ? qRgb(0, 0, 0)
+                              : Inside(shape, x, y) ? insideColour
+                                                    : qRgb(255, 255, 255));
+    return p;
+}
+
+qint64 Count(Shape shape, bool (*in)(Shape, int, int))
+{
+    qint64 n = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            n += in(shape, x, y);
+    return n;
+}
+
+// A file of the drawing whose resolution comes from the named place.
+QByteArray FileBytes(const Picture& drawing, const QString& source)
+{
+    if (source == "BMP header")
+        return Encode([&](QIODevice& out) { WriteBmpPicture(drawing, out, 300, 300); });
+    if (source == "JFIF density")
+        return Encode([&](QIODevice& out) { WriteJpegPicture(drawing, out, 200, 200); });
+    const QByteArray bare =
+        WithoutJfif(Encode([&](QIODevice& out) { WriteJpegPicture(drawing, out, 0, 0); }));
+    if (source == "EXIF")
+        return InsertAt(
+            bare, 2, ExifSegment(Tiff(false).Rational(282, 150, 1).Rational(283, 150, 1).Build()));
+    return bare;
+}
+
+// What one run asks for, spelt both as the window's steps and as the program's arguments.
+struct Request {
+    QList<QPoint> seeds;
+    bool border = false;
+    int unit = kUnitCentimetres;
+    int dpiX = 0; // 0: the file's
+    int dpiY = 0;
+    bool posterize = true;
+    bool blackWhite = false;
+
+    QStringList Arguments() const
+    {
+        QStringList a = {"measure", "--format", "json", "--posterize", posterize ? "on" : "off"};
+        for (QPoint s : seeds)
+            a << "--seed" << QStringLiteral("%1,%2").arg(s.x()).arg(s.y());
+        if (border) a << "--border";
+        a << "--unit" << QStringList{"cm", "mm", "in"}[unit];
+        if (dpiX > 0) a << "--dpi" << QStringLiteral("%1x%2").arg(dpiX).arg(dpiY);
+        if (blackWhite) a << "--black-white";
+        return a;
+    }
+};
+
+struct WindowNumbers {
+    int dpiX = 0;
+    int dpiY = 0;
+    FillScan scan;
+    MeasureResults results;
+};
+
+// Open (with the automatic posterize), the filter, the left clicks, Calculate.
+WindowNumbers AsTheWindowDoes(const QString& path, const Request& r)
+{
+    OpenedPicture opened = OpenPictureFile(path);
+    if (r.posterize) ApplyPosterizeRule(opened.picture);
+    if (r.blackWhite) BlackWhite(opened.picture);
+    for (QPoint seed : r.seeds)
+        FloodFill(opened.picture.pixels, seed, kLime,
+                  r.border ? FillType::Border : FillType::Surface, kBlack);
+    WindowNumbers n;
+    n.dpiX = r.dpiX > 0 ? r.dpiX : opened.dpiX;
+    n.dpiY = r.dpiY > 0 ? r.dpiY : opened.dpiY;
+    n.scan = ScanFillPixels(opened.picture.pixels, kLime);
+    n.results = ComputeResults(n.scan, r.unit, n.dpiX, n.dpiY);
+    return n;
+}
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run RunCli(const QStringList& arguments, const QString& workingDir = QString())
+{
+    QProcess process;
+    if (!workingDir.isEmpty()) process.setWorkingDirectory(workingDir);
+    process.start(QStringLiteral(AREALYX_CLI), arguments);
+    if (!process.waitForFinished(120000)) qFatal("arealyx-cli did not finish");
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+// Doubles as text that reads back exactly, so a failed comparison shows both values.
+QString Exact(double v)
+{
+    return QString::number(v, 'g', 17);
+}
+
+QJsonArray JsonRecords(const QByteArray& out)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(out, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        qWarning("not a JSON array: %s (%s)", qPrintable(error.errorString()), out.constData());
+    return doc.array();
+}
+
+void CompareNumbers(const QStringList& got, const WindowNumbers& want)
+{
+    QCOMPARE(got.size(), 9);
+    QCOMPARE(got[0], QString::number(want.dpiX));
+    QCOMPARE(got[1], QString::number(want.dpiY));
+    QCOMPARE(Exact(got[3].toDouble()), Exact(want.results.AreaValue));
+    QCOMPARE(Exact(got[4].toDouble()), Exact(want.results.PerimeterValue));
+    QCOMPARE(Exact(got[5].toDouble()), Exact(want.results.HeightValue));
+    QCOMPARE(Exact(got[6].toDouble()), Exact(want.results.WidthValue));
+    QCOMPARE(got[7].toLongLong(), want.scan.FillPixelCount);
+    QCOMPARE(got[8].toLongLong(), want.scan.EdgePixelCount);
+}
+
+// A JSON record's fields in the order of the CSV columns after "file".
+QStringList Fields(const QJsonObject& o)
+{
+    QStringList f;
+    for (const char* key : {"dpi_x", "dpi_y", "unit", "area", "perimeter", "height", "width",
+                            "fill_pixel_count", "edge_pixel_count"}) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        f << (v.isString() ? v.toString() : Exact(v.toDouble()));
+    }
+    return f;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Request)
+
+class CliTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+
+    QString File(const QString& name, Shape shape, const QString& source)
+    {
+        return WriteFile(dir_, name, FileBytes(Drawing(shape), source));
+    }
+
+private slots:
+    void sameNumbersAsTheWindow_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QList<int>>("dpi"); // the window's fields after opening
+        QTest::addColumn<Request>("request");
+        QTest::addColumn<qint64>("exactCount"); // -1 where JPEG blurs the contour
+
+        const Request click{{kCentre}};
+        const struct {
+            const char* source;
+            const char* extension;
+            QList<int> dpi;
+        } sources[] = {{"BMP header", "bmp", {300, 300}},
+                       {"JFIF density", "jpg", {200, 200}},
+                       {"EXIF", "jpg", {150, 150}},
+                       {"default", "jpg", {100, 100}}};
+        for (Shape shape : {Shape::Square, Shape::Disk}) {
+            const char* shapeName = shape == Shape::Square ? "square" : "disk";
+            for (const auto& s : sources) {
+                const QString path =
+                    File(QStringLiteral("%1 %2.%3").arg(shapeName, s.source, s.extension), shape,
+                         s.source);
+                const qint64 exact =
+                    QLatin1String(s.extension) == "bmp" ? Count(shape, Inside) : -1;
+                QTest::addRow("%s, %s", shapeName, s.source)
+                    << path << s.source << s.dpi << click << exact;
+            }
+        }
+        const QString square = dir_.filePath("square BMP header.bmp");
+        const QString disk = dir_.filePath("disk JFIF density.jpg");
+        const qint64 inside = Count(Shape::Square, Inside);
+        const QList<int> bmpDpi{300, 300};
+        QTest::newRow("fill by border")
+            << square << "BMP header" << bmpDpi << Request{{kCentre}, true} << inside;
+        QTest::newRow("inside and outside, in order")
+            << square << "BMP header" << bmpDpi << Request{{kCentre, {2, 2}}}
+            << qint64(kW * kH) - Count(Shape::Square, InRing);
+        QTest::newRow("mm at 300 x 150 dpi")
+            << square << "BMP header" << bmpDpi
+            << Request{{kCentre}, false, kUnitMillimetres, 300, 150} << inside;
+        QTest::newRow("inches, not posterized")
+            << disk << "JFIF density" << QList<int>{200, 200}
+            << Request{{kCentre}, false, kUnitInches, 0, 0, false} << qint64(-1);
+        QTest::newRow("black and white first")
+            << disk << "JFIF density" << QList<int>{200, 200}
+            << Request{{kCentre}, false, kUnitCentimetres, 0, 0, true, true} << qint64(-1);
+        // A picture filled and saved earlier: no click, its fill-coloured pixels are measured.
+        const QString filled =
+            WriteFile(dir_, "filled.bmp", Encode([](QIODevice& out) {
+                          WriteBmpPicture(Drawing(Shape::Disk, ColorToRgb(kLime)), out, 300, 300);
+                      }));
+        QTest::newRow("no seed: filled in the file")
+            << filled << "BMP header" << bmpDpi << Request{} << Count(Shape::Disk, Inside);
+    }
+    void sameNumbersAsTheWindow()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, source);
+        QFETCH(QList<int>, dpi);
+        QFETCH(Request, request);
+        QFETCH(qint64, exactCount);
+
+        const Run info = RunCli({"info", "--format", "json", path});
+        QCOMPARE(info.exitCode, 0);
+        const QJsonObject about = JsonRecords(info.out).at(0).toObject();
+        QCOMPARE(about.value("source").toString(), source);
+        QCOMPARE((QList<int>{about.value("dpi_x").toInt(), about.value("dpi_y").toInt()}), dpi);
+        QCOMPARE(about.value("width").toInt(), kW);
+        QCOMPARE(about.value("height").toInt(), kH);
+
+        const WindowNumbers want = AsTheWindowDoes(path, request);
+        if (exactCount >= 0) QCOMPARE(want.scan.FillPixelCount, exactCount);
+        QVERIFY(want.scan.FillPixelCount > 0);
+
+        const Run run = RunCli(request.Arguments() << path);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        const QJsonArray records = JsonRecords(run.out);
+        QCOMPARE(records.size(), 1);
+        const QJsonObject got = records.at(0).toObject();
+        QCOMPARE(got.value("file").toString(), path);
+        QCOMPARE(got.value("unit").toString(), (QStringList{"cm", "mm", "in"}[request.unit]));
+        CompareNumbers(Fields(got), want);
+    }
+
+    // CSV rows carry the same numbers as JSON, the text lines the window's own field texts.
+    void csvAndTextAgreeWithJson()
+    {
+        const QStringList files = {File("a.bmp", Shape::Square, "BMP header"),
+                                   File("b, \"quoted\".jpg", Shape::Disk, "EXIF")};
+        const QStringList common = {"measure", "--posterize", "on", "--seed",
+                                    "60,50",   "--unit",      "mm"};
+        const Run json = RunCli(QStringList(common) << "--format"
+                                                    << "json" << files);
+        const Run csv = RunCli(QStringList(common) << "--format"
+                                                   << "csv" << files);
+        const Run text = RunCli(QStringList(common) << files);
+        QCOMPARE(json.exitCode, 0);
+        QCOMPARE(csv.exitCode, 0);
+        QCOMPARE(text.exitCode, 0);
+
+        const QJsonArray records = JsonRecords(json.out);
+        QCOMPARE(records.size(), 2);
+        const QStringList lines = QString::fromUtf8(csv.out).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], "file,dpi_x,dpi_y,unit,area,perimeter,height,width,fill_pixel_count,"
+                           "edge_pixel_count");
+        QCOMPARE(lines[1].section(',', 0, 0), files[0]);
+        QVERIFY2(lines[2].startsWith('"' + QString(files[1]).replace("\"", "\"\"") + "\","),
+                 qPrintable(lines[2]));
+        const QStringList textLines = QString::fromUtf8(text.out).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(textLines.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QStringList columns = lines[i + 1].split(',');
+            QStringList row;
+            // No locale commas: every number reads back in the C locale.
+            for (const QString& field : columns.mid(columns.size() - 9)) {
+                bool ok = false;
+                const double value = field.toDouble(&ok);
+                row << (ok ? Exact(value) : field);
+            }
+            QCOMPARE(row.size(), 9);
+            QCOMPARE(row[2], "mm");
+            QCOMPARE(row, Fields(records.at(i).toObject()));
+            const WindowNumbers want = AsTheWindowDoes(files[i], Request{{kCentre}, false, 1});
+            QVERIFY2(textLines[i].contains("area " + FormatGeneral(want.results.AreaValue, '.') +
+                                           " mm\u00B2"),
+                     qPrintable(textLines[i]));
+        }
+    }
+
+    void badFileAmongGoodOnes()
+    {
+        QStringList files;
+        for (int i = 0; i < 5; ++i)
+            files << File(QStringLiteral("good%1.bmp").arg(i), i % 2 ? Shape::Disk : Shape::Square,
+                          "BMP header");
+        const QString bad = WriteFile(dir_, "bad.jpg", QByteArray("\xFF\xD8 not a picture"));
+        files.insert(2, bad);
+        const Run run = RunCli(
+            QStringList{"measure", "-j", "3", "--seed", "60,50", "--format", "csv"} << files);
+        QCOMPARE(run.exitCode, 1);
+        const QStringList rows = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), 6);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(rows[i + 1].section(',', 0, 0),
+                     dir_.filePath(QStringLiteral("good%1.bmp").arg(i)));
+        const QStringList errors = QString::fromUtf8(run.err).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith("arealyx-cli: " + bad + ": "), qPrintable(errors[0]));
+    }
+
+    void wrongUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const QString file = dir_.filePath("square BMP header.bmp");
+        QTest::newRow("nothing") << QStringList{};
+        QTest::newRow("unknown command") << QStringList{"area", file};
+        QTest::newRow("no file") << QStringList{"measure", "--seed", "1,1"};
+        QTest::newRow("unknown option") << QStringList{"measure", "--colour", "1", file};
+        QTest::newRow("seed without Y") << QStringList{"measure", "--seed", "12", file};
+        QTest::newRow("negative seed") << QStringList{"measure", "--seed", "-1,5", file};
+        QTest::newRow("unit km") << QStringList{"measure", "--unit", "km", file};
+        QTest::newRow("dpi 0") << QStringList{"measure", "--dpi", "0", file};
+        QTest::newRow("colour above RGB")
+            << QStringList{"measure", "--fill-color", "16777216", file};
+        QTest::newRow("colour #GG0000") << QStringList{"measure", "--pen-color", "#GG0000", file};
+        QTest::newRow("format xml") << QStringList{"info", "--format", "xml", file};
+        QTest::newRow("-j 0") << QStringList{"measure", "-j", "0", file};
+        QTest::newRow("value missing") << QStringList{"measure", file, "--unit"};
+        QTest::newRow("save with two files")
+            << QStringList{"measure", "--save-filled", dir_.filePath("o.bmp"), file, file};
+        QTest::newRow("save as png") << QStringList{"measure", "--save-filled", "o.png", file};
+        QTest::newRow("seed for info") << QStringList{"info", "--seed", "1,1", file};
+    }
+    void wrongUsage()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = RunCli(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(run.err.contains("Usage: arealyx-cli"), run.err.constData());
+    }
+
+    void helpNamesEveryOption()
+    {
+        const Run run = RunCli({"--help"});
+        QCOMPARE(run.exitCode, 0);
+        for (const char* option : {"info", "measure", "--seed", "--border", "--fill-color",
+                                   "--pen-color", "--unit", "--dpi", "--posterize", "--black-white",
+                                   "--save-filled", "--format", "-j N", "--version"})
+            QVERIFY2(run.out.contains(option), option);
+        const Run version = RunCli({"--version"});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.out, QByteArray("arealyx-cli " AREALYX_VERSION "\n"));
+    }
+
+    // The posterize of opening follows arealyx.ini in the working directory, else it is on. The
+    // inside is green 250, which only the posterize turns into the fill colour.
+    void posterizeAuto_data()
+    {
+        QTest::addColumn<QByteArray>("ini"); // empty: no settings file
+        QTest::addColumn<bool>("posterized");
+        QTest::newRow("no settings file") << QByteArray() << true;
+        QTest::newRow("AutoPost=1") << QByteArray("[Data]\nAutoPost=1\n") << true;
+        QTest::newRow("AutoPost=0") << QByteArray("[Data]\nAutoPost=0\n") << false;
+    }
+    void posterizeAuto()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, posterized);
+        QTemporaryDir cwd;
+        const Picture drawing = Drawing(Shape::Square, qRgb(0, 250, 0));
+        const QString path =
+            WriteFile(cwd, "near green.bmp",
+                      Encode([&](QIODevice& out) { WriteBmpPicture(drawing, out, 300, 300); }));
+        if (!ini.isEmpty()) WriteFile(cwd, "arealyx.ini", ini);
+        const Run run = RunCli({"measure", "--format", "json", path}, cwd.path());
+        QCOMPARE(run.exitCode, 0);
+        const qint64 count =
+            qint64(JsonRecords(run.out).at(0).toObject().value("fill_pixel_count").toDouble());
+        QCOMPARE(count, posterized ? Count(Shape::Square, Inside) : 0);
+    }
+
+    // The saved picture holds the fill and the file's resolution, not the one given with --dpi.
+    void saveFilledReadsBack()
+    {
+        const QString in = File("to fill.bmp", Shape::Disk, "BMP header");
+        const QString out = dir_.filePath("filled out.bmp");
+        const Run fill =
+            RunCli({"measure", "--seed", "60,50", "--dpi", "50", "--save-filled", out, in});
+        QCOMPARE(fill.exitCode, 0);
+        const OpenedPicture saved = OpenPictureFile(out);
+        QCOMPARE(saved.dpiX, 300);
+        QCOMPARE(ScanFillPixels(saved.picture.pixels, kLime).FillPixelCount,
+                 Count(Shape::Disk, Inside));
+    }
+};
+
+QTEST_GUILESS_MAIN(CliTest)
+#include "cli_test.moc"
