@@ -1,7 +1,7 @@
 // File > Open and File > Save: pictures with their resolution.
 #include "app/Unit1.h"
-#include "core/image/Filters.h"
 #include "core/image/PictureFile.h"
+#include "core/measure/MeasureJob.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -83,8 +83,7 @@ void TForm1::btnOpenClick()
     lastOpen_ = *choice;
 
     // Read and decode first: a file that fails changes nothing in the window.
-    arealyx::OpenedPicture opened = arealyx::OpenPictureFile(choice->path);
-    if (State.AutoPosterize == 1) arealyx::ApplyPosterizeRule(opened.picture);
+    arealyx::OpenedPicture opened = arealyx::OpenWorkingPicture(choice->path, State.AutoPosterize);
 
     State.ZoomFactor = 1.0;
     State.FileDpiX = opened.fileDpiX;

@@ -2,6 +2,7 @@
 #include "app/Unit1.h"
 #include "core/NumberFormat.h"
 #include "core/i18n/ShownTexts.h"
+#include "core/measure/MeasureJob.h"
 #include "core/measure/Measurement.h"
 #include "dialogs/TDeskForm.h"
 
@@ -42,9 +43,9 @@ void TForm1::btnCalcClick()
             return;
         }
 
-        const arealyx::FillScan scan = arealyx::ScanFillPixels(Picture1.pixels, State.CurFillColor);
         const arealyx::MeasureResults results =
-            arealyx::ComputeResults(scan, State.UnitIndex, dx, dy);
+            arealyx::MeasureFillPixels(Picture1.pixels, State.CurFillColor, State.UnitIndex, dx, dy)
+                .results;
         wait.reset();
 
         const QChar point = QLocale().decimalPoint().at(0);

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "core/Coordinates.h"
 #include "core/measure/FloodFill.h"
+#include "core/measure/MeasureJob.h"
 #include "measure/FillTool.h"
 
 #include <QToolButton>
@@ -18,9 +19,9 @@ void FillTool::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, i
                                      arealyx::FillType::Surface);
     } else {
         const bool byBorder = form_.btnBorder->isChecked();
-        changed = arealyx::FloodFill(form_.Picture1.pixels, seed, form_.State.CurFillColor,
-                                     byBorder ? arealyx::FillType::Border : arealyx::FillType::Surface,
-                                     form_.State.CurPenColor);
+        changed = arealyx::FillLeftClick(form_.Picture1.pixels, seed,
+                                         byBorder ? arealyx::FillType::Border : arealyx::FillType::Surface,
+                                         form_.State.CurFillColor, form_.State.CurPenColor);
     }
     if (!changed.isEmpty()) form_.RepaintImage();
 }
