@@ -19,7 +19,8 @@ inline constexpr int kWidth = 4960; // A4 at 600 dpi
 inline constexpr int kHeight = 7016;
 
 // Paper-grey noise with dark strokes every few hundred pixels, like a scanned drawing.
-inline QImage MakeScan() {
+inline QImage MakeScan()
+{
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     std::uint32_t state = 0x9E3779B9u;
     for (int y = 0; y < kHeight; ++y) {
@@ -43,18 +44,21 @@ inline QImage MakeScan() {
 // CPU time of this thread: other builds share the machine, and waiting for them is not our cost.
 using Instant = double;
 
-inline Instant Now() {
+inline Instant Now()
+{
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-inline double Seconds(Instant since) {
+inline double Seconds(Instant since)
+{
     return Now() - since;
 }
 
 // Median time of a memcpy of `bytes` between two buffers that were already written once.
-inline double MemcpySeconds(std::size_t bytes) {
+inline double MemcpySeconds(std::size_t bytes)
+{
     std::vector<std::uint8_t> from(bytes, 1), to(bytes, 2);
     std::vector<double> runs;
     for (int run = 0; run < 7; ++run) {
@@ -68,19 +72,22 @@ inline double MemcpySeconds(std::size_t bytes) {
     return runs[runs.size() / 2];
 }
 
-inline std::size_t PictureBytes(const QImage& image) {
+inline std::size_t PictureBytes(const QImage& image)
+{
     return std::size_t(image.sizeInBytes());
 }
 
 // Sets the case's time per iteration, as a multiple of the memcpy of the picture.
-inline void ReportRatio(benchmark::State& state, double totalSeconds, double memcpySeconds) {
+inline void ReportRatio(benchmark::State& state, double totalSeconds, double memcpySeconds)
+{
     const double perIteration =
         totalSeconds / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["memcpy_ms"] = memcpySeconds * 1e3;
     state.counters["x_memcpy"] = perIteration / memcpySeconds;
 }
 
-inline void BaselineMemcpy(benchmark::State& state) {
+inline void BaselineMemcpy(benchmark::State& state)
+{
     const std::size_t bytes = std::size_t(kWidth) * kHeight * 4;
     std::vector<std::uint8_t> from(bytes, 1), to(bytes, 2);
     for (auto _ : state) {

@@ -26,12 +26,14 @@ constexpr int kHeight = 7016;
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) {
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
     return std::chrono::duration<double>(to - from).count();
 }
 
 // A scan of a drawing: paper with a little noise, dark contours, a few coloured marks.
-Picture ScanLikePicture() {
+Picture ScanLikePicture()
+{
     Picture picture;
     picture.pixels = QImage(kWidth, kHeight, QImage::Format_RGB32);
     std::uint32_t seed = 12345;
@@ -61,19 +63,22 @@ struct Fixture {
     Picture picture = ScanLikePicture();
     QString jpeg = dir.filePath("scan.jpg");
     QString bmp = dir.filePath("scan.bmp");
-    Fixture() {
+    Fixture()
+    {
         SavePictureFile(picture, jpeg, 600, 600);
         SavePictureFile(picture, bmp, 600, 600);
     }
 };
 
-Fixture& Files() {
+Fixture& Files()
+{
     static Fixture fixture;
     return fixture;
 }
 
 // Bare libjpeg-turbo: the file into a BGRX buffer of the picture's size.
-void BareDecode(const QString& path, unsigned char* buffer) {
+void BareDecode(const QString& path, unsigned char* buffer)
+{
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr err{};
@@ -97,7 +102,8 @@ void BareDecode(const QString& path, unsigned char* buffer) {
 }
 
 // Bare libjpeg-turbo: the picture's memory into a file, quality 90, default JFIF header.
-void BareEncode(const QImage& pixels, const QString& path) {
+void BareEncode(const QImage& pixels, const QString& path)
+{
     FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr err{};
@@ -123,7 +129,8 @@ void BareEncode(const QImage& pixels, const QString& path) {
     std::fclose(file);
 }
 
-std::unique_ptr<unsigned char[]> FreshBuffer(std::size_t size) {
+std::unique_ptr<unsigned char[]> FreshBuffer(std::size_t size)
+{
     return std::unique_ptr<unsigned char[]>(new unsigned char[size]);
 }
 
@@ -135,7 +142,8 @@ struct Baseline {
 // Times ours and each baseline in turn on every iteration; reports each time and each ratio
 // ours / baseline as counters. The benchmark's own time is ours.
 void Compare(benchmark::State& state, const std::function<void()>& ours,
-             const std::vector<Baseline>& baselines) {
+             const std::vector<Baseline>& baselines)
+{
     double oursTotal = 0;
     std::vector<double> totals(baselines.size(), 0.0);
     for (auto _ : state) {
@@ -162,7 +170,8 @@ void Compare(benchmark::State& state, const std::function<void()>& ours,
 // fresh buffer per open. Baselines: bare decode into a buffer reused across iterations (the
 // pure decoding cost, the bar), into a fresh malloc buffer, into a fresh buffer from the same
 // allocator as ours.
-void BM_OpenJpeg(benchmark::State& state) {
+void BM_OpenJpeg(benchmark::State& state)
+{
     Fixture& files = Files();
     const std::size_t size = std::size_t(kWidth) * kHeight * 4;
     auto kept = FreshBuffer(size);
@@ -192,7 +201,8 @@ void BM_OpenJpeg(benchmark::State& state) {
 
 // Save: the picture to a .jpg (ours through a temporary file, synced and renamed) against a bare
 // libjpeg encode of the same pixels to a file with stdio.
-void BM_SaveJpeg(benchmark::State& state) {
+void BM_SaveJpeg(benchmark::State& state)
+{
     Fixture& files = Files();
     const QString ours = files.dir.filePath("ours.jpg");
     const QString bare = files.dir.filePath("bare.jpg");
@@ -202,7 +212,8 @@ void BM_SaveJpeg(benchmark::State& state) {
 
 // Open a 24-bit BMP and save it again, against a memcpy of the file's size into a fresh malloc
 // buffer (the bar), a reused buffer, and a fresh buffer from the same allocator as ours.
-void BM_OpenSaveBmp(benchmark::State& state) {
+void BM_OpenSaveBmp(benchmark::State& state)
+{
     Fixture& files = Files();
     const QString out = files.dir.filePath("out.bmp");
     const std::size_t size = static_cast<std::size_t>(QFile(files.bmp).size());

@@ -11,7 +11,8 @@ namespace {
 
 // Times `filter` on a fresh copy of `source` each iteration; the copy itself is not counted.
 template <typename Filter>
-void RunFilter(benchmark::State& state, const Picture& source, Filter filter) {
+void RunFilter(benchmark::State& state, const Picture& source, Filter filter)
+{
     Picture picture{source.pixels.copy(), source.format};
     const std::size_t bytes = PictureBytes(picture.pixels);
     const double memcpySeconds = MemcpySeconds(bytes);
@@ -29,13 +30,15 @@ void RunFilter(benchmark::State& state, const Picture& source, Filter filter) {
     ReportRatio(state, total, memcpySeconds);
 }
 
-const Picture& ColourScan() {
+const Picture& ColourScan()
+{
     static const Picture picture{MakeScan(), PixelFormat{24, {}}};
     return picture;
 }
 
 // An 8-bit grey scan, as a greyscale JPEG opens: the posterize rule maps it to 16 colours.
-const Picture& GreyScan() {
+const Picture& GreyScan()
+{
     static const Picture picture = [] {
         QImage grey = MakeScan()
                           .convertToFormat(QImage::Format_Grayscale8)
@@ -48,15 +51,18 @@ const Picture& GreyScan() {
     return picture;
 }
 
-void PosterizeColour(benchmark::State& state) {
+void PosterizeColour(benchmark::State& state)
+{
     RunFilter(state, ColourScan(), [](Picture& p) { Posterize(p.pixels, kPosterizeStep); });
 }
 
-void BlackWhiteColour(benchmark::State& state) {
+void BlackWhiteColour(benchmark::State& state)
+{
     RunFilter(state, ColourScan(), [](Picture& p) { BlackWhite(p); });
 }
 
-void PosterizeRuleGrey8(benchmark::State& state) {
+void PosterizeRuleGrey8(benchmark::State& state)
+{
     RunFilter(state, GreyScan(), [](Picture& p) { ApplyPosterizeRule(p); });
 }
 

@@ -10,27 +10,32 @@ using namespace arealyx::bench;
 namespace {
 
 // About 1 % of the picture, somewhere new each time and never aligned to the tile grid.
-QRect LocalFillRect(int step) {
+QRect LocalFillRect(int step)
+{
     const int w = 496, h = 702;
     return QRect((37 + step * 1237) % (kWidth - w), (53 + step * 2459) % (kHeight - h), w, h);
 }
 
-void Fill(QImage& image, const QRect& rect, std::uint32_t colour) {
+void Fill(QImage& image, const QRect& rect, std::uint32_t colour)
+{
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
         std::fill(row + rect.left(), row + rect.right() + 1, colour);
     }
 }
 
-std::uint32_t FillColour(int step) {
+std::uint32_t FillColour(int step)
+{
     return 0xFF000000u | std::uint32_t(step * 0x3A7F15) | 0x00FF00u;
 }
 
-Picture MakePicture() {
+Picture MakePicture()
+{
     return Picture{MakeScan(), PixelFormat{24, {}}};
 }
 
-void RecordAfterLocalFill(benchmark::State& state) {
+void RecordAfterLocalFill(benchmark::State& state)
+{
     const bool hinted = state.range(0) != 0;
     Picture picture = MakePicture();
     History history;
@@ -57,7 +62,8 @@ void RecordAfterLocalFill(benchmark::State& state) {
         double(history.BytesHeld()) / double(PictureBytes(picture.pixels));
 }
 
-void MemoryAfterTenLocalChanges(benchmark::State& state) {
+void MemoryAfterTenLocalChanges(benchmark::State& state)
+{
     Picture picture = MakePicture();
     History history;
     double held = 0;
@@ -74,7 +80,8 @@ void MemoryAfterTenLocalChanges(benchmark::State& state) {
     state.counters["snapshots"] = history.SnapshotCount();
 }
 
-void UndoRestore(benchmark::State& state) {
+void UndoRestore(benchmark::State& state)
+{
     Picture picture = MakePicture();
     History history;
     history.ResetHistory(picture);
@@ -98,7 +105,8 @@ void UndoRestore(benchmark::State& state) {
     ReportRatio(state, total, memcpySeconds);
 }
 
-void ResetHistoryFullCopy(benchmark::State& state) {
+void ResetHistoryFullCopy(benchmark::State& state)
+{
     Picture picture = MakePicture();
     History history;
     const double memcpySeconds = MemcpySeconds(PictureBytes(picture.pixels));

@@ -20,7 +20,8 @@ constexpr int kOuterRadius = 2400;
 constexpr int kInnerRadius = 817; // the ring between them holds about 16 megapixels
 
 // A white page with two concentric black circles: the ring between them is the figure.
-const QImage& Page() {
+const QImage& Page()
+{
     static const QImage page = [] {
         QImage image(kWidth, kHeight, QImage::Format_RGB32);
         image.fill(ColorToRgb(kWhite));
@@ -36,7 +37,8 @@ const QImage& Page() {
 const QPoint kSeed = kCentre + QPoint((kOuterRadius + kInnerRadius) / 2, 0);
 
 // The yardstick: read every pixel once and count those of one colour.
-std::int64_t CountColour(const QImage& image, Color colour) {
+std::int64_t CountColour(const QImage& image, Color colour)
+{
     const std::uint32_t target = ColorToRgb(colour) & 0x00FFFFFF;
     const int w = image.width();
     const int h = image.height();
@@ -51,14 +53,16 @@ std::int64_t CountColour(const QImage& image, Color colour) {
     return total;
 }
 
-double Seconds(std::chrono::steady_clock::time_point from) {
+double Seconds(std::chrono::steady_clock::time_point from)
+{
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
 // Times `work` on a fresh copy of `start` each iteration, with the plain pass over the same
 // picture before it on even iterations and after it on odd ones, so neither gets the warmer run.
 template <class Work>
-void RunAgainstBaseline(benchmark::State& state, const QImage& start, Work work) {
+void RunAgainstBaseline(benchmark::State& state, const QImage& start, Work work)
+{
     QImage image = start.copy();
     const qsizetype bytes = start.sizeInBytes();
     double baseline = 0;
@@ -84,19 +88,22 @@ void RunAgainstBaseline(benchmark::State& state, const QImage& start, Work work)
     state.counters["ratio"] = measured / baseline;
 }
 
-void BM_FillSurfaceRing(benchmark::State& state) {
+void BM_FillSurfaceRing(benchmark::State& state)
+{
     RunAgainstBaseline(state, Page(), [](QImage& image) {
         benchmark::DoNotOptimize(FloodFill(image, kSeed, kLime, FillType::Surface));
     });
 }
 
-void BM_FillBorderRing(benchmark::State& state) {
+void BM_FillBorderRing(benchmark::State& state)
+{
     RunAgainstBaseline(state, Page(), [](QImage& image) {
         benchmark::DoNotOptimize(FloodFill(image, kSeed, kLime, FillType::Border, kBlack));
     });
 }
 
-void BM_MeasureScan(benchmark::State& state) {
+void BM_MeasureScan(benchmark::State& state)
+{
     QImage filled = Page().copy();
     FloodFill(filled, kSeed, kLime, FillType::Surface);
     std::int64_t count = 0;

@@ -26,10 +26,11 @@ QCursor MonochromeCursor(const QImage& shape)
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             if (opaque(x, y)) {
-                bits.setPixel(x, y, 1);  // Qt's cursor bitmaps: 1 is black where the mask is set
+                bits.setPixel(x, y, 1); // Qt's cursor bitmaps: 1 is black where the mask is set
                 mask.setPixel(x, y, 1);
-            } else if (opaque(x - 1, y) || opaque(x + 1, y) || opaque(x, y - 1) || opaque(x, y + 1)) {
-                mask.setPixel(x, y, 1);  // white rim
+            } else if (opaque(x - 1, y) || opaque(x + 1, y) || opaque(x, y - 1) ||
+                       opaque(x, y + 1)) {
+                mask.setPixel(x, y, 1); // white rim
             }
         }
     }
@@ -84,10 +85,10 @@ QCursor MakeBucketCursor()
     pail.lineTo(14, 18);
     pail.closeSubpath();
     p.drawPath(pail);
-    p.drawLine(18, 2, 22, 0);  // handle
+    p.drawLine(18, 2, 22, 0); // handle
     p.setBrush(Qt::black);
     p.drawPolygon(QPolygon({QPoint(8, 6), QPoint(3, 8), QPoint(2, 13), QPoint(5, 9)}));
-    p.drawRect(2, 13, 0, 2);  // the drip ends exactly at (2, 15)
+    p.drawRect(2, 13, 0, 2); // the drip ends exactly at (2, 15)
     p.end();
     return MonochromeCursor(image);
 }
@@ -101,7 +102,7 @@ QCursor MakeZoomCursor()
     p.setPen(QPen(Qt::black, 3));
     p.drawLine(13, 13, 20, 20);
     p.setPen(QPen(Qt::black, 1));
-    p.drawLine(5, 7, 10, 7);  // plus sign
+    p.drawLine(5, 7, 10, 7); // plus sign
     p.drawLine(7, 5, 7, 10);
     p.end();
     return MonochromeCursor(image);

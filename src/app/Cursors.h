@@ -20,9 +20,9 @@ private:
 };
 
 // The cursors drawn for this program: 32 x 32 monochrome, hot spot at the top-left corner.
-QCursor MakePenCursor(int discDiameter);  // crosshair 19 x 19 centred at (9, 9), disc when > 1
-QCursor MakeBucketCursor();               // paint bucket with its drip at (2, 15)
-QCursor MakeZoomCursor();                 // magnifying glass
+QCursor MakePenCursor(int discDiameter); // crosshair 19 x 19 centred at (9, 9), disc when > 1
+QCursor MakeBucketCursor();              // paint bucket with its drip at (2, 15)
+QCursor MakeZoomCursor();                // magnifying glass
 
 // Registers "P1CUR" .. "P15CUR", "BRUSHCUR" and "ZOOM" under 1, 3, 5, 7, 9, 15, 11 and 16.
 void RegisterProgramCursors(CursorTable& table);

@@ -58,8 +58,8 @@ void DrawGlyph(QPainter& p, Glyph glyph)
         break;
     case Glyph::Pen:
         p.setBrush(QColor(250, 200, 60));
-        p.drawPolygon(QPolygonF({QPointF(3, 17), QPointF(5, 12), QPointF(14, 3), QPointF(17, 6),
-                                 QPointF(8, 15)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(3, 17), QPointF(5, 12), QPointF(14, 3), QPointF(17, 6), QPointF(8, 15)}));
         break;
     case Glyph::Line:
         p.setPen(QPen(Qt::black, 2));
@@ -75,7 +75,8 @@ void DrawGlyph(QPainter& p, Glyph glyph)
         break;
     case Glyph::Eraser:
         p.setBrush(QColor(240, 130, 150));
-        p.drawPolygon(QPolygonF({QPointF(2, 13), QPointF(10, 5), QPointF(17, 10), QPointF(10, 17)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(2, 13), QPointF(10, 5), QPointF(17, 10), QPointF(10, 17)}));
         break;
     case Glyph::Zoom:
         p.setPen(QPen(Qt::black, 1.6));

@@ -3,7 +3,22 @@
 #include <QIcon>
 
 // The glyphs of the menu items and tool buttons, drawn for this program.
-enum class Glyph { Open, Save, Scan, Calc, Hand, Brush, Pen, Line, Rect, Ellipse, Eraser, Zoom, Surface, Border };
+enum class Glyph {
+    Open,
+    Save,
+    Scan,
+    Calc,
+    Hand,
+    Brush,
+    Pen,
+    Line,
+    Rect,
+    Ellipse,
+    Eraser,
+    Zoom,
+    Surface,
+    Border
+};
 
 QIcon GlyphIcon(Glyph glyph);
 // A square of the pen-width palette: a dot of the given diameter.

@@ -8,12 +8,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
@@ -93,15 +93,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     connect(PenColor, &ColorSwatch::MouseDown, this, &TForm1::PenColorMouseDown);
     connect(BrushColor, &ColorSwatch::MouseDown, this, &TForm1::BrushColorMouseDown);
     ConnectShellCommands();
-    Image1->OnMouseDown = [this](Qt::MouseButton b, Qt::MouseButtons, Qt::KeyboardModifiers m, int x, int y) {
-        Image1MouseDown(b, m, x, y);
-    };
-    Image1->OnMouseMove = [this](Qt::MouseButton, Qt::MouseButtons b, Qt::KeyboardModifiers m, int x, int y) {
-        Image1MouseMove(b, m, x, y);
-    };
-    Image1->OnMouseUp = [this](Qt::MouseButton b, Qt::MouseButtons, Qt::KeyboardModifiers m, int x, int y) {
-        Image1MouseUp(b, m, x, y);
-    };
+    Image1->OnMouseDown = [this](Qt::MouseButton b, Qt::MouseButtons, Qt::KeyboardModifiers m,
+                                 int x, int y) { Image1MouseDown(b, m, x, y); };
+    Image1->OnMouseMove = [this](Qt::MouseButton, Qt::MouseButtons b, Qt::KeyboardModifiers m,
+                                 int x, int y) { Image1MouseMove(b, m, x, y); };
+    Image1->OnMouseUp = [this](Qt::MouseButton b, Qt::MouseButtons, Qt::KeyboardModifiers m, int x,
+                               int y) { Image1MouseUp(b, m, x, y); };
 
     // The designed size, widened when this platform's fonts need more room for the top row.
     resize(std::max(617, sizeHint().width()), 626);

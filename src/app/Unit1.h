@@ -86,7 +86,7 @@ public:
     // Opening and saving pictures. The dialogs are replaceable so tests can answer them.
     struct FileChoice {
         QString path;
-        int filterIndex = 0;  // the chosen entry of the dialog's filter list
+        int filterIndex = 0; // the chosen entry of the dialog's filter list
     };
     std::function<std::optional<FileChoice>()> OpenDialog1;
     std::function<std::optional<FileChoice>()> SavePictureDialog1;

@@ -24,8 +24,7 @@
 
 namespace {
 
-template <typename T>
-T* Named(T* widget, const char* name)
+template <typename T> T* Named(T* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -238,18 +237,22 @@ void TForm1::BuildToolPalettes(QWidget* parent)
     ToolBar4 = Bar(CoolBar2, "ToolBar4", Qt::Vertical);
     ToolGroup = Named(new QButtonGroup(this), "ToolGroup");
     ToolGroup->setExclusive(true);
-    btnHand = CheckButton(ToolBar4, ToolGroup, "btnHand", QStringLiteral("Рука"), GlyphIcon(Glyph::Hand));
+    btnHand =
+        CheckButton(ToolBar4, ToolGroup, "btnHand", QStringLiteral("Рука"), GlyphIcon(Glyph::Hand));
     btnBrush = CheckButton(ToolBar4, ToolGroup, "btnBrush", QStringLiteral("Заливка"),
                            GlyphIcon(Glyph::Brush));
-    btnPen = CheckButton(ToolBar4, ToolGroup, "btnPen", QStringLiteral("Карандаш"), GlyphIcon(Glyph::Pen));
-    btnLine = CheckButton(ToolBar4, ToolGroup, "btnLine", QStringLiteral("Линия"), GlyphIcon(Glyph::Line));
+    btnPen = CheckButton(ToolBar4, ToolGroup, "btnPen", QStringLiteral("Карандаш"),
+                         GlyphIcon(Glyph::Pen));
+    btnLine = CheckButton(ToolBar4, ToolGroup, "btnLine", QStringLiteral("Линия"),
+                          GlyphIcon(Glyph::Line));
     btnRect = CheckButton(ToolBar4, ToolGroup, "btnRect", QStringLiteral("Прямоугольник"),
                           GlyphIcon(Glyph::Rect));
     btnEllipse = CheckButton(ToolBar4, ToolGroup, "btnEllipse", QStringLiteral("Эллипс"),
                              GlyphIcon(Glyph::Ellipse));
     btnErase = CheckButton(ToolBar4, ToolGroup, "btnErase", QStringLiteral("Ластик"),
                            GlyphIcon(Glyph::Eraser));
-    btnZoom = CheckButton(ToolBar4, ToolGroup, "btnZoom", QStringLiteral("Масштаб"), GlyphIcon(Glyph::Zoom));
+    btnZoom = CheckButton(ToolBar4, ToolGroup, "btnZoom", QStringLiteral("Масштаб"),
+                          GlyphIcon(Glyph::Zoom));
     ToolBar4->setFixedHeight(192);
     bands->addWidget(ToolBar4);
 
@@ -264,12 +267,18 @@ void TForm1::BuildToolPalettes(QWidget* parent)
 
     ToolBar6 = Bar(CoolBar2, "ToolBar6", Qt::Vertical);
     WidthGroup = Named(new QButtonGroup(this), "WidthGroup");
-    btnPWidth1 = CheckButton(ToolBar6, WidthGroup, "btnPWidth1", QStringLiteral("1"), PenWidthIcon(1));
-    btnPWidth3 = CheckButton(ToolBar6, WidthGroup, "btnPWidth3", QStringLiteral("3"), PenWidthIcon(3));
-    btnPWidth5 = CheckButton(ToolBar6, WidthGroup, "btnPWidth5", QStringLiteral("5"), PenWidthIcon(5));
-    btnPWidth7 = CheckButton(ToolBar6, WidthGroup, "btnPWidth7", QStringLiteral("7"), PenWidthIcon(7));
-    btnPWidth9 = CheckButton(ToolBar6, WidthGroup, "btnPWidth9", QStringLiteral("9"), PenWidthIcon(9));
-    btnPWidth15 = CheckButton(ToolBar6, WidthGroup, "btnPWidth15", QStringLiteral("15"), PenWidthIcon(15));
+    btnPWidth1 =
+        CheckButton(ToolBar6, WidthGroup, "btnPWidth1", QStringLiteral("1"), PenWidthIcon(1));
+    btnPWidth3 =
+        CheckButton(ToolBar6, WidthGroup, "btnPWidth3", QStringLiteral("3"), PenWidthIcon(3));
+    btnPWidth5 =
+        CheckButton(ToolBar6, WidthGroup, "btnPWidth5", QStringLiteral("5"), PenWidthIcon(5));
+    btnPWidth7 =
+        CheckButton(ToolBar6, WidthGroup, "btnPWidth7", QStringLiteral("7"), PenWidthIcon(7));
+    btnPWidth9 =
+        CheckButton(ToolBar6, WidthGroup, "btnPWidth9", QStringLiteral("9"), PenWidthIcon(9));
+    btnPWidth15 =
+        CheckButton(ToolBar6, WidthGroup, "btnPWidth15", QStringLiteral("15"), PenWidthIcon(15));
     bands->addWidget(ToolBar6);
     bands->addStretch(1);
 }

@@ -5,7 +5,8 @@
 
 namespace arealyx {
 
-// The program's colours are 0x00BBGGRR integers (red in the low byte), as the settings file stores them.
+// The program's colours are 0x00BBGGRR integers (red in the low byte), as the settings file stores
+// them.
 using Color = std::int32_t;
 
 inline constexpr Color kWhite = 0x00FFFFFF;

@@ -7,7 +7,8 @@
 
 namespace arealyx {
 
-QString FormatGeneral(double value, QChar decimalPoint, int significantDigits) {
+QString FormatGeneral(double value, QChar decimalPoint, int significantDigits)
+{
     const int precision = std::clamp(significantDigits, 1, 17);
     if (value == 0) return QStringLiteral("0");
     if (std::isnan(value)) return QStringLiteral("NAN");

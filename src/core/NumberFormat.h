@@ -13,7 +13,8 @@ namespace arealyx {
 QString FormatGeneral(double value, QChar decimalPoint, int significantDigits = 15);
 
 // The pointer read-out's "%.3g": the same format with three significant digits.
-inline QString FormatGeneral3(double value, QChar decimalPoint) {
+inline QString FormatGeneral3(double value, QChar decimalPoint)
+{
     return FormatGeneral(value, decimalPoint, 3);
 }
 

@@ -19,7 +19,8 @@ constexpr double kCentimetresPerScreenPixel = 0.0264;
 
 } // namespace
 
-double RulerUnitPerInch(RulerUnit unit) {
+double RulerUnitPerInch(RulerUnit unit)
+{
     switch (unit) {
     case RulerUnit::ruCenti:
         return kCentimetresPerInch;
@@ -31,19 +32,22 @@ double RulerUnitPerInch(RulerUnit unit) {
     return 1.0;
 }
 
-std::optional<MeasureUnit> UnitFromIndex(int unitIndex) {
+std::optional<MeasureUnit> UnitFromIndex(int unitIndex)
+{
     if (unitIndex < 0 || unitIndex >= kUnitCount) return std::nullopt;
     return kUnits[unitIndex];
 }
 
-QStringList UnitListItems() {
+QStringList UnitListItems()
+{
     QStringList items;
     for (const MeasureUnit& unit : kUnits)
         items.append(QString::fromLatin1(unit.listItem));
     return items;
 }
 
-double RulerOffset(double scrollPosition, double rulerScale, RulerUnit unit) {
+double RulerOffset(double scrollPosition, double rulerScale, RulerUnit unit)
+{
     // The view keeps the scale at 4 % or more; anything else would divide by nothing.
     if (!(rulerScale > 0)) return 0;
     const double centimetres = scrollPosition * kCentimetresPerScreenPixel / rulerScale * 100;

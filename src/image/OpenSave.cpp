@@ -28,7 +28,8 @@ QStringList PatternsOf(const QString& filter)
     for (const QString& pattern : inside.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         QString anyCase;
         for (QChar c : pattern)
-            anyCase += c.isLetter() ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper()) : QString(c);
+            anyCase +=
+                c.isLetter() ? QStringLiteral("[%1%2]").arg(c.toLower(), c.toUpper()) : QString(c);
         patterns << anyCase;
     }
     return patterns;

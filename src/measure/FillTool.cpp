@@ -1,10 +1,10 @@
 // The fill tool: a left click floods the region under the bucket's drip with the fill colour, a
 // right click floods it back to white.
+#include "measure/FillTool.h"
 #include "app/Unit1.h"
 #include "core/Coordinates.h"
 #include "core/measure/FloodFill.h"
 #include "core/measure/MeasureJob.h"
-#include "measure/FillTool.h"
 
 #include <QToolButton>
 
@@ -20,7 +20,8 @@ void FillTool::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, i
     } else {
         const bool byBorder = form_.btnBorder->isChecked();
         changed = arealyx::FillLeftClick(form_.Picture1.pixels, seed,
-                                         byBorder ? arealyx::FillType::Border : arealyx::FillType::Surface,
+                                         byBorder ? arealyx::FillType::Border
+                                                  : arealyx::FillType::Surface,
                                          form_.State.CurFillColor, form_.State.CurPenColor);
     }
     if (!changed.isEmpty()) form_.RepaintImage();

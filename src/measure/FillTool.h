@@ -2,7 +2,6 @@
 
 #include "tools/Tool.h"
 
-
 class FillTool : public Tool {
 public:
     using Tool::Tool;

@@ -41,8 +41,10 @@ void PictureView::paintEvent(QPaintEvent* event)
     // each side so that partly covered pixels are drawn too.
     const int x0 = std::max(0, static_cast<int>(std::floor(exposed.left() / zoom_)));
     const int y0 = std::max(0, static_cast<int>(std::floor(exposed.top() / zoom_)));
-    const int x1 = std::min(picture_->width(), static_cast<int>(std::ceil((exposed.right() + 1) / zoom_)) + 1);
-    const int y1 = std::min(picture_->height(), static_cast<int>(std::ceil((exposed.bottom() + 1) / zoom_)) + 1);
+    const int x1 =
+        std::min(picture_->width(), static_cast<int>(std::ceil((exposed.right() + 1) / zoom_)) + 1);
+    const int y1 = std::min(picture_->height(),
+                            static_cast<int>(std::ceil((exposed.bottom() + 1) / zoom_)) + 1);
     if (x1 <= x0 || y1 <= y0) return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setClipRect(exposed);

@@ -5,7 +5,8 @@
 #include <functional>
 
 // Shows the working picture scaled by the zoom factor with nearest-neighbour scaling, painting only
-// the exposed part so a 35-megapixel scan scrolls smoothly. Mouse events leave it in displayed pixels.
+// the exposed part so a 35-megapixel scan scrolls smoothly. Mouse events leave it in displayed
+// pixels.
 class PictureView : public QWidget {
     Q_OBJECT
 public:

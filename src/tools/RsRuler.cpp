@@ -6,14 +6,14 @@
 
 namespace {
 
-const QColor kScaleColor(255, 255, 225);  // tool-tip background
+const QColor kScaleColor(255, 255, 225); // tool-tip background
 
 // Picks the numbering step (in the ruler's unit) so that numbers stand at least minPixels apart.
 double NumberStep(double pixelsPerUnit, double minPixels)
 {
-    static const double steps[] = {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1,  0.2,   0.5,   1,
-                                   2,     5,     10,    20,   50,   100,  200, 500,   1000,  2000,
-                                   5000,  10000, 20000, 50000, 100000};
+    static const double steps[] = {0.001, 0.002, 0.005, 0.01,  0.02,  0.05,  0.1,   0.2, 0.5,
+                                   1,     2,     5,     10,    20,    50,    100,   200, 500,
+                                   1000,  2000,  5000,  10000, 20000, 50000, 100000};
     for (double step : steps)
         if (step * pixelsPerUnit >= minPixels) return step;
     return steps[std::size(steps) - 1];
@@ -90,11 +90,13 @@ void TRsRuler::PaintScale(QPainter& painter, int length, int thickness)
 {
     const bool top = direction_ == Direction::Top;
     // Maps (along the ruler, across it) to widget coordinates; ticks grow from the picture's edge.
-    auto at = [top](int along, int across) { return top ? QPoint(along, across) : QPoint(across, along); };
+    auto at = [top](int along, int across) {
+        return top ? QPoint(along, across) : QPoint(across, along);
+    };
 
     const double pixelsPerUnit = scale_ / 100.0 * screenPpi_ / arealyx::RulerUnitPerInch(unit_);
     const double numberStep = NumberStep(pixelsPerUnit, top ? 40 : 30);
-    const double mantissa = numberStep / std::pow(10.0, std::floor(std::log10(numberStep)) );
+    const double mantissa = numberStep / std::pow(10.0, std::floor(std::log10(numberStep)));
     const int minorPerNumber = mantissa < 1.5 ? 10 : (mantissa < 3 ? 4 : 5);
     const double minorStep = numberStep / minorPerNumber;
 

@@ -35,11 +35,26 @@ void TForm1::SelectDrawingTool()
     ToolBar4->setFixedHeight(192);
 }
 
-void TForm1::btnPenClick() { SelectDrawingTool(); }
-void TForm1::btnLineClick() { SelectDrawingTool(); }
-void TForm1::btnRectClick() { SelectDrawingTool(); }
-void TForm1::btnEllipseClick() { SelectDrawingTool(); }
-void TForm1::btnEraseClick() { SelectDrawingTool(); }
+void TForm1::btnPenClick()
+{
+    SelectDrawingTool();
+}
+void TForm1::btnLineClick()
+{
+    SelectDrawingTool();
+}
+void TForm1::btnRectClick()
+{
+    SelectDrawingTool();
+}
+void TForm1::btnEllipseClick()
+{
+    SelectDrawingTool();
+}
+void TForm1::btnEraseClick()
+{
+    SelectDrawingTool();
+}
 
 void TForm1::btnZoomClick()
 {

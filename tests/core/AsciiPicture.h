@@ -9,7 +9,8 @@
 // '.' white, '#' black, 'r' red, 'g' lime, 'b' blue.
 namespace ascii {
 
-inline arealyx::Color ColorOf(QChar c) {
+inline arealyx::Color ColorOf(QChar c)
+{
     switch (c.toLatin1()) {
     case '#':
         return arealyx::kBlack;
@@ -24,13 +25,15 @@ inline arealyx::Color ColorOf(QChar c) {
     }
 }
 
-inline QChar CharOf(QRgb rgb) {
+inline QChar CharOf(QRgb rgb)
+{
     for (QChar c : QStringLiteral(".#rgb"))
         if (arealyx::ColorToRgb(ColorOf(c)) == (rgb | 0xFF000000)) return c;
     return QLatin1Char('?');
 }
 
-inline QImage Picture(const QStringList& rows) {
+inline QImage Picture(const QStringList& rows)
+{
     QImage image(int(rows.value(0).size()), int(rows.size()), QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -38,7 +41,8 @@ inline QImage Picture(const QStringList& rows) {
     return image;
 }
 
-inline QStringList Art(const QImage& image) {
+inline QStringList Art(const QImage& image)
+{
     QStringList rows;
     for (int y = 0; y < image.height(); ++y) {
         QString row;

@@ -16,16 +16,19 @@
 
 namespace fixtures {
 
-inline void Put16(QByteArray& b, int at, quint16 v, bool big = false) {
+inline void Put16(QByteArray& b, int at, quint16 v, bool big = false)
+{
     big ? qToBigEndian(v, b.data() + at) : qToLittleEndian(v, b.data() + at);
 }
 
-inline void Put32(QByteArray& b, int at, quint32 v, bool big = false) {
+inline void Put32(QByteArray& b, int at, quint32 v, bool big = false)
+{
     big ? qToBigEndian(v, b.data() + at) : qToLittleEndian(v, b.data() + at);
 }
 
 // A 2 x 2 24-bit BMP with the given pixels-per-metre fields.
-inline QByteArray Bmp24(qint32 ppmX, qint32 ppmY) {
+inline QByteArray Bmp24(qint32 ppmX, qint32 ppmY)
+{
     QByteArray b(54 + 2 * 8, '\0');
     b[0] = 'B';
     b[1] = 'M';
@@ -45,7 +48,8 @@ inline QByteArray Bmp24(qint32 ppmX, qint32 ppmY) {
 }
 
 // A colourful picture in 32-bit memory.
-inline arealyx::Picture ColourPicture(int width, int height) {
+inline arealyx::Picture ColourPicture(int width, int height)
+{
     arealyx::Picture p;
     p.pixels = QImage(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
@@ -54,7 +58,8 @@ inline arealyx::Picture ColourPicture(int width, int height) {
     return p;
 }
 
-inline QByteArray Encode(const std::function<void(QIODevice&)>& write) {
+inline QByteArray Encode(const std::function<void(QIODevice&)>& write)
+{
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     write(buffer);
@@ -62,13 +67,15 @@ inline QByteArray Encode(const std::function<void(QIODevice&)>& write) {
 }
 
 // An 8 x 8 colour JPEG whose JFIF header says units 1, density 0 x 0.
-inline QByteArray TinyJpeg() {
+inline QByteArray TinyJpeg()
+{
     return Encode(
         [](QIODevice& out) { arealyx::WriteJpegPicture(ColourPicture(8, 8), out, 0, 0); });
 }
 
 // The JPEG with its JFIF units and density replaced.
-inline QByteArray WithJfif(QByteArray jpeg, int units, int densityX, int densityY) {
+inline QByteArray WithJfif(QByteArray jpeg, int units, int densityX, int densityY)
+{
     jpeg[13] = static_cast<char>(units);
     Put16(jpeg, 14, static_cast<quint16>(densityX), true);
     Put16(jpeg, 16, static_cast<quint16>(densityY), true);
@@ -76,11 +83,13 @@ inline QByteArray WithJfif(QByteArray jpeg, int units, int densityX, int density
 }
 
 // The JPEG without its APP0 (JFIF) segment, which libjpeg writes at offsets 2-19.
-inline QByteArray WithoutJfif(const QByteArray& jpeg) {
+inline QByteArray WithoutJfif(const QByteArray& jpeg)
+{
     return jpeg.left(2) + jpeg.mid(20);
 }
 
-inline QByteArray Segment(quint8 marker, const QByteArray& payload) {
+inline QByteArray Segment(quint8 marker, const QByteArray& payload)
+{
     QByteArray head(4, '\0');
     head[0] = '\xFF';
     head[1] = static_cast<char>(marker);
@@ -88,11 +97,13 @@ inline QByteArray Segment(quint8 marker, const QByteArray& payload) {
     return head + payload;
 }
 
-inline QByteArray ExifSegment(const QByteArray& tiff) {
+inline QByteArray ExifSegment(const QByteArray& tiff)
+{
     return Segment(0xE1, QByteArray("Exif\0\0", 6) + tiff);
 }
 
-inline QByteArray InsertAt(const QByteArray& bytes, int at, const QByteArray& insert) {
+inline QByteArray InsertAt(const QByteArray& bytes, int at, const QByteArray& insert)
+{
     return bytes.left(at) + insert + bytes.mid(at);
 }
 
@@ -100,20 +111,26 @@ inline QByteArray InsertAt(const QByteArray& bytes, int at, const QByteArray& in
 class Tiff {
 public:
     explicit Tiff(bool bigEndian, int directoryOffset = 8)
-        : big_(bigEndian), directory_(directoryOffset) {}
-    Tiff& Entry(quint16 tag, quint16 type, quint32 count, quint32 value) {
+        : big_(bigEndian), directory_(directoryOffset)
+    {
+    }
+    Tiff& Entry(quint16 tag, quint16 type, quint32 count, quint32 value)
+    {
         entries_.append({tag, type, count, value, false, 0});
         return *this;
     }
-    Tiff& Rational(quint16 tag, quint32 numerator, quint32 denominator) {
+    Tiff& Rational(quint16 tag, quint32 numerator, quint32 denominator)
+    {
         entries_.append({tag, 5, 1, numerator, true, denominator});
         return *this;
     }
-    Tiff& DeclaredCount(int count) {
+    Tiff& DeclaredCount(int count)
+    {
         declaredCount_ = count;
         return *this;
     }
-    QByteArray Build() const {
+    QByteArray Build() const
+    {
         const int n = static_cast<int>(entries_.size());
         const int data = directory_ + 2 + 12 * n + 4;
         QByteArray b(data + 8 * n, '\0');
@@ -155,7 +172,8 @@ private:
     QList<Item> entries_;
 };
 
-inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
     const QString path = dir.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -163,13 +181,15 @@ inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const QB
     return path;
 }
 
-inline QByteArray ReadFile(const QString& path) {
+inline QByteArray ReadFile(const QString& path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The message of the UserError the call throws, or "(no error)".
-inline QString ErrorOf(const std::function<void()>& call) {
+inline QString ErrorOf(const std::function<void()>& call)
+{
     try {
         call();
     } catch (const arealyx::UserError& e) {

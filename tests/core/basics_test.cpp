@@ -66,8 +66,8 @@ private slots:
         QTest::newRow("2.2") << 2.2 << QPoint(11, 22) << QPoint(5, 10) << 4 << QPoint(1, 7) << 7;
         QTest::newRow("0.1") << 0.1 << QPoint(3, 7) << QPoint(30, 70) << 90 << QPoint(20, 150)
                              << 150;
-        QTest::newRow("2.0 halves to even") << 2.0 << QPoint(5, 3) << QPoint(2, 2) << 4
-                                            << QPoint(1, 8) << 8;
+        QTest::newRow("2.0 halves to even")
+            << 2.0 << QPoint(5, 3) << QPoint(2, 2) << 4 << QPoint(1, 8) << 8;
         QTest::newRow("0.2") << 0.2 << QPoint(1, 1) << QPoint(5, 5) << 45 << QPoint(10, 75) << 75;
         QTest::newRow("1.2") << 1.2 << QPoint(3, 9) << QPoint(2, 8) << 8 << QPoint(2, 12) << 12;
     }

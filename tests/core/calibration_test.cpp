@@ -8,7 +8,8 @@ using namespace arealyx;
 class CalibrationTest : public QObject {
     Q_OBJECT
 private slots:
-    void trackBar_data() {
+    void trackBar_data()
+    {
         QTest::addColumn<int>("position");
         QTest::addColumn<double>("zoom");
         QTest::addColumn<QString>("text");
@@ -23,7 +24,8 @@ private slots:
         QTest::newRow("5 at 0.5: 2.5 halves to 2") << 5 << 0.5 << "5" << 6;
         QTest::newRow("7 at 0.5: 3.5 halves to 4") << 7 << 0.5 << "7" << 8;
     }
-    void trackBar() {
+    void trackBar()
+    {
         QFETCH(int, position);
         QFETCH(double, zoom);
         QFETCH(QString, text);
@@ -34,7 +36,8 @@ private slots:
         QCOMPARE(RulerScale(effect.resolutionY, zoom), scale);
     }
 
-    void rulerScale_data() {
+    void rulerScale_data()
+    {
         QTest::addColumn<int>("resolution");
         QTest::addColumn<double>("zoom");
         QTest::addColumn<int>("scale");
@@ -45,7 +48,8 @@ private slots:
         QTest::newRow("huge stays in range")
             << std::numeric_limits<int>::max() << 8.0 << std::numeric_limits<int>::max();
     }
-    void rulerScale() {
+    void rulerScale()
+    {
         QFETCH(int, resolution);
         QFETCH(double, zoom);
         QFETCH(int, scale);

@@ -7,7 +7,8 @@ using namespace arealyx;
 
 namespace {
 
-QImage OnePixelRow(const QList<QRgb>& colours) {
+QImage OnePixelRow(const QList<QRgb>& colours)
+{
     QImage image(int(colours.size()), 1, QImage::Format_RGB32);
     for (int x = 0; x < colours.size(); ++x)
         image.setPixel(x, 0, colours[x]);
@@ -15,7 +16,8 @@ QImage OnePixelRow(const QList<QRgb>& colours) {
 }
 
 // Every byte value in every channel, on an odd width so rows end off any vector boundary.
-QImage AllValues() {
+QImage AllValues()
+{
     QImage image(257, 3, QImage::Format_RGB32);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 257; ++x)
@@ -24,7 +26,8 @@ QImage AllValues() {
 }
 
 // step * round(v / step), halves to even, in integers only, clamped to 255.
-int PosterizedByte(int v, int step) {
+int PosterizedByte(int v, int step)
+{
     int q = v / step;
     const int twice = 2 * (v % step);
     if (twice > step || (twice == step && q % 2 == 1)) ++q;
@@ -36,7 +39,8 @@ int PosterizedByte(int v, int step) {
 class FiltersTest : public QObject {
     Q_OBJECT
 private slots:
-    void posterizeMapping_data() {
+    void posterizeMapping_data()
+    {
         QTest::addColumn<int>("input");
         QTest::addColumn<int>("output");
         const QList<std::pair<int, int>> rows = {{0, 0},     {32, 0},    {33, 64},   {95, 64},
@@ -45,7 +49,8 @@ private slots:
         for (const auto& [input, output] : rows)
             QTest::addRow("%d", input) << input << output;
     }
-    void posterizeMapping() {
+    void posterizeMapping()
+    {
         QFETCH(int, input);
         QFETCH(int, output);
         QImage image = OnePixelRow({qRgb(input, 0, 0), qRgb(0, input, 0), qRgb(0, 0, input)});
@@ -56,7 +61,8 @@ private slots:
         QCOMPARE(image.format(), QImage::Format_RGB32);
     }
 
-    void posterizePixels_data() {
+    void posterizePixels_data()
+    {
         QTest::addColumn<QRgb>("input");
         QTest::addColumn<QRgb>("output");
         // Written as (B, G, R) in the table of examples.
@@ -64,7 +70,8 @@ private slots:
         QTest::newRow("33 95 161") << qRgb(161, 95, 33) << qRgb(192, 64, 64);
         QTest::newRow("224 255 0") << qRgb(0, 255, 224) << qRgb(0, 255, 255);
     }
-    void posterizePixels() {
+    void posterizePixels()
+    {
         QFETCH(QRgb, input);
         QFETCH(QRgb, output);
         QImage image = OnePixelRow({input});
@@ -72,7 +79,8 @@ private slots:
         QCOMPARE(image.pixel(0, 0), output);
     }
 
-    void posterizeTwiceIsOnce() {
+    void posterizeTwiceIsOnce()
+    {
         QImage once = AllValues();
         Posterize(once, kPosterizeStep);
         const QList<int> levels = {0, 64, 128, 192, 255};
@@ -88,12 +96,14 @@ private slots:
     }
 
     // Steps nobody passes today still follow the formula, whichever row routine serves them.
-    void posterizeOtherSteps_data() {
+    void posterizeOtherSteps_data()
+    {
         QTest::addColumn<int>("step");
         for (int step : {1, 2, 7, 30, 37, 51, 100, 255, 300})
             QTest::addRow("%d", step) << step;
     }
-    void posterizeOtherSteps() {
+    void posterizeOtherSteps()
+    {
         QFETCH(int, step);
         const QImage before = AllValues();
         QImage after = before.copy();
@@ -108,13 +118,15 @@ private slots:
         }
     }
 
-    void posterizeRefusesStepZero() {
+    void posterizeRefusesStepZero()
+    {
         QImage image = OnePixelRow({qRgb(1, 2, 3)});
         QVERIFY_THROWS_EXCEPTION(UserError, Posterize(image, 0));
         QCOMPARE(image.pixel(0, 0), qRgb(1, 2, 3));
     }
 
-    void posterizeRule_data() {
+    void posterizeRule_data()
+    {
         QTest::addColumn<int>("bits");
         QTest::addColumn<QList<QRgb>>("input");
         QTest::addColumn<QList<QRgb>>("output");
@@ -134,7 +146,8 @@ private slots:
         QTest::newRow("1-bit takes 16 colours") << 1 << input << palette16 << 4;
         QTest::newRow("4-bit is left alone") << 4 << input << input << 4;
     }
-    void posterizeRule() {
+    void posterizeRule()
+    {
         QFETCH(int, bits);
         QFETCH(QList<QRgb>, input);
         QFETCH(QList<QRgb>, output);
@@ -151,7 +164,8 @@ private slots:
             QCOMPARE(picture.format.palette, Palette16());
     }
 
-    void palette16IsTheVgaPalette() {
+    void palette16IsTheVgaPalette()
+    {
         const QList<QRgb>& palette = Palette16();
         QCOMPARE(palette.size(), 16);
         QCOMPARE(palette[0], qRgb(0, 0, 0));
@@ -161,7 +175,8 @@ private slots:
         QCOMPARE(palette[15], qRgb(255, 255, 255));
     }
 
-    void blackWhite_data() {
+    void blackWhite_data()
+    {
         QTest::addColumn<QRgb>("input");
         QTest::addColumn<QRgb>("output");
         const QRgb black = qRgb(0, 0, 0);
@@ -177,7 +192,8 @@ private slots:
         QTest::newRow("black") << black << black;
         QTest::newRow("white") << white << white;
     }
-    void blackWhite() {
+    void blackWhite()
+    {
         QFETCH(QRgb, input);
         QFETCH(QRgb, output);
         for (int bits : {24, 8, 4}) {
@@ -190,7 +206,8 @@ private slots:
         }
     }
 
-    void filtersWithoutPixels() {
+    void filtersWithoutPixels()
+    {
         Picture empty;
         ApplyPosterizeRule(empty);
         BlackWhite(empty);
@@ -199,7 +216,8 @@ private slots:
         QCOMPARE(empty.format.bitsPerPixel, 24);
     }
 
-    void otherImageFormatsBecomeRgb32() {
+    void otherImageFormatsBecomeRgb32()
+    {
         QImage image = OnePixelRow({qRgb(33, 95, 161)}).convertToFormat(QImage::Format_RGB888);
         Posterize(image, kPosterizeStep);
         QCOMPARE(image.format(), QImage::Format_RGB32);

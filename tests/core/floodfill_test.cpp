@@ -14,7 +14,8 @@ Q_DECLARE_METATYPE(arealyx::FillType)
 namespace {
 
 // A plain breadth-first fill over QImage::pixel, the yardstick for the span fill.
-QRect ReferenceFill(QImage& image, QPoint seed, Color fill, FillType type, Color border) {
+QRect ReferenceFill(QImage& image, QPoint seed, Color fill, FillType type, Color border)
+{
     if (!image.rect().contains(seed)) return {};
     const QRgb paint = ColorToRgb(fill);
     const QRgb seedColour = image.pixel(seed) | 0xFF000000;
@@ -51,7 +52,8 @@ QRect ReferenceFill(QImage& image, QPoint seed, Color fill, FillType type, Color
 class FloodFillTest : public QObject {
     Q_OBJECT
 private slots:
-    void fill_data() {
+    void fill_data()
+    {
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QPoint>("seed");
         QTest::addColumn<FillType>("type");
@@ -128,7 +130,8 @@ private slots:
                 << QRect();
         }
     }
-    void fill() {
+    void fill()
+    {
         QFETCH(QStringList, before);
         QFETCH(QPoint, seed);
         QFETCH(FillType, type);
@@ -147,7 +150,8 @@ private slots:
 
     // Noise of three colours gives every shape of span the fill can meet.
     // Noise gives every shape of span the fill can meet; drawn figures give long runs.
-    void matchesReference_data() {
+    void matchesReference_data()
+    {
         QTest::addColumn<quint32>("randomSeed");
         QTest::addColumn<bool>("drawn");
         QTest::addColumn<FillType>("type");
@@ -158,7 +162,8 @@ private slots:
                 QTest::addRow("border, %s %u", picture, n) << n << drawn << FillType::Border;
             }
     }
-    void matchesReference() {
+    void matchesReference()
+    {
         QFETCH(quint32, randomSeed);
         QFETCH(bool, drawn);
         QFETCH(FillType, type);
@@ -198,7 +203,8 @@ private slots:
         }
     }
 
-    void sharedCopyIsUntouched() {
+    void sharedCopyIsUntouched()
+    {
         QImage image = ascii::Picture({"...", ".#.", "..."});
         const QImage history = image;
         FloodFill(image, QPoint(0, 0), kLime, FillType::Surface);
@@ -206,7 +212,8 @@ private slots:
         QCOMPARE(ascii::Art(image), (QStringList{"ggg", "g#g", "ggg"}));
     }
 
-    void otherFormatsStoreTheExactColour() {
+    void otherFormatsStoreTheExactColour()
+    {
         QImage image =
             ascii::Picture({"....", ".##.", "...."}).convertToFormat(QImage::Format_RGB16);
         const Color fill = 0x010203; // not representable in 16 bits

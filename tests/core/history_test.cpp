@@ -21,7 +21,8 @@ struct Step {
 using Script = QList<Step>;
 
 // 300 x 200 spans several tiles and ends mid-tile in both directions.
-QImage MakeBase(QChar name) {
+QImage MakeBase(QChar name)
+{
     QImage image(300, 200, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -30,18 +31,21 @@ QImage MakeBase(QChar name) {
 }
 
 // A small edit whose place and colour depend on the picture it gives; some cross tile borders.
-QRect EditRect(QChar name) {
+QRect EditRect(QChar name)
+{
     const int n = name.unicode() - 'A';
     return QRect((n * 53) % 260, (n * 37) % 170, 30, 25);
 }
 
-void Fill(Picture& picture, const QRect& rect, QChar name) {
+void Fill(Picture& picture, const QRect& rect, QChar name)
+{
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
             picture.pixels.setPixel(x, y, qRgb(name.unicode() * 7 & 0xFF, 255, name.unicode()));
 }
 
-QString Row(const Step& step) {
+QString Row(const Step& step)
+{
     return step.action + QStringLiteral(" -> ") + step.ring;
 }
 
@@ -52,7 +56,8 @@ Q_DECLARE_METATYPE(Script)
 class HistoryTest : public QObject {
     Q_OBJECT
 private slots:
-    void sequences_data() {
+    void sequences_data()
+    {
         QTest::addColumn<bool>("hinted");
         QTest::addColumn<Script>("script");
 
@@ -155,7 +160,8 @@ private slots:
         }
     }
 
-    void sequences() {
+    void sequences()
+    {
         QFETCH(bool, hinted);
         QFETCH(Script, script);
 
@@ -201,7 +207,8 @@ private slots:
         }
     }
 
-    void nothingBeforeTheFirstPicture() {
+    void nothingBeforeTheFirstPicture()
+    {
         History history;
         Picture picture{MakeBase('A'), PixelFormat{}};
         Picture empty;
@@ -220,7 +227,8 @@ private slots:
     }
 
     // Edits made in the same buffer after recording, or after restoring, never reach a snapshot.
-    void snapshotsIgnoreLaterEdits() {
+    void snapshotsIgnoreLaterEdits()
+    {
         History history;
         Picture screen{MakeBase('A'), PixelFormat{24, {}}};
         history.ResetHistory(screen);
@@ -234,7 +242,8 @@ private slots:
         QCOMPARE(screen.pixels.pixel(299, 199), qRgb('B' * 7 & 0xFF, 255, 'B'));
     }
 
-    void sizeAndFormatAreRestored() {
+    void sizeAndFormatAreRestored()
+    {
         QList<QRgb> grey;
         for (int level = 0; level < 256; ++level)
             grey.append(qRgb(level, level, level));
@@ -262,7 +271,8 @@ private slots:
         QCOMPARE(wider.format.bitsPerPixel, 32);
     }
 
-    void unchangedTilesAreShared() {
+    void unchangedTilesAreShared()
+    {
         History history;
         Picture screen{QImage(1024, 768, QImage::Format_RGB32), PixelFormat{24, {}}};
         screen.pixels.fill(qRgb(250, 250, 250));

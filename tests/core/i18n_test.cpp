@@ -14,7 +14,8 @@ Q_DECLARE_METATYPE(ShownText)
 class I18nTest : public QObject {
     Q_OBJECT
 private slots:
-    void languageIndex_data() {
+    void languageIndex_data()
+    {
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("index"); // -1: not recognised
         QTest::newRow("eng") << "eng" << 0;
@@ -27,14 +28,16 @@ private slots:
         QTest::newRow("blank after") << "eng " << -1;
         QTest::newRow("deu") << "deu" << -1;
     }
-    void languageIndex() {
+    void languageIndex()
+    {
         QFETCH(QString, code);
         QFETCH(int, index);
         QCOMPARE(LanguageIndex(code).value_or(-1), index);
     }
 
     // Five languages over a sample of the main window's elements.
-    void mainTexts_data() {
+    void mainTexts_data()
+    {
         QTest::addColumn<QString>("objectName");
         QTest::addColumn<MainTextProperty>("property");
         QTest::addColumn<QStringList>("texts");
@@ -85,7 +88,8 @@ private slots:
                                                "Position:"}
                                 << "Позиция:";
     }
-    void mainTexts() {
+    void mainTexts()
+    {
         QFETCH(QString, objectName);
         QFETCH(MainTextProperty, property);
         QFETCH(QStringList, texts);
@@ -97,7 +101,8 @@ private slots:
         QCOMPARE(MainBuiltInText(*row), std::optional<QString>(builtIn));
     }
 
-    void menuBarWidth() {
+    void menuBarWidth()
+    {
         const int expected[kLanguageCount] = {130, 227, 227, 180, 170};
         for (int language = 0; language < kLanguageCount; ++language)
             QCOMPARE(MenuBarWidth(language), expected[language]);
@@ -107,7 +112,8 @@ private slots:
     }
 
     // Every element once, every text present, and the menu bar's width last.
-    void mainTableShape() {
+    void mainTableShape()
+    {
         const auto rows = MainTexts();
         QCOMPARE(rows.size(), std::size_t(49));
         QSet<QString> seen;
@@ -124,7 +130,8 @@ private slots:
             QVERIFY2(seen.contains(QString::fromLatin1(name)), name);
     }
 
-    void shownTexts_data() {
+    void shownTexts_data()
+    {
         QTest::addColumn<ShownText>("id");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QString>("builtIn"); // null: none
@@ -171,7 +178,8 @@ private slots:
                                                    "La resolution doit etre superieure a 0 dpi."}
                                     << QString();
     }
-    void shownTexts() {
+    void shownTexts()
+    {
         QFETCH(ShownText, id);
         QFETCH(QStringList, texts);
         QFETCH(QString, builtIn);
@@ -185,7 +193,8 @@ private slots:
         QCOMPARE(ShownBuiltInText(id), expectedBuiltIn);
     }
 
-    void frontHelpPage_data() {
+    void frontHelpPage_data()
+    {
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("russian");
         QTest::newRow("eng") << "eng" << false;
@@ -196,13 +205,15 @@ private slots:
         QTest::newRow("RUS") << "RUS" << false;
         QTest::newRow("empty") << "" << false;
     }
-    void frontHelpPage() {
+    void frontHelpPage()
+    {
         QFETCH(QString, code);
         QFETCH(bool, russian);
         QCOMPARE(FrontHelpPage(code), russian ? HelpPage::Russian : HelpPage::English);
     }
 
-    void helpPages() {
+    void helpPages()
+    {
         const QStringList english = HelpLines(HelpPage::English);
         QCOMPARE(english.size(), 18);
         QCOMPARE(english[0], "Arealyx program is designed to calculate the area of figures of "
@@ -221,7 +232,8 @@ private slots:
         QCOMPARE(HelpPageCaption(HelpPage::Russian), "Помощь");
     }
 
-    void aboutBox() {
+    void aboutBox()
+    {
         const AboutTexts about = AboutBoxTexts();
         QCOMPARE(about.product, "Arealyx");
         QCOMPARE(about.subtitle, "Calculation area");

@@ -11,7 +11,8 @@ using namespace arealyx;
 namespace {
 
 // A white picture with lime rectangles and black single pixels on it.
-QImage Picture(QSize size, const QList<QRect>& lime, const QList<QPoint>& black = {}) {
+QImage Picture(QSize size, const QList<QRect>& lime, const QList<QPoint>& black = {})
+{
     QImage image(size, QImage::Format_RGB32);
     image.fill(ColorToRgb(kWhite));
     QPainter painter(&image);
@@ -23,7 +24,8 @@ QImage Picture(QSize size, const QList<QRect>& lime, const QList<QPoint>& black 
     return image;
 }
 
-QStringList Texts(const MeasureResults& r) {
+QStringList Texts(const MeasureResults& r)
+{
     return {FormatGeneral(r.AreaValue, '.'), FormatGeneral(r.PerimeterValue, '.'),
             FormatGeneral(r.HeightValue, '.'), FormatGeneral(r.WidthValue, '.')};
 }
@@ -33,7 +35,8 @@ QStringList Texts(const MeasureResults& r) {
 class MeasurementTest : public QObject {
     Q_OBJECT
 private slots:
-    void scan_data() {
+    void scan_data()
+    {
         QTest::addColumn<QImage>("image");
         QTest::addColumn<int>("fill");
         // count, edges, top, bottom, left, right
@@ -77,7 +80,8 @@ private slots:
             << Picture(s10, {QRect(0, 0, 3, 3)}).convertToFormat(QImage::Format_RGB16) << kLime
             << QList<qint64>{9, 8, 0, 2, 0, 2};
     }
-    void scan() {
+    void scan()
+    {
         QFETCH(QImage, image);
         QFETCH(int, fill);
         QFETCH(QList<qint64>, expected);
@@ -88,7 +92,8 @@ private slots:
     }
 
     // Noise against a pixel-by-pixel count, at widths around the 64-pixel words.
-    void scanMatchesReference_data() {
+    void scanMatchesReference_data()
+    {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("fill");
         for (int width : {1, 15, 16, 17, 63, 64, 65, 128, 200})
@@ -96,7 +101,8 @@ private slots:
                 QTest::addRow("%d wide, %s", width, fill == kWhite ? "white" : "lime")
                     << width << fill;
     }
-    void scanMatchesReference() {
+    void scanMatchesReference()
+    {
         QFETCH(int, width);
         QFETCH(int, fill);
         QRandomGenerator random{quint32(width)};
@@ -130,7 +136,8 @@ private slots:
                                 want.BottomRow, want.LeftCol, want.RightCol}));
     }
 
-    void results_data() {
+    void results_data()
+    {
         QTest::addColumn<qint64>("count");
         QTest::addColumn<qint64>("edges");
         QTest::addColumn<int>("rows"); // BottomRow - TopRow
@@ -168,7 +175,8 @@ private slots:
             << qint64(5'000'000'000) << qint64(3'000'000'000) << 70000 << 70000 << 2 << 1000 << 1000
             << QStringList{"5000", "3000000", "70", "70"};
     }
-    void results() {
+    void results()
+    {
         QFETCH(qint64, count);
         QFETCH(qint64, edges);
         QFETCH(int, rows);
@@ -187,7 +195,8 @@ private slots:
         QCOMPARE(Texts(ComputeResults(scan, unit, dx, dy)), texts);
     }
 
-    void unusableResolution_data() {
+    void unusableResolution_data()
+    {
         QTest::addColumn<int>("dx");
         QTest::addColumn<int>("dy");
         QTest::newRow("dx 0") << 0 << 254;
@@ -196,7 +205,8 @@ private slots:
         QTest::newRow("dx negative") << -300 << 300;
         QTest::newRow("dy negative") << 300 << -1;
     }
-    void unusableResolution() {
+    void unusableResolution()
+    {
         QFETCH(int, dx);
         QFETCH(int, dy);
         QVERIFY(!IsUsableResolution(dx, dy));
@@ -208,7 +218,8 @@ private slots:
     }
 
     // The user's road: a contour on the scan, a click inside, Calculate.
-    void fillThenMeasure() {
+    void fillThenMeasure()
+    {
         QImage image = Picture({100, 100}, {});
         QPainter painter(&image);
         painter.setPen(QColor(ColorToRgb(kBlack)));
@@ -222,7 +233,8 @@ private slots:
                  (QStringList{"0.01", "0.36", "0.09", "0.09"}));
     }
 
-    void formatGeneral_data() {
+    void formatGeneral_data()
+    {
         QTest::addColumn<double>("value");
         QTest::addColumn<QChar>("separator");
         QTest::addColumn<int>("digits");
@@ -251,7 +263,8 @@ private slots:
         QTest::newRow("3 digits, large") << 1234.0 << QChar(',') << 3 << "1,23E3";
         QTest::newRow("3 digits, small") << 0.000123 << QChar(',') << 3 << "0,000123";
     }
-    void formatGeneral() {
+    void formatGeneral()
+    {
         QFETCH(double, value);
         QFETCH(QChar, separator);
         QFETCH(int, digits);

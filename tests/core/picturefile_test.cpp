@@ -20,7 +20,8 @@ Q_DECLARE_METATYPE(arealyx::ResolutionSource)
 namespace {
 
 // A single-component JPEG, which our encoder never writes.
-QByteArray GreyJpeg(int width, int height) {
+QByteArray GreyJpeg(int width, int height)
+{
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -49,7 +50,8 @@ QByteArray GreyJpeg(int width, int height) {
     return bytes;
 }
 
-Picture SmoothPicture(int width, int height) {
+Picture SmoothPicture(int width, int height)
+{
     Picture p;
     p.pixels = QImage(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
@@ -58,7 +60,8 @@ Picture SmoothPicture(int width, int height) {
     return p;
 }
 
-Picture PalettePicture(int bits, const QList<QRgb>& palette) {
+Picture PalettePicture(int bits, const QList<QRgb>& palette)
+{
     Picture p;
     p.format = {bits, palette};
     p.pixels = QImage(13, 5, QImage::Format_RGB32);
@@ -69,21 +72,24 @@ Picture PalettePicture(int bits, const QList<QRgb>& palette) {
 }
 
 // The JPEG with the size in its frame header replaced.
-QByteArray WithFrameSize(QByteArray jpeg, quint16 width, quint16 height) {
+QByteArray WithFrameSize(QByteArray jpeg, quint16 width, quint16 height)
+{
     const int sof = static_cast<int>(jpeg.indexOf(QByteArray("\xFF\xC0", 2)));
     Put16(jpeg, sof + 5, height, true);
     Put16(jpeg, sof + 7, width, true);
     return jpeg;
 }
 
-QList<QRgb> Colours(int count) {
+QList<QRgb> Colours(int count)
+{
     QList<QRgb> colours;
     for (int i = 0; i < count; ++i)
         colours.append(qRgb(i * 13, 255 - i * 9, (i * 71) & 255));
     return colours;
 }
 
-int MaxChannelDifference(const QImage& a, const QImage& b) {
+int MaxChannelDifference(const QImage& a, const QImage& b)
+{
     int worst = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
@@ -95,7 +101,8 @@ int MaxChannelDifference(const QImage& a, const QImage& b) {
     return worst;
 }
 
-bool AllOpaque(const QImage& image) {
+bool AllOpaque(const QImage& image)
+{
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x)
@@ -112,7 +119,8 @@ private:
     QTemporaryDir dir_;
 
 private slots:
-    void bmpRoundTrip_data() {
+    void bmpRoundTrip_data()
+    {
         QTest::addColumn<int>("dpiX");
         QTest::addColumn<int>("dpiY");
         QTest::addColumn<QByteArray>("fields"); // bytes 38-45, hex
@@ -125,7 +133,8 @@ private slots:
         QTest::newRow("2400") << 2400 << 2400 << QByteArray("1871010018710100") << 2400 << 2400;
         QTest::newRow("0 reopens at 96") << 0 << 0 << QByteArray("0000000000000000") << 96 << 96;
     }
-    void bmpRoundTrip() {
+    void bmpRoundTrip()
+    {
         QFETCH(int, dpiX);
         QFETCH(int, dpiY);
         QFETCH(QByteArray, fields);
@@ -145,7 +154,8 @@ private slots:
         QCOMPARE(opened.picture.pixels, picture.pixels);
     }
 
-    void jpegRoundTrip_data() {
+    void jpegRoundTrip_data()
+    {
         QTest::addColumn<int>("dpiX");
         QTest::addColumn<int>("dpiY");
         QTest::addColumn<QByteArray>("jfif"); // bytes 6-17, hex
@@ -170,7 +180,8 @@ private slots:
                           "ff0096")
             << 65535 << 150 << ResolutionSource::JfifDensity;
     }
-    void jpegRoundTrip() {
+    void jpegRoundTrip()
+    {
         QFETCH(int, dpiX);
         QFETCH(int, dpiY);
         QFETCH(QByteArray, jfif);
@@ -197,7 +208,8 @@ private slots:
         QVERIFY(MaxChannelDifference(opened.picture.pixels, picture.pixels) <= 8);
     }
 
-    void greyJpegOpensAsGreyPalette() {
+    void greyJpegOpensAsGreyPalette()
+    {
         const OpenedPicture opened = OpenPictureFile(WriteFile(dir_, "grey.jpg", GreyJpeg(40, 24)));
         QCOMPARE(opened.picture.format.bitsPerPixel, 8);
         QCOMPARE(opened.picture.format.palette, GreyPalette());
@@ -212,7 +224,8 @@ private slots:
             }
     }
 
-    void jpegWithoutEndMarkerOpens() {
+    void jpegWithoutEndMarkerOpens()
+    {
         QByteArray jpeg = WithJfif(TinyJpeg(), 1, 300, 300);
         QVERIFY(jpeg.endsWith("\xFF\xD9"));
         jpeg.chop(2);
@@ -220,7 +233,8 @@ private slots:
                  QSize(8, 8));
     }
 
-    void paletteBmpKeepsDepth_data() {
+    void paletteBmpKeepsDepth_data()
+    {
         QTest::addColumn<int>("bits");
         QTest::addColumn<QList<QRgb>>("palette");
         QTest::newRow("1-bit") << 1 << QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)};
@@ -229,7 +243,8 @@ private slots:
         QTest::newRow("8-bit grey") << 8 << GreyPalette();
         QTest::newRow("8-bit, 40 colours") << 8 << Colours(40);
     }
-    void paletteBmpKeepsDepth() {
+    void paletteBmpKeepsDepth()
+    {
         QFETCH(int, bits);
         QFETCH(QList<QRgb>, palette);
         const Picture picture = PalettePicture(bits, palette);
@@ -245,7 +260,8 @@ private slots:
         QCOMPARE(opened.fileDpiX, 150);
     }
 
-    void colourOutsidePaletteSavesAs24Bit() {
+    void colourOutsidePaletteSavesAs24Bit()
+    {
         Picture picture = PalettePicture(4, Colours(16));
         picture.pixels.setPixel(3, 2, qRgb(1, 2, 3)); // a fill colour the palette lacks
         QVERIFY(!picture.format.palette.contains(qRgb(1, 2, 3)));
@@ -257,7 +273,8 @@ private slots:
         QCOMPARE(opened.picture.pixels, picture.pixels);
     }
 
-    void openLetterCase_data() {
+    void openLetterCase_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QSize>("size");
@@ -268,14 +285,16 @@ private slots:
         for (const char* name : {"plan.jpg", "plan.JPG", "plan.Jpg", "plan.bmp.jpg"})
             QTest::newRow(name) << QString(name) << jpeg << QSize(8, 8);
     }
-    void openLetterCase() {
+    void openLetterCase()
+    {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QSize, size);
         QCOMPARE(OpenPictureFile(WriteFile(dir_, name, content)).picture.pixels.size(), size);
     }
 
-    void saveFileName_data() {
+    void saveFileName_data()
+    {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<PictureFileFormat>("format");
         QTest::addColumn<QString>("written");
@@ -290,25 +309,29 @@ private slots:
         QTest::newRow("plan.jpg, BMP") << "plan.jpg" << bmp << "plan.jpg.bmp";
         QTest::newRow("folder with a dot") << "/tmp/a.jpg/plan" << jpeg << "/tmp/a.jpg/plan.jpg";
     }
-    void saveFileName() {
+    void saveFileName()
+    {
         QFETCH(QString, chosen);
         QFETCH(PictureFileFormat, format);
         QFETCH(QString, written);
         QCOMPARE(SaveFileNameFor(chosen, format), written);
     }
 
-    void saveFilterEntries() {
+    void saveFilterEntries()
+    {
         QCOMPARE(SaveFormatForFilter(0), PictureFileFormat::Jpeg);
         QCOMPARE(SaveFormatForFilter(1), PictureFileFormat::Bmp);
     }
 
-    void savedFormatFollowsExtension_data() {
+    void savedFormatFollowsExtension_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("start");
         QTest::newRow("PLAN.JPG") << "PLAN.JPG" << QByteArray("\xFF\xD8\xFF\xE0", 4);
         QTest::newRow("plan.Bmp") << "plan.Bmp" << QByteArray("BM");
     }
-    void savedFormatFollowsExtension() {
+    void savedFormatFollowsExtension()
+    {
         QFETCH(QString, name);
         QFETCH(QByteArray, start);
         const QString path = WriteFile(dir_, name, "an older file");
@@ -316,7 +339,8 @@ private slots:
         QVERIFY(ReadFile(path).startsWith(start));
     }
 
-    void failedSaveKeepsTheExistingFile() {
+    void failedSaveKeepsTheExistingFile()
+    {
         QTemporaryDir dir;
         const QString path = WriteFile(dir, "keep.jpg", "the older file");
         Picture tooWide;
@@ -332,7 +356,8 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.jpg"});
     }
 
-    void openErrors_data() {
+    void openErrors_data()
+    {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
@@ -364,7 +389,8 @@ private slots:
         QTest::newRow("JPEG header 65535 x 65535")
             << "max.jpg" << WithFrameSize(jpeg, 65535, 65535) << "65500";
     }
-    void openErrors() {
+    void openErrors()
+    {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
@@ -374,7 +400,8 @@ private slots:
         QVERIFY2(error.contains(name), qPrintable(error));
     }
 
-    void missingFile() {
+    void missingFile()
+    {
         for (const char* name : {"missing.bmp", "missing.jpg"}) {
             const QString error = ErrorOf([&] { OpenPictureFile(dir_.filePath(name)); });
             QVERIFY2(error.startsWith("Cannot open \u201C" + QString(name)), qPrintable(error));

@@ -19,11 +19,13 @@ constexpr quint16 kY = 283;
 constexpr quint16 kUnit = 296;
 constexpr quint16 kExifIfd = 34665;
 
-QByteArray Soi() {
+QByteArray Soi()
+{
     return QByteArray("\xFF\xD8", 2);
 }
 
-QByteArray Exif300(bool big) {
+QByteArray Exif300(bool big)
+{
     return ExifSegment(Tiff(big).Rational(kX, 300, 1).Rational(kY, 300, 1).Build());
 }
 
@@ -35,7 +37,8 @@ private:
     QTemporaryDir dir_;
 
 private slots:
-    void bmpHeader_data() {
+    void bmpHeader_data()
+    {
         QTest::addColumn<int>("ppmX");
         QTest::addColumn<int>("ppmY");
         QTest::addColumn<int>("dpiX");
@@ -51,7 +54,8 @@ private slots:
         QTest::newRow("X 0, Y 11811") << 0 << 11811 << 96 << 300;
         QTest::newRow("negative says nothing") << -11811 << 3937 << 96 << 100;
     }
-    void bmpHeader() {
+    void bmpHeader()
+    {
         QFETCH(int, ppmX);
         QFETCH(int, ppmY);
         QFETCH(int, dpiX);
@@ -67,7 +71,8 @@ private slots:
         QCOMPARE(opened.picture.pixels.size(), QSize(2, 2));
     }
 
-    void os2HeaderHasNoResolution() {
+    void os2HeaderHasNoResolution()
+    {
         QByteArray b(14 + 12, '\0');
         b[0] = 'B';
         b[1] = 'M';
@@ -75,7 +80,8 @@ private slots:
         QCOMPARE(ReadBmpResolution(WriteFile(dir_, "os2.bmp", b)), (Resolution{96, 96}));
     }
 
-    void jpegResolution_data() {
+    void jpegResolution_data()
+    {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("dpiX");
         QTest::addColumn<int>("dpiY");
@@ -123,7 +129,8 @@ private slots:
             << 240 << 0 << 240 << 0 << exif;
         QTest::newRow("neither") << WithoutJfif(jpeg) << 100 << 100 << 0 << 0 << none;
     }
-    void jpegResolution() {
+    void jpegResolution()
+    {
         QFETCH(QByteArray, file);
         QFETCH(int, dpiX);
         QFETCH(int, dpiY);
@@ -139,7 +146,8 @@ private slots:
         QCOMPARE(opened.picture.pixels.size(), QSize(8, 8));
     }
 
-    void jfifHeader() {
+    void jfifHeader()
+    {
         const QByteArray jpeg = TinyJpeg();
         QCOMPARE(ReadJfifDensity(WriteFile(dir_, "a.jpg", WithJfif(jpeg, 2, 118, 0))),
                  (JfifDensity{true, 300, 0}));
@@ -147,7 +155,8 @@ private slots:
         QCOMPARE(ReadJfifDensity(WriteFile(dir_, "a.jpg", jpeg.left(15))), JfifDensity{});
     }
 
-    void exif_data() {
+    void exif_data()
+    {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("present");
         QTest::addColumn<int>("x");
@@ -222,7 +231,8 @@ private slots:
         QTest::newRow("JFIF only") << TinyJpeg() << false << 0 << 0;
         QTest::newRow("empty file") << QByteArray() << false << 0 << 0;
     }
-    void exif() {
+    void exif()
+    {
         QFETCH(QByteArray, file);
         QFETCH(bool, present);
         QFETCH(int, x);
@@ -234,7 +244,8 @@ private slots:
         QCOMPARE(reader.YResolution(), y);
     }
 
-    void exifReadClearsEarlierValues() {
+    void exifReadClearsEarlierValues()
+    {
         TExif reader;
         reader.ReadExifFile(WriteFile(dir_, "one.jpg", Soi() + Exif300(false)));
         QCOMPARE(reader.XResolution(), 300);
@@ -243,7 +254,8 @@ private slots:
         QCOMPARE(reader.XResolution(), 0);
     }
 
-    void hostileSegmentChainEndsQuickly() {
+    void hostileSegmentChainEndsQuickly()
+    {
         // 300 000 empty segments: the walk gives up long before the end, without an error.
         QByteArray file = Soi();
         for (int i = 0; i < 300000; ++i)

@@ -11,19 +11,22 @@ using namespace arealyx;
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray ReadFile(const QString& path) {
+QByteArray ReadFile(const QString& path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The settings of the current row.
-Settings FetchSettings() {
+Settings FetchSettings()
+{
     QFETCH(int, fill);
     QFETCH(int, pen);
     QFETCH(QString, lang);
@@ -34,7 +37,8 @@ Settings FetchSettings() {
 }
 
 // The settings file of the current row in dir; a null content leaves it missing.
-QString FetchFile(const QTemporaryDir& dir) {
+QString FetchFile(const QTemporaryDir& dir)
+{
     QFETCH(QByteArray, content);
     const QString path = SettingsFilePath(dir.path());
     if (!content.isNull()) WriteFile(path, content);
@@ -42,7 +46,8 @@ QString FetchFile(const QTemporaryDir& dir) {
 }
 
 // A null content stands for a file that does not exist.
-void AddSettingsColumns() {
+void AddSettingsColumns()
+{
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("fill");
     QTest::addColumn<int>("pen");
@@ -57,7 +62,8 @@ void AddSettingsColumns() {
 class SettingsTest : public QObject {
     Q_OBJECT
 private slots:
-    void read_data() {
+    void read_data()
+    {
         AddSettingsColumns();
         const QString eng = "eng";
         QTest::newRow("missing file") << QByteArray() << 65280 << 0 << eng << 1 << 1 << 0;
@@ -100,13 +106,15 @@ private slots:
         QTest::newRow("text cut at 2047") << "[Data]\nLng=" + QByteArray(3000, 'x') << 65280 << 0
                                           << QString(2047, u'x') << 1 << 1 << 0;
     }
-    void read() {
+    void read()
+    {
         QTemporaryDir dir;
         const QString path = FetchFile(dir);
         QCOMPARE(ReadSettings(path), FetchSettings());
     }
 
-    void write_data() {
+    void write_data()
+    {
         AddSettingsColumns();
         QTest::addColumn<QByteArray>("expected");
         const QString eng = "eng";
@@ -132,7 +140,8 @@ private slots:
             << QByteArray("[Data]\r\nUnits=0\r\nClr=65280\r\nClrPen=0\r\nLng=eng\r\n"
                           "LineWidth=1\r\nAutoPost=1\r\n");
     }
-    void write() {
+    void write()
+    {
         QFETCH(QByteArray, expected);
         QTemporaryDir dir;
         const QString path = FetchFile(dir);
@@ -145,13 +154,15 @@ private slots:
                  QStringList{"arealyx.ini"});
     }
 
-    void unwritable_data() {
+    void unwritable_data()
+    {
         QTest::addColumn<QString>("relativePath");
         QTest::addColumn<bool>("folder");
         QTest::newRow("missing folder") << "no such folder/arealyx.ini" << false;
         QTest::newRow("a folder in the way") << "arealyx.ini" << true;
     }
-    void unwritable() {
+    void unwritable()
+    {
         QFETCH(QString, relativePath);
         QFETCH(bool, folder);
         QTemporaryDir dir;
@@ -166,12 +177,14 @@ private slots:
         QCOMPARE(QFileInfo(path).isFile(), false);
     }
 
-    void filePath() {
+    void filePath()
+    {
         QCOMPARE(SettingsFilePath("/home/user/work"), QString("/home/user/work/arealyx.ini"));
         QCOMPARE(SettingsFilePath("/"), QString("/arealyx.ini"));
     }
 
-    void parseInteger_data() {
+    void parseInteger_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<int>("value");
@@ -187,7 +200,8 @@ private slots:
         QTest::newRow("-2147483649") << "-2147483649" << false << 0;
         QTest::newRow("arabic-indic digit") << QString::fromUtf8("\u0661") << false << 0;
     }
-    void parseInteger() {
+    void parseInteger()
+    {
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QFETCH(int, value);

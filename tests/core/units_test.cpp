@@ -7,7 +7,8 @@ using namespace arealyx;
 class UnitsTest : public QObject {
     Q_OBJECT
 private slots:
-    void units_data() {
+    void units_data()
+    {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("label"); // null: no unit
         QTest::addColumn<int>("rulerUnit");
@@ -19,7 +20,8 @@ private slots:
         QTest::newRow("3") << 3 << QString() << 0 << 0.0;
         QTest::newRow("5") << 5 << QString() << 0 << 0.0;
     }
-    void units() {
+    void units()
+    {
         QFETCH(int, index);
         QFETCH(QString, label);
         QFETCH(int, rulerUnit);
@@ -34,7 +36,8 @@ private slots:
 
     void listItems() { QCOMPARE(UnitListItems(), (QStringList{"cm", "mm", "inch"})); }
 
-    void rulerOffset_data() {
+    void rulerOffset_data()
+    {
         QTest::addColumn<double>("position");
         QTest::addColumn<double>("scale");
         QTest::addColumn<double>("cm");
@@ -48,7 +51,8 @@ private slots:
         QTest::newRow("4960 at 4") << 4960.0 << 4.0 << 3273.6 << 32736.0 << 1288.8;
         QTest::newRow("no scale") << 250.0 << 0.0 << 0.0 << 0.0 << 0.0;
     }
-    void rulerOffset() {
+    void rulerOffset()
+    {
         QFETCH(double, position);
         QFETCH(double, scale);
         QFETCH(double, cm);

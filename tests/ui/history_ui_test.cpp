@@ -1,12 +1,12 @@
 #include "UiFixtures.h"
-#include "ui/ScratchDirectory.h"
 #include "tools/PictureView.h"
+#include "ui/ScratchDirectory.h"
 
 #include <QAction>
 #include <QSpinBox>
 #include <QTest>
-#include <memory>
 #include <QToolButton>
+#include <memory>
 
 namespace {
 
@@ -43,11 +43,12 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // Two framed regions: the first fill gives B, the second C.
-        InstallForTest(form, DrawingWithFrames({80, 80}, {QRect(5, 20, 20, 20), QRect(40, 20, 20, 20)}), 100);
+        InstallForTest(
+            form, DrawingWithFrames({80, 80}, {QRect(5, 20, 20, 20), QRect(40, 20, 20, 20)}), 100);
         QTest::mouseClick(form.btnBrush, Qt::LeftButton);
-        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(10, 15));  // seed (12, 30)
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(10, 15)); // seed (12, 30)
         QCOMPARE(At(form, 12, 30), kLimeRgb);
-        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(45, 15));  // seed (47, 30)
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(45, 15)); // seed (47, 30)
         QCOMPARE(At(form, 47, 30), kLimeRgb);
         QVERIFY(form.mnuUndo->isEnabled());
         QVERIFY(!form.mnuRedo->isEnabled());
@@ -84,7 +85,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         InstallForTest(form, DrawingWithFrames({60, 60}, {QRect(5, 20, 20, 20)}), 100);
         QTest::mouseClick(form.btnBrush, Qt::LeftButton);
-        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(10, 15));  // B: region filled
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(10, 15)); // B: region filled
         // A right click on the contour (seed (5, 25)) turns the whole line white.
         QTest::mouseClick(form.Image1, Qt::RightButton, {}, QPoint(3, 10));
         QCOMPARE(At(form, 5, 20), kWhiteRgb);

@@ -13,8 +13,8 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
-#include <QToolBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <memory>
 
@@ -34,7 +34,8 @@ private slots:
         QVERIFY(form.btnHand->isChecked());
         QCOMPARE(form.CurrentToolButton(), form.btnHand);
         QVERIFY(form.Image1->isHidden());
-        for (QWidget* w : {static_cast<QWidget*>(form.btnCalc), static_cast<QWidget*>(form.btnSave)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(form.btnCalc), static_cast<QWidget*>(form.btnSave)})
             QVERIFY(!w->isEnabled());
         for (QAction* a : {form.mnuSave, form.mnuUndo, form.mnuRedo})
             QVERIFY(!a->isEnabled());
@@ -67,7 +68,8 @@ private slots:
         QStringList fileItems;
         for (QAction* a : form.mnuFile->actions())
             fileItems << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-        QCOMPARE(fileItems, QStringList({"mnuOpen", "mnuSave", "-", "mnuSelect", "mnuScan", "-", "mnuExit"}));
+        QCOMPARE(fileItems,
+                 QStringList({"mnuOpen", "mnuSave", "-", "mnuSelect", "mnuScan", "-", "mnuExit"}));
         QCOMPARE(form.TrackBar1->minimum(), 1);
         QCOMPARE(form.TrackBar1->maximum(), 1000);
         QCOMPARE(form.TrackBar1->value(), 100);
@@ -122,7 +124,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // Start from a tool that shows the other palette, so every change is visible.
-        QTest::mouseClick(form.findChild<QToolButton*>(fillModes ? "btnPen" : "btnBrush"), Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QToolButton*>(fillModes ? "btnPen" : "btnBrush"),
+                          Qt::LeftButton);
         auto* target = form.findChild<QToolButton*>(button);
         QVERIFY(target);
         QTest::mouseClick(target, Qt::LeftButton);
@@ -145,7 +148,8 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("width");
         for (int w : {1, 3, 5, 7, 9, 15})
-            QTest::newRow(qPrintable(QString::number(w))) << QStringLiteral("btnPWidth%1").arg(w) << w;
+            QTest::newRow(qPrintable(QString::number(w)))
+                << QStringLiteral("btnPWidth%1").arg(w) << w;
     }
     void penWidths()
     {
@@ -212,11 +216,12 @@ private slots:
         QTest::mouseClick(target, Qt::MouseButton(mouseButton));
         QCOMPARE(runs, 1);
         QCOMPARE(offered, before);
-        const arealyx::Color chosen = 0x563412;  // 0x00BBGGRR of RGB 12 34 56
+        const arealyx::Color chosen = 0x563412; // 0x00BBGGRR of RGB 12 34 56
         if (accept) {
             QCOMPARE(target->Color(), QColor(0x12, 0x34, 0x56));
             QCOMPARE(pen ? form.State.CurPenColor : form.State.CurFillColor, chosen);
-            QCOMPARE(pen ? form.State.CurFillColor : form.State.CurPenColor, pen ? fillBefore : penBefore);
+            QCOMPARE(pen ? form.State.CurFillColor : form.State.CurPenColor,
+                     pen ? fillBefore : penBefore);
         } else {
             QCOMPARE(target->Color(), before);
             QCOMPARE(form.State.CurPenColor, penBefore);
@@ -240,7 +245,7 @@ private slots:
         QCOMPARE(penMask.pixel(25, 25), penMask.pixel(31, 31));
         QVERIFY(penMask.pixel(9, 9) != penMask.pixel(31, 31));
         const QImage disc = MakePenCursor(15).bitmap().toImage();
-        QCOMPARE(disc.pixel(5, 5), disc.pixel(9, 9));  // inside the 15-pixel disc
+        QCOMPARE(disc.pixel(5, 5), disc.pixel(9, 9)); // inside the 15-pixel disc
         const QImage bucket = MakeBucketCursor().bitmap().toImage();
         QCOMPARE(bucket.pixel(2, 15), penBits.pixel(9, 9));
         QCOMPARE(MakeBucketCursor().hotSpot(), QPoint(0, 0));

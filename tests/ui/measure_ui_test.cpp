@@ -1,15 +1,15 @@
 #include "UiFixtures.h"
-#include "ui/ScratchDirectory.h"
 #include "dialogs/TDeskForm.h"
 #include "tools/PictureView.h"
+#include "ui/ScratchDirectory.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSpinBox>
 #include <QTest>
-#include <memory>
 #include <QToolButton>
+#include <memory>
 
 class MeasureUiTest : public QObject {
     Q_OBJECT
@@ -59,10 +59,10 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         InstallForTest(form, DrawingWithFrames({60, 60}, {QRect(10, 20, 20, 20)}), 100);
-        form.Picture1.pixels.setPixel(20, 30, qRgb(200, 0, 0));  // a red speck inside
+        form.Picture1.pixels.setPixel(20, 30, qRgb(200, 0, 0)); // a red speck inside
         QTest::mouseClick(form.btnBrush, Qt::LeftButton);
         QTest::mouseClick(form.btnBorder, Qt::LeftButton);
-        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(13, 10));  // seed (15, 25)
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(13, 10)); // seed (15, 25)
         QCOMPARE(form.Picture1.pixels.pixel(20, 30) & 0xFFFFFF, 0x00FF00u);
         QCOMPARE(form.Picture1.pixels.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     }
@@ -72,11 +72,12 @@ private slots:
         QTest::addColumn<int>("dpi");
         QTest::addColumn<int>("unit");
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<QStringList>("results");  // area, perimeter, height, width
+        QTest::addColumn<QStringList>("results"); // area, perimeter, height, width
         QTest::newRow("cm") << 254 << 0 << "C" << QStringList({"0.02", "0.72", "0.09", "0.39"});
         QTest::newRow("mm") << 254 << 1 << "C" << QStringList({"2", "7.2", "0.9", "3.9"});
         QTest::newRow("in") << 100 << 2 << "C" << QStringList({"0.02", "0.72", "0.09", "0.39"});
-        QTest::newRow("comma") << 254 << 0 << "de_DE" << QStringList({"0,02", "0,72", "0,09", "0,39"});
+        QTest::newRow("comma") << 254 << 0 << "de_DE"
+                               << QStringList({"0,02", "0,72", "0,09", "0,39"});
     }
     void calculate()
     {
@@ -91,12 +92,14 @@ private slots:
         form.State.UnitIndex = unit;
         // Two 10 x 10 figures side by side (interiors columns 11..20 and 41..50, rows 21..30):
         // measured together, 200 pixels, 72 edge pixels, 9 rows and 39 columns apart.
-        InstallForTest(form, DrawingWithFrames({80, 60}, {QRect(10, 20, 11, 11), QRect(40, 20, 11, 11)}), dpi);
+        InstallForTest(
+            form, DrawingWithFrames({80, 60}, {QRect(10, 20, 11, 11), QRect(40, 20, 11, 11)}), dpi);
         QTest::mouseClick(form.btnBrush, Qt::LeftButton);
         QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(13, 10));
         QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(43, 10));
         QTest::mouseClick(form.btnCalc, Qt::LeftButton);
-        QCOMPARE(QStringList({form.Edit1->text(), form.Edit4->text(), form.Edit2->text(), form.Edit3->text()}),
+        QCOMPARE(QStringList({form.Edit1->text(), form.Edit4->text(), form.Edit2->text(),
+                              form.Edit3->text()}),
                  results);
         QCOMPARE(form.StatusText(4), form.btnZoom->toolTip() + QStringLiteral("=100%"));
         QCOMPARE(WaitWindows(), 0);
@@ -109,7 +112,9 @@ private slots:
         form.Edit1->setText(QStringLiteral("old"));
         form.SpinEdit2->setValue(0);
         QStringList shown;
-        form.ShowMessage = [&](const QString& title, const QString& text) { shown << title << text; };
+        form.ShowMessage = [&](const QString& title, const QString& text) {
+            shown << title << text;
+        };
         form.State.LangCode = QStringLiteral("eng");
         form.btnCalcClick();
         QCOMPARE(shown, QStringList({"Error", "The resolution must be greater than 0 dpi."}));

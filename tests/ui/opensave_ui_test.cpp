@@ -1,9 +1,9 @@
 #include "UiFixtures.h"
-#include "ui/ScratchDirectory.h"
 #include "core/UserError.h"
 #include "core/image/BmpFile.h"
 #include "tools/PictureView.h"
 #include "tools/RsRuler.h"
+#include "ui/ScratchDirectory.h"
 
 #include <QAction>
 #include <QFile>
@@ -11,8 +11,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <memory>
 #include <QToolButton>
+#include <memory>
 
 class OpenSaveUiTest : public QObject {
     Q_OBJECT
@@ -22,7 +22,8 @@ class OpenSaveUiTest : public QObject {
     QString Fixture(const QString& name, int dpi)
     {
         const QString path = dir_.filePath(name);
-        arealyx::SavePictureFile(DrawingWithFrames({50, 40}, {QRect(5, 5, 20, 20)}), path, dpi, dpi);
+        arealyx::SavePictureFile(DrawingWithFrames({50, 40}, {QRect(5, 5, 20, 20)}), path, dpi,
+                                 dpi);
         return path;
     }
 
@@ -53,7 +54,8 @@ private slots:
         QCOMPARE(form.Image1->size(), QSize(50, 40));
         QCOMPARE(form.StatusText(0), QStringLiteral("plan.BMP"));
         QCOMPARE(form.StatusText(4), form.btnZoom->toolTip() + QStringLiteral("=100%"));
-        QVERIFY(form.btnCalc->isEnabled() && form.btnSave->isEnabled() && form.mnuSave->isEnabled());
+        QVERIFY(form.btnCalc->isEnabled() && form.btnSave->isEnabled() &&
+                form.mnuSave->isEnabled());
         QVERIFY(!form.mnuUndo->isEnabled() && !form.mnuRedo->isEnabled());
         QVERIFY(form.btnHand->isChecked());
         QCOMPARE(form.History1.SnapshotCount(), 1);
@@ -109,7 +111,7 @@ private slots:
         form.State.AutoPosterize = 0;
         Answer(form, Fixture(QStringLiteral("scan.bmp"), 300));
         form.btnOpenClick();
-        form.TrackBar1->setValue(120);  // calibration changes the fields, not what is saved
+        form.TrackBar1->setValue(120); // calibration changes the fields, not what is saved
         const QString target = dir_.filePath(QStringLiteral("plan.bmp"));
         form.SavePictureDialog1 = [=] { return TForm1::FileChoice{target, 0}; };
         form.btnSaveClick();

@@ -44,7 +44,8 @@ constexpr const char* kRussianLines[] = {
     "размер и не требовательна к ресурсам компьютера",
 };
 
-template <std::size_t N> QStringList ToList(const char* const (&lines)[N]) {
+template <std::size_t N> QStringList ToList(const char* const (&lines)[N])
+{
     QStringList list;
     list.reserve(static_cast<qsizetype>(N));
     for (const char* line : lines)
@@ -54,19 +55,23 @@ template <std::size_t N> QStringList ToList(const char* const (&lines)[N]) {
 
 } // namespace
 
-QString HelpPageCaption(HelpPage page) {
+QString HelpPageCaption(HelpPage page)
+{
     return page == HelpPage::English ? QStringLiteral("Help") : QStringLiteral("Помощь");
 }
 
-QStringList HelpLines(HelpPage page) {
+QStringList HelpLines(HelpPage page)
+{
     return page == HelpPage::English ? ToList(kEnglishLines) : ToList(kRussianLines);
 }
 
-QString HelpText(HelpPage page) {
+QString HelpText(HelpPage page)
+{
     return HelpLines(page).join(u'\n');
 }
 
-AboutTexts AboutBoxTexts() {
+AboutTexts AboutBoxTexts()
+{
     return AboutTexts{
         QStringLiteral("Arealyx"),
         QStringLiteral("Calculation area"),
@@ -79,11 +84,13 @@ AboutTexts AboutBoxTexts() {
     };
 }
 
-QString HomeUrl() {
+QString HomeUrl()
+{
     return QStringLiteral(AREALYX_HOME_URL);
 }
 
-QString DonateUrl() {
+QString DonateUrl()
+{
     return QStringLiteral(AREALYX_DONATE_URL);
 }
 

@@ -98,26 +98,31 @@ constexpr MainTextRow kRows[] = {
 
 } // namespace
 
-std::span<const MainTextRow> MainTexts() {
+std::span<const MainTextRow> MainTexts()
+{
     return kRows;
 }
 
-const MainTextRow* FindMainText(QStringView objectName, MainTextProperty property) {
+const MainTextRow* FindMainText(QStringView objectName, MainTextProperty property)
+{
     for (const MainTextRow& row : kRows)
         if (row.property == property && objectName == QLatin1String(row.objectName)) return &row;
     return nullptr;
 }
 
-QString MainText(const MainTextRow& row, int languageIndex) {
+QString MainText(const MainTextRow& row, int languageIndex)
+{
     return QString::fromUtf8(row.texts.at(static_cast<std::size_t>(languageIndex)));
 }
 
-std::optional<QString> MainBuiltInText(const MainTextRow& row) {
+std::optional<QString> MainBuiltInText(const MainTextRow& row)
+{
     if (row.property == MainTextProperty::MenuBarWidth) return std::nullopt;
     return QString::fromUtf8(row.builtIn ? row.builtIn : row.texts[kBuiltInLanguageIndex]);
 }
 
-int MenuBarWidth(int languageIndex) {
+int MenuBarWidth(int languageIndex)
+{
     return MainText(*FindMainText(u"ToolBar1", MainTextProperty::MenuBarWidth), languageIndex)
         .toInt();
 }

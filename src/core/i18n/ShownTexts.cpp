@@ -60,32 +60,37 @@ constexpr std::array<HelpPage, kLanguageCount> kFrontHelpPages = {
     HelpPage::English, HelpPage::Russian, HelpPage::Russian, HelpPage::English, HelpPage::English};
 
 // Rows are stored in the order of the enumeration, so an id is its row's index.
-constexpr bool RowsInOrder() {
+constexpr bool RowsInOrder()
+{
     for (std::size_t i = 0; i < std::size(kRows); ++i)
         if (static_cast<std::size_t>(kRows[i].id) != i) return false;
     return std::size(kRows) == static_cast<std::size_t>(S::ResolutionNotPositiveMessage) + 1;
 }
 static_assert(RowsInOrder());
 
-const ShownTextRow& Row(ShownText text) {
+const ShownTextRow& Row(ShownText text)
+{
     return kRows[static_cast<std::size_t>(text)];
 }
 
 } // namespace
 
-std::optional<QString> LocalizedText(ShownText text, const QString& langCode) {
+std::optional<QString> LocalizedText(ShownText text, const QString& langCode)
+{
     const auto language = LanguageIndex(langCode);
     if (!language) return std::nullopt;
     return QString::fromUtf8(Row(text).texts[static_cast<std::size_t>(*language)]);
 }
 
-std::optional<QString> ShownBuiltInText(ShownText text) {
+std::optional<QString> ShownBuiltInText(ShownText text)
+{
     const char* builtIn = Row(text).builtIn;
     if (!builtIn) return std::nullopt;
     return QString::fromUtf8(builtIn);
 }
 
-HelpPage FrontHelpPage(const QString& langCode) {
+HelpPage FrontHelpPage(const QString& langCode)
+{
     const auto language = LanguageIndex(langCode);
     return language ? kFrontHelpPages[static_cast<std::size_t>(*language)] : HelpPage::English;
 }

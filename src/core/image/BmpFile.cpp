@@ -24,28 +24,34 @@ constexpr std::uint32_t kBitFields = 3;
 
 const QString kBmp = QStringLiteral("BMP");
 
-std::uint32_t U32At(const QByteArray& bytes, int offset) {
+std::uint32_t U32At(const QByteArray& bytes, int offset)
+{
     return qFromLittleEndian<std::uint32_t>(bytes.constData() + offset);
 }
 
-std::int32_t I32At(const QByteArray& bytes, int offset) {
+std::int32_t I32At(const QByteArray& bytes, int offset)
+{
     return qFromLittleEndian<std::int32_t>(bytes.constData() + offset);
 }
 
-int U16At(const QByteArray& bytes, int offset) {
+int U16At(const QByteArray& bytes, int offset)
+{
     return qFromLittleEndian<std::uint16_t>(bytes.constData() + offset);
 }
 
-void PutU32(QByteArray& bytes, int offset, std::uint32_t value) {
+void PutU32(QByteArray& bytes, int offset, std::uint32_t value)
+{
     qToLittleEndian<std::uint32_t>(value, bytes.data() + offset);
 }
 
-void PutU16(QByteArray& bytes, int offset, std::uint16_t value) {
+void PutU16(QByteArray& bytes, int offset, std::uint16_t value)
+{
     qToLittleEndian<std::uint16_t>(value, bytes.data() + offset);
 }
 
 // Qt refuses big pictures by default; A4 at 600 dpi and larger scans must open.
-void AllowPicturesUpToTheLimit() {
+void AllowPicturesUpToTheLimit()
+{
     const int neededMb = static_cast<int>(kMaxPicturePixels * 4 / (1024 * 1024)) + 1;
     const int current = QImageReader::allocationLimit();
     if (current != 0 && current < neededMb) QImageReader::setAllocationLimit(neededMb);
@@ -53,7 +59,8 @@ void AllowPicturesUpToTheLimit() {
 
 // The header's size and depth, checked against the limit and the file's length before the
 // platform reader allocates anything.
-int CheckHeader(const QByteArray& head, qint64 fileSize, const QString& path) {
+int CheckHeader(const QByteArray& head, qint64 fileSize, const QString& path)
+{
     const bool os2 = U32At(head, kFileHeaderSize) == kOs2HeaderSize;
     if (head.size() < kFileHeaderSize + (os2 ? kOs2HeaderSize : kInfoHeaderSize))
         ThrowTooShort(path, kBmp);
@@ -76,7 +83,8 @@ int CheckHeader(const QByteArray& head, qint64 fileSize, const QString& path) {
 }
 
 // The file's own colour table, in its order (the platform reader may reorder a 1-bit one).
-QList<QRgb> ReadColourTable(QFile& file, const QByteArray& head, int bitsPerPixel) {
+QList<QRgb> ReadColourTable(QFile& file, const QByteArray& head, int bitsPerPixel)
+{
     if (bitsPerPixel > 8) return {};
     const std::uint32_t infoSize = U32At(head, kFileHeaderSize);
     const bool os2 = infoSize == kOs2HeaderSize;
@@ -95,7 +103,8 @@ QList<QRgb> ReadColourTable(QFile& file, const QByteArray& head, int bitsPerPixe
 
 // A palette picture from the platform reader in 32-bit memory of our own (large pictures get
 // large pages); other formats go through Qt's conversion.
-QImage ToPicturePixels(const QImage& image, const QString& name) {
+QImage ToPicturePixels(const QImage& image, const QString& name)
+{
     const QImage::Format format = image.format();
     if (format != QImage::Format_Indexed8 && format != QImage::Format_Mono &&
         format != QImage::Format_MonoLSB)
@@ -120,7 +129,8 @@ QImage ToPicturePixels(const QImage& image, const QString& name) {
 // remembered because scans come in long runs of one colour.
 class PaletteIndex {
 public:
-    explicit PaletteIndex(const QList<QRgb>& palette) {
+    explicit PaletteIndex(const QList<QRgb>& palette)
+    {
         slots_.fill(kEmpty);
         for (int i = 0; i < palette.size(); ++i) {
             const std::uint32_t key = palette[i] & 0xFFFFFFu;
@@ -135,7 +145,8 @@ public:
     }
 
     // The palette index of a colour, or -1 when the palette lacks it.
-    int Find(QRgb colour) {
+    int Find(QRgb colour)
+    {
         const std::uint32_t key = colour & 0xFFFFFFu;
         if (key == lastKey_) return lastIndex_;
         std::uint32_t slot = Hash(key);
@@ -146,7 +157,8 @@ public:
         return lastIndex_;
     }
 
-    bool CoversAll(const QImage& pixels) {
+    bool CoversAll(const QImage& pixels)
+    {
         for (int y = 0; y < pixels.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
             for (int x = 0; x < pixels.width(); ++x)
@@ -166,7 +178,8 @@ private:
     int lastIndex_ = -1;
 };
 
-void PackRow(const QRgb* line, int width, int bits, PaletteIndex& index, char* out) {
+void PackRow(const QRgb* line, int width, int bits, PaletteIndex& index, char* out)
+{
     if (bits == 24) {
         for (int x = 0; x < width; ++x) {
             out[3 * x] = static_cast<char>(qBlue(line[x]));
@@ -186,25 +199,29 @@ void PackRow(const QRgb* line, int width, int bits, PaletteIndex& index, char* o
     }
 }
 
-void WriteAll(QIODevice& out, const char* data, qint64 size) {
+void WriteAll(QIODevice& out, const char* data, qint64 size)
+{
     if (out.write(data, size) != size) ThrowCannotWrite(out);
 }
 
 } // namespace
 
-int BmpPpmToDpi(std::int32_t pixelsPerMetre) {
+int BmpPpmToDpi(std::int32_t pixelsPerMetre)
+{
     if (pixelsPerMetre <= 0) return 96;
     return RoundInt(pixelsPerMetre * 254.0 / 10000.0);
 }
 
-std::int32_t DpiToBmpPpm(int dpi) {
+std::int32_t DpiToBmpPpm(int dpi)
+{
     if (dpi <= 0) return 0;
     const std::int64_t ppm = RoundHalfEven(dpi * 10000.0 / 254.0);
     return static_cast<std::int32_t>(
         std::min<std::int64_t>(ppm, std::numeric_limits<std::int32_t>::max()));
 }
 
-Resolution ReadBmpResolution(const QString& path) {
+Resolution ReadBmpResolution(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) ThrowCannotOpen(file, path);
     const QByteArray head = file.read(kResolutionEnd);
@@ -215,13 +232,15 @@ Resolution ReadBmpResolution(const QString& path) {
     return {BmpPpmToDpi(I32At(head, 38)), BmpPpmToDpi(I32At(head, 42))};
 }
 
-void WriteBmpResolution(QByteArray& header, int dpiX, int dpiY) {
+void WriteBmpResolution(QByteArray& header, int dpiX, int dpiY)
+{
     Q_ASSERT(header.size() >= kResolutionEnd);
     PutU32(header, 38, static_cast<std::uint32_t>(DpiToBmpPpm(dpiX)));
     PutU32(header, 42, static_cast<std::uint32_t>(DpiToBmpPpm(dpiY)));
 }
 
-Picture ReadBmpPicture(const QString& path) {
+Picture ReadBmpPicture(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) ThrowCannotOpen(file, path);
     const QByteArray head = file.read(kFileHeaderSize + kInfoHeaderSize);
@@ -256,7 +275,8 @@ Picture ReadBmpPicture(const QString& path) {
     return picture;
 }
 
-void WriteBmpPicture(const Picture& picture, QIODevice& out, int dpiX, int dpiY) {
+void WriteBmpPicture(const Picture& picture, QIODevice& out, int dpiX, int dpiY)
+{
     const QImage pixels = picture.pixels.format() == QImage::Format_RGB32
                               ? picture.pixels
                               : picture.pixels.convertToFormat(QImage::Format_RGB32);

@@ -28,23 +28,29 @@ struct Fraction {
 class TiffReader {
 public:
     explicit TiffReader(const QByteArray& bytes)
-        : bytes_(bytes), bigEndian_(bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'M') {}
+        : bytes_(bytes), bigEndian_(bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'M')
+    {
+    }
 
-    bool Holds(std::int64_t offset, std::int64_t size) const {
+    bool Holds(std::int64_t offset, std::int64_t size) const
+    {
         return offset >= 0 && size >= 0 && offset + size <= bytes_.size();
     }
-    std::uint32_t U16(std::int64_t offset) const {
+    std::uint32_t U16(std::int64_t offset) const
+    {
         const auto* p = bytes_.constData() + offset;
         return bigEndian_ ? qFromBigEndian<std::uint16_t>(p) : qFromLittleEndian<std::uint16_t>(p);
     }
-    std::uint32_t U32(std::int64_t offset) const {
+    std::uint32_t U32(std::int64_t offset) const
+    {
         const auto* p = bytes_.constData() + offset;
         return bigEndian_ ? qFromBigEndian<std::uint32_t>(p) : qFromLittleEndian<std::uint32_t>(p);
     }
 
     // The value of a resolution entry at `entry`, units per inch or centimetre, as a fraction;
     // 0/0 when it cannot be read.
-    Fraction Resolution(std::int64_t entry) const {
+    Fraction Resolution(std::int64_t entry) const
+    {
         const std::uint32_t type = U16(entry + 2);
         if (type == 3) return {double(U16(entry + 8)), 1}; // SHORT, stored in the entry itself
         if (type == 4) return {double(U32(entry + 8)), 1}; // LONG, stored in the entry itself
@@ -61,7 +67,8 @@ private:
 };
 
 // One division of exact integers, so halves stay halves for the rounding (600/2 is 300).
-int ToDpi(Fraction value, int unit) {
+int ToDpi(Fraction value, int unit)
+{
     if (value.denominator == 0) return 0;
     const double dpi = unit == kUnitCentimetre ? value.numerator * 254 / (value.denominator * 100)
                                                : value.numerator / value.denominator;
@@ -72,7 +79,8 @@ int ToDpi(Fraction value, int unit) {
 
 } // namespace
 
-void TExif::ReadExifFile(const QString& path) {
+void TExif::ReadExifFile(const QString& path)
+{
     *this = TExif();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return;
@@ -110,7 +118,8 @@ void TExif::ReadExifFile(const QString& path) {
     }
 }
 
-void TExif::ReadTiff(const QByteArray& tiff) {
+void TExif::ReadTiff(const QByteArray& tiff)
+{
     const TiffReader reader(tiff);
     if (!reader.Holds(0, 8)) return;
     const std::int64_t directory = reader.U32(4);

@@ -9,27 +9,32 @@
 namespace arealyx {
 
 // Messages name the file as the user sees it in the dialog: without its folder.
-inline QString DisplayName(const QString& path) {
+inline QString DisplayName(const QString& path)
+{
     return QFileInfo(path).fileName();
 }
 
 // The name of the file a device writes to, for messages about it.
-inline QString DeviceName(const QIODevice& device) {
+inline QString DeviceName(const QIODevice& device)
+{
     const auto* file = qobject_cast<const QFileDevice*>(&device);
     return file ? DisplayName(file->fileName()) : QStringLiteral("the picture");
 }
 
-[[noreturn]] inline void ThrowCannotWrite(const QIODevice& device) {
+[[noreturn]] inline void ThrowCannotWrite(const QIODevice& device)
+{
     throw UserError(
         QStringLiteral("Cannot write “%1”: %2.").arg(DeviceName(device), device.errorString()));
 }
 
-[[noreturn]] inline void ThrowCannotOpen(const QFileDevice& file, const QString& path) {
+[[noreturn]] inline void ThrowCannotOpen(const QFileDevice& file, const QString& path)
+{
     throw UserError(QStringLiteral("Cannot open \u201C%1\u201D: %2.")
                         .arg(DisplayName(path), file.errorString()));
 }
 
-[[noreturn]] inline void ThrowTooShort(const QString& path, const QString& kind) {
+[[noreturn]] inline void ThrowTooShort(const QString& path, const QString& kind)
+{
     throw UserError(QStringLiteral("\u201C%1\u201D is too short to be a %2 file: it ends inside "
                                    "its header.")
                         .arg(DisplayName(path), kind));

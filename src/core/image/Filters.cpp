@@ -13,7 +13,8 @@ namespace arealyx {
 namespace {
 
 // Makes the pixels 32-bit and hands out the first row and the row stride in pixels.
-bool PrepareRows(QImage& pixels, quint32*& first, qsizetype& stride) {
+bool PrepareRows(QImage& pixels, quint32*& first, qsizetype& stride)
+{
     if (pixels.isNull()) return false;
     if (pixels.format() != QImage::Format_RGB32) pixels.convertTo(QImage::Format_RGB32);
     first = reinterpret_cast<quint32*>(pixels.bits());
@@ -30,7 +31,8 @@ struct Steps {
     std::array<std::uint8_t, kMax> rise{};
 };
 
-Steps StepsOf(const std::array<std::uint8_t, 256>& table) {
+Steps StepsOf(const std::array<std::uint8_t, 256>& table)
+{
     Steps steps;
     steps.below.fill(255); // unused stairs: no byte is above 255
     steps.count = table[0] == 0 ? 0 : Steps::kMax + 1;
@@ -46,7 +48,8 @@ Steps StepsOf(const std::array<std::uint8_t, 256>& table) {
 }
 
 template <int Stairs>
-void PosterizeRowBySteps(std::uint8_t* __restrict bytes, std::size_t count, const Steps& steps) {
+void PosterizeRowBySteps(std::uint8_t* __restrict bytes, std::size_t count, const Steps& steps)
+{
     // Local copies: the compiler then knows the row cannot overwrite the stairs.
     std::array<std::uint8_t, Stairs> below{}, rise{};
     std::copy_n(steps.below.begin(), Stairs, below.begin());
@@ -61,7 +64,8 @@ void PosterizeRowBySteps(std::uint8_t* __restrict bytes, std::size_t count, cons
     }
 }
 
-void PosterizeRowByTable(quint32* row, int width, const std::array<std::uint8_t, 256>& table) {
+void PosterizeRowByTable(quint32* row, int width, const std::array<std::uint8_t, 256>& table)
+{
     for (int x = 0; x < width; ++x) {
         const quint32 p = row[x];
         row[x] = (quint32(table[(p >> 16) & 0xFF]) << 16) | (quint32(table[(p >> 8) & 0xFF]) << 8) |
@@ -70,7 +74,8 @@ void PosterizeRowByTable(quint32* row, int width, const std::array<std::uint8_t,
 }
 
 // Squared Euclidean distance in RGB; on a tie the lower palette index wins.
-QRgb NearestPaletteColour(QRgb colour) {
+QRgb NearestPaletteColour(QRgb colour)
+{
     const QList<QRgb>& palette = Palette16();
     QRgb best = palette.front();
     int bestDistance = std::numeric_limits<int>::max();
@@ -89,7 +94,8 @@ QRgb NearestPaletteColour(QRgb colour) {
 
 } // namespace
 
-void Posterize(QImage& pixels, int step) {
+void Posterize(QImage& pixels, int step)
+{
     if (step < 1)
         throw UserError(
             QStringLiteral("The posterize step must be at least 1 (got %1).").arg(step));
@@ -122,7 +128,8 @@ void Posterize(QImage& pixels, int step) {
     }
 }
 
-const QList<QRgb>& Palette16() {
+const QList<QRgb>& Palette16()
+{
     static const QList<QRgb> palette = {
         qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
         qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 128),
@@ -132,7 +139,8 @@ const QList<QRgb>& Palette16() {
     return palette;
 }
 
-void ConvertToPalette16(Picture& picture) {
+void ConvertToPalette16(Picture& picture)
+{
     quint32* first = nullptr;
     qsizetype stride = 0;
     if (!PrepareRows(picture.pixels, first, stride)) return;
@@ -163,14 +171,16 @@ void ConvertToPalette16(Picture& picture) {
     picture.format.palette = Palette16();
 }
 
-void ApplyPosterizeRule(Picture& picture) {
+void ApplyPosterizeRule(Picture& picture)
+{
     if (picture.isNull()) return;
     if (picture.format.bitsPerPixel > 8) Posterize(picture.pixels, kPosterizeStep);
     if (picture.format.bitsPerPixel <= 8 && picture.format.bitsPerPixel != 4)
         ConvertToPalette16(picture);
 }
 
-void BlackWhite(Picture& picture) {
+void BlackWhite(Picture& picture)
+{
     quint32* first = nullptr;
     qsizetype stride = 0;
     if (!PrepareRows(picture.pixels, first, stride)) return;

@@ -14,7 +14,8 @@ namespace {
 // Spare tile buffers kept between recordings: 4 MiB, about what one local edit touches.
 constexpr std::size_t kSpareTiles = 64;
 
-int TileCount(int length) {
+int TileCount(int length)
+{
     return (length + History::kTileSize - 1) / History::kTileSize;
 }
 
@@ -32,7 +33,8 @@ struct History::Tile {
 History::History() = default;
 History::~History() = default;
 
-void History::ResetHistory(const Picture& picture) {
+void History::ResetHistory(const Picture& picture)
+{
     count_ = 0;
     position_ = 0;
     undoEnabled_ = false;
@@ -47,15 +49,18 @@ void History::ResetHistory(const Picture& picture) {
     spare_.clear();
 }
 
-void History::RecordSnapshot(const Picture& picture) {
+void History::RecordSnapshot(const Picture& picture)
+{
     Record(picture, nullptr);
 }
 
-void History::RecordSnapshot(const Picture& picture, const QRect& changed) {
+void History::RecordSnapshot(const Picture& picture, const QRect& changed)
+{
     Record(picture, &changed);
 }
 
-void History::Record(const Picture& picture, const QRect* changed) {
+void History::Record(const Picture& picture, const QRect* changed)
+{
     if (!exists_) return;
     Snapshot snapshot = Capture(picture, changed);
     base_ = snapshot;
@@ -75,7 +80,8 @@ void History::Record(const Picture& picture, const QRect* changed) {
     if (position_ < kSlotCount) ++position_;
 }
 
-bool History::Undo(Picture& target) {
+bool History::Undo(Picture& target)
+{
     if (!exists_ || !undoEnabled_) return false;
     bool shown = false;
     if (position_ > 0) {
@@ -92,7 +98,8 @@ bool History::Undo(Picture& target) {
     return shown;
 }
 
-bool History::Redo(Picture& target) {
+bool History::Redo(Picture& target)
+{
     if (!exists_ || !redoEnabled_) return false;
     bool shown = false;
     if (position_ + 1 < count_) {
@@ -105,7 +112,8 @@ bool History::Redo(Picture& target) {
     return shown;
 }
 
-void History::Clear() {
+void History::Clear()
+{
     slots_ = {};
     base_ = {};
     spare_.clear();
@@ -116,13 +124,15 @@ void History::Clear() {
     redoEnabled_ = false;
 }
 
-Picture History::SnapshotPicture(int slot) const {
+Picture History::SnapshotPicture(int slot) const
+{
     Picture picture;
     if (slot >= 0 && slot < count_) Restore(slots_[slot], picture);
     return picture;
 }
 
-std::size_t History::BytesHeld() const {
+std::size_t History::BytesHeld() const
+{
     std::unordered_set<const Tile*> seen;
     std::size_t bytes = 0;
     auto add = [&](const Snapshot& snapshot) {
@@ -135,14 +145,16 @@ std::size_t History::BytesHeld() const {
     return bytes + spare_.size() * kTileSize * kTileSize * sizeof(QRgb);
 }
 
-void History::Recycle(Snapshot& snapshot) {
+void History::Recycle(Snapshot& snapshot)
+{
     for (TilePtr& tile : snapshot.tiles)
         if (tile.use_count() == 1 && tile->width == kTileSize && tile->height == kTileSize)
             spare_.push_back(std::move(tile->pixels));
     snapshot = {};
 }
 
-History::Snapshot History::Capture(const Picture& source, const QRect* changed) {
+History::Snapshot History::Capture(const Picture& source, const QRect* changed)
+{
     QImage converted;
     const QImage* image = &source.pixels;
     if (!image->isNull() && image->format() != QImage::Format_RGB32) {
@@ -207,12 +219,14 @@ History::Snapshot History::Capture(const Picture& source, const QRect* changed) 
     return snapshot;
 }
 
-void History::Show(int slot, Picture& target) {
+void History::Show(int slot, Picture& target)
+{
     Restore(slots_[slot], target);
     base_ = slots_[slot];
 }
 
-void History::Restore(const Snapshot& snapshot, Picture& target) {
+void History::Restore(const Snapshot& snapshot, Picture& target)
+{
     if (snapshot.size.isEmpty()) {
         target.pixels = QImage();
         target.format = snapshot.format;

@@ -8,7 +8,8 @@
 
 namespace arealyx {
 
-JfifDensity JfifDensityFromHeader(int units, int densityX, int densityY) {
+JfifDensity JfifDensityFromHeader(int units, int densityX, int densityY)
+{
     if (densityX == 0 && densityY == 0) return {};
     if (units == 2)
         return {true, RoundInt(densityX * 254.0 / 100.0), RoundInt(densityY * 254.0 / 100.0)};
@@ -16,7 +17,8 @@ JfifDensity JfifDensityFromHeader(int units, int densityX, int densityY) {
     return {true, densityX, densityY};
 }
 
-JfifDensity ReadJfifDensity(const QString& path) {
+JfifDensity ReadJfifDensity(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) ThrowCannotOpen(file, path);
     const QByteArray head = file.read(18);

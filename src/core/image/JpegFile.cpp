@@ -29,13 +29,15 @@ struct ErrorManager {
     char message[JMSG_LENGTH_MAX];
 };
 
-[[noreturn]] void JumpWithMessage(j_common_ptr cinfo) {
+[[noreturn]] void JumpWithMessage(j_common_ptr cinfo)
+{
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, err->message);
     std::longjmp(err->jump, 1);
 }
 
-void OnMessage(j_common_ptr cinfo, int level) {
+void OnMessage(j_common_ptr cinfo, int level)
+{
     if (level >= 0) return; // trace messages
     // Entropy data that runs out before the picture does: the file is cut off or damaged, and
     // the missing rows would be grey filler taken for drawing.
@@ -43,14 +45,16 @@ void OnMessage(j_common_ptr cinfo, int level) {
     cinfo->err->num_warnings++;
 }
 
-void InstallErrorManager(ErrorManager& err) {
+void InstallErrorManager(ErrorManager& err)
+{
     jpeg_std_error(&err.pub);
     err.pub.error_exit = JumpWithMessage;
     err.pub.emit_message = OnMessage;
     err.message[0] = '\0';
 }
 
-void LimitScans(j_common_ptr cinfo) {
+void LimitScans(j_common_ptr cinfo)
+{
     if (cinfo->is_decompressor &&
         reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans) {
         auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
@@ -67,11 +71,13 @@ struct DeviceSource {
     bool startOfFile;
 };
 
-void InitSource(j_decompress_ptr cinfo) {
+void InitSource(j_decompress_ptr cinfo)
+{
     reinterpret_cast<DeviceSource*>(cinfo->src)->startOfFile = true;
 }
 
-boolean FillInputBuffer(j_decompress_ptr cinfo) {
+boolean FillInputBuffer(j_decompress_ptr cinfo)
+{
     auto* src = reinterpret_cast<DeviceSource*>(cinfo->src);
     qint64 n = src->device->read(reinterpret_cast<char*>(src->buffer), kBufferSize);
     if (n < 0) ERREXIT(cinfo, JERR_FILE_READ);
@@ -90,7 +96,8 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
     return TRUE;
 }
 
-void SkipInputData(j_decompress_ptr cinfo, long count) {
+void SkipInputData(j_decompress_ptr cinfo, long count)
+{
     auto* src = reinterpret_cast<DeviceSource*>(cinfo->src);
     if (count <= 0) return;
     while (static_cast<std::size_t>(count) > src->pub.bytes_in_buffer) {
@@ -111,13 +118,15 @@ struct DeviceDestination {
     bool writeFailed;
 };
 
-void InitDestination(j_compress_ptr cinfo) {
+void InitDestination(j_compress_ptr cinfo)
+{
     auto* dest = reinterpret_cast<DeviceDestination*>(cinfo->dest);
     dest->pub.next_output_byte = dest->buffer;
     dest->pub.free_in_buffer = kBufferSize;
 }
 
-void WriteOut(j_compress_ptr cinfo, std::size_t count) {
+void WriteOut(j_compress_ptr cinfo, std::size_t count)
+{
     auto* dest = reinterpret_cast<DeviceDestination*>(cinfo->dest);
     const auto size = static_cast<qint64>(count);
     if (dest->device->write(reinterpret_cast<const char*>(dest->buffer), size) != size) {
@@ -126,13 +135,15 @@ void WriteOut(j_compress_ptr cinfo, std::size_t count) {
     }
 }
 
-boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
+boolean EmptyOutputBuffer(j_compress_ptr cinfo)
+{
     WriteOut(cinfo, kBufferSize); // the whole buffer, whatever free_in_buffer says
     InitDestination(cinfo);
     return TRUE;
 }
 
-void TermDestination(j_compress_ptr cinfo) {
+void TermDestination(j_compress_ptr cinfo)
+{
     WriteOut(cinfo, kBufferSize - cinfo->dest->free_in_buffer);
 }
 
@@ -148,7 +159,8 @@ struct Decoding {
 
 // Returns false with err.message set when libjpeg fails; throws UserError for a refused size.
 // Only trivially destructible objects live in this frame, as the error jump requires.
-bool RunDecoding(Decoding& d) {
+bool RunDecoding(Decoding& d)
+{
     if (setjmp(d.err.jump)) return false;
     jpeg_create_decompress(&d.cinfo);
     d.cinfo.src = &d.source.pub;
@@ -181,7 +193,8 @@ struct Encoding {
     DeviceDestination destination{};
 };
 
-bool RunEncoding(Encoding& e, const QImage& pixels, int dpiX, int dpiY) {
+bool RunEncoding(Encoding& e, const QImage& pixels, int dpiX, int dpiY)
+{
     if (setjmp(e.err.jump)) return false;
     jpeg_create_compress(&e.cinfo);
     e.cinfo.dest = &e.destination.pub;
@@ -212,14 +225,16 @@ bool RunEncoding(Encoding& e, const QImage& pixels, int dpiX, int dpiY) {
 
 } // namespace
 
-QList<QRgb> GreyPalette() {
+QList<QRgb> GreyPalette()
+{
     QList<QRgb> palette(256);
     for (int i = 0; i < 256; ++i)
         palette[i] = qRgb(i, i, i);
     return palette;
 }
 
-Picture ReadJpegPicture(const QString& path) {
+Picture ReadJpegPicture(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) ThrowCannotOpen(file, path);
     const auto buffer = std::make_unique<JOCTET[]>(kBufferSize);
@@ -248,7 +263,8 @@ Picture ReadJpegPicture(const QString& path) {
     return picture;
 }
 
-void WriteJpegPicture(const Picture& picture, QIODevice& out, int dpiX, int dpiY) {
+void WriteJpegPicture(const Picture& picture, QIODevice& out, int dpiX, int dpiY)
+{
     const QImage pixels = picture.pixels.format() == QImage::Format_RGB32
                               ? picture.pixels
                               : picture.pixels.convertToFormat(QImage::Format_RGB32);

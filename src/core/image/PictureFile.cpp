@@ -18,7 +18,8 @@ const QString kBmpExtension = QStringLiteral(".bmp");
 // The fields' fallback for a JPEG that states no resolution.
 constexpr int kDefaultJpegDpi = 100;
 
-void ReadJpegResolution(const QString& path, OpenedPicture& opened) {
+void ReadJpegResolution(const QString& path, OpenedPicture& opened)
+{
     const JfifDensity jfif = ReadJfifDensity(path);
     if (jfif.found) {
         opened.fileDpiX = jfif.densityX;
@@ -44,13 +45,15 @@ void ReadJpegResolution(const QString& path, OpenedPicture& opened) {
 
 } // namespace
 
-std::optional<PictureFileFormat> PictureFileFormatOf(const QString& path) {
+std::optional<PictureFileFormat> PictureFileFormatOf(const QString& path)
+{
     if (path.endsWith(kJpegExtension, Qt::CaseInsensitive)) return PictureFileFormat::Jpeg;
     if (path.endsWith(kBmpExtension, Qt::CaseInsensitive)) return PictureFileFormat::Bmp;
     return std::nullopt;
 }
 
-OpenedPicture OpenPictureFile(const QString& path) {
+OpenedPicture OpenPictureFile(const QString& path)
+{
     const auto format = PictureFileFormatOf(path);
     if (!format)
         throw UserError(QStringLiteral("\u201C%1\u201D is neither a .jpg nor a .bmp file; Arealyx "
@@ -70,7 +73,8 @@ OpenedPicture OpenPictureFile(const QString& path) {
     return opened;
 }
 
-void SavePictureFile(const Picture& picture, const QString& path, int fileDpiX, int fileDpiY) {
+void SavePictureFile(const Picture& picture, const QString& path, int fileDpiX, int fileDpiY)
+{
     const auto format = PictureFileFormatOf(path);
     if (!format)
         throw UserError(QStringLiteral("\u201C%1\u201D is neither a .jpg nor a .bmp file name; "
@@ -86,11 +90,13 @@ void SavePictureFile(const Picture& picture, const QString& path, int fileDpiX, 
     if (!file.commit()) ThrowCannotWrite(file);
 }
 
-PictureFileFormat SaveFormatForFilter(int filterIndex) {
+PictureFileFormat SaveFormatForFilter(int filterIndex)
+{
     return filterIndex == 1 ? PictureFileFormat::Bmp : PictureFileFormat::Jpeg;
 }
 
-QString SaveFileNameFor(const QString& chosen, PictureFileFormat format) {
+QString SaveFileNameFor(const QString& chosen, PictureFileFormat format)
+{
     const QString& extension = format == PictureFileFormat::Jpeg ? kJpegExtension : kBmpExtension;
     return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
 }

@@ -7,7 +7,8 @@
 
 namespace arealyx {
 
-void CheckPictureSize(std::int64_t width, std::int64_t height, const QString& fileName) {
+void CheckPictureSize(std::int64_t width, std::int64_t height, const QString& fileName)
+{
     if (width <= 0 || height <= 0)
         throw UserError(QStringLiteral("\u201C%1\u201D holds a picture of no size (%2 \u00D7 %3 "
                                        "pixels).")
@@ -31,7 +32,8 @@ constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 // A big picture in 2 MB pages: the first write to fresh memory costs a page fault per page, and
 // 4 KB pages make that most of the time of an open (about 0.4 s for A4 at 600 dpi here).
-QImage NewHugePageImage(int width, int height) {
+QImage NewHugePageImage(int width, int height)
+{
     const std::size_t stride = std::size_t(width) * 4;
     const std::size_t bytes =
         (stride * std::size_t(height) + kHugePage - 1) / kHugePage * kHugePage;
@@ -47,7 +49,8 @@ QImage NewHugePageImage(int width, int height) {
 
 } // namespace
 
-QImage NewPicturePixels(int width, int height, const QString& fileName) {
+QImage NewPicturePixels(int width, int height, const QString& fileName)
+{
     CheckPictureSize(width, height, fileName);
     QImage image;
     if (std::int64_t(width) * height * 4 >= std::int64_t(8 * kHugePage))

@@ -8,13 +8,15 @@
 
 namespace arealyx {
 
-int RulerScale(int resolution, double zoomFactor) {
+int RulerScale(int resolution, double zoomFactor)
+{
     const std::int64_t scale = RoundHalfEven(resolution * zoomFactor) + 4;
     return static_cast<int>(std::clamp<std::int64_t>(scale, std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max()));
 }
 
-CalibrationEffect TrackBarCalibration(int position) {
+CalibrationEffect TrackBarCalibration(int position)
+{
     const QString text = QString::number(position);
     return {position, position, text, text};
 }

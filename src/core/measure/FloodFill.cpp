@@ -30,7 +30,8 @@ thread_local FillScratch scratch;
 
 // First x in [x, limit) whose pixel (un)matches `colour`, or limit; 16 pixels a step.
 template <bool StopOnMatch>
-int ScanRow(const std::uint32_t* row, int x, int limit, std::uint32_t colour) {
+int ScanRow(const std::uint32_t* row, int x, int limit, std::uint32_t colour)
+{
     for (; x + 16 <= limit; x += 16) {
         const std::uint32_t stops =
             StopOnMatch ? Match16(row + x, colour) : ~Match16(row + x, colour) & 0xFFFF;
@@ -62,18 +63,24 @@ private:
 class BorderRegion {
 public:
     BorderRegion(std::uint32_t border, std::uint32_t paint, FillScratch& scratch)
-        : border_(border), paint_(paint), scratch_(scratch) {}
-    void setRow(std::uint32_t* row, int y) {
+        : border_(border), paint_(paint), scratch_(scratch)
+    {
+    }
+    void setRow(std::uint32_t* row, int y)
+    {
         row_ = row;
         marks_ = scratch_.marks.data() + y * scratch_.marksPerRow;
     }
-    bool inside(int x) const {
+    bool inside(int x) const
+    {
         return ((marks_[x >> 6] >> (x & 63)) & 1) == 0 && (row_[x] & kRgbBits) != border_;
     }
-    int runEnd(int x, int limit) const {
+    int runEnd(int x, int limit) const
+    {
         return ScanRow<true>(row_, x, firstMarked(x, limit), border_);
     }
-    void paint(int from, int to) {
+    void paint(int from, int to)
+    {
         std::fill(row_ + from, row_ + to, paint_);
         for (int x = from; x < to;) {
             const int bit = x & 63;
@@ -85,7 +92,8 @@ public:
     }
 
 private:
-    int firstMarked(int x, int limit) const {
+    int firstMarked(int x, int limit) const
+    {
         while (x < limit) {
             const std::uint64_t word = marks_[x >> 6] >> (x & 63);
             if (word != 0) return std::min(limit, x + std::countr_zero(word));
@@ -105,7 +113,8 @@ private:
 // the rows above and below; only the parts that stick out past the parent span are re-examined
 // on the parent's row. The seed must be inside the region.
 template <class Region>
-QRect SpanFill(QImage& pixels, QPoint seed, Region& region, std::vector<Span>& stack) {
+QRect SpanFill(QImage& pixels, QPoint seed, Region& region, std::vector<Span>& stack)
+{
     const int w = pixels.width();
     const int h = pixels.height();
     uchar* const bits = pixels.bits();
@@ -160,7 +169,8 @@ QRect SpanFill(QImage& pixels, QPoint seed, Region& region, std::vector<Span>& s
 }
 
 // Gives the marks plane the picture's size; it is all clear whenever no fill runs.
-void PrepareMarks(FillScratch& s, int w, int h) {
+void PrepareMarks(FillScratch& s, int w, int h)
+{
     const qsizetype perRow = (qsizetype(w) + 63) / 64;
     if (s.marksPerRow != perRow || s.marksRows != h) {
         s.marks.assign(std::size_t(perRow) * std::size_t(h), 0);
@@ -170,7 +180,8 @@ void PrepareMarks(FillScratch& s, int w, int h) {
 }
 
 // Clearing only the painted rectangle keeps a small fill cheap on a large picture.
-void ClearMarks(FillScratch& s, QRect painted) {
+void ClearMarks(FillScratch& s, QRect painted)
+{
     const qsizetype first = painted.left() >> 6;
     const qsizetype last = painted.right() >> 6;
     for (int y = painted.top(); y <= painted.bottom(); ++y) {
@@ -180,13 +191,15 @@ void ClearMarks(FillScratch& s, QRect painted) {
 }
 
 // A maze-like region can leave a huge pending-span stack; do not keep that memory for good.
-void ReleaseLargeStack(FillScratch& s) {
+void ReleaseLargeStack(FillScratch& s)
+{
     if (s.stack.capacity() > (std::size_t{1} << 20)) s.stack = {};
 }
 
 } // namespace
 
-QRect FloodFill(QImage& pixels, QPoint seed, Color fill, FillType type, Color border) {
+QRect FloodFill(QImage& pixels, QPoint seed, Color fill, FillType type, Color border)
+{
     if (pixels.isNull() || !pixels.rect().contains(seed)) return {};
     if (pixels.format() != QImage::Format_RGB32 && pixels.format() != QImage::Format_ARGB32)
         pixels.convertTo(QImage::Format_RGB32);

@@ -11,7 +11,8 @@ namespace arealyx {
 namespace {
 
 // One bit per pixel of a row, 1 where the pixel has the fill colour; bits past the row are 0.
-void MatchRow(const std::uint32_t* row, int width, std::uint32_t target, std::uint64_t* bits) {
+void MatchRow(const std::uint32_t* row, int width, std::uint32_t target, std::uint64_t* bits)
+{
     const int full = width / 16;
     for (int chunk = 0; chunk < full; ++chunk) {
         const std::uint64_t m = Match16(row + 16 * chunk, target);
@@ -31,13 +32,15 @@ void MatchRow(const std::uint32_t* row, int width, std::uint32_t target, std::ui
     }
 }
 
-int BitCount(std::uint64_t word) {
+int BitCount(std::uint64_t word)
+{
     return word == ~std::uint64_t{0} ? 64 : std::popcount(word);
 }
 
 } // namespace
 
-FillScan ScanFillPixels(const QImage& pixels, Color fillColor) {
+FillScan ScanFillPixels(const QImage& pixels, Color fillColor)
+{
     FillScan scan;
     if (pixels.isNull() || (static_cast<std::uint32_t>(fillColor) & ~kRgbBits) != 0) return scan;
     const QImage image =
@@ -109,7 +112,8 @@ FillScan ScanFillPixels(const QImage& pixels, Color fillColor) {
     return scan;
 }
 
-MeasureResults ComputeResults(const FillScan& scan, int unitIndex, int dpiX, int dpiY) {
+MeasureResults ComputeResults(const FillScan& scan, int unitIndex, int dpiX, int dpiY)
+{
     if (!IsUsableResolution(dpiX, dpiY))
         throw std::invalid_argument("the measurement needs resolutions above 0 dpi");
     const double n = double(scan.FillPixelCount);

@@ -37,7 +37,8 @@ inline constexpr int kUnitInches = 2;
 FillScan ScanFillPixels(const QImage& pixels, Color fillColor);
 
 // The measurement divides by both resolutions: zero or a negative value cannot give a result.
-inline bool IsUsableResolution(int dpiX, int dpiY) {
+inline bool IsUsableResolution(int dpiX, int dpiY)
+{
     return dpiX > 0 && dpiY > 0;
 }
 

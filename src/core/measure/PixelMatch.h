@@ -12,7 +12,8 @@ namespace arealyx {
 inline constexpr std::uint32_t kRgbBits = 0x00FFFFFF;
 
 // Bit i is set when pixel p[i] has the RGB colour `target`, for 16 pixels.
-inline std::uint32_t Match16(const std::uint32_t* p, std::uint32_t target) {
+inline std::uint32_t Match16(const std::uint32_t* p, std::uint32_t target)
+{
 #if defined(__SSE2__)
     const __m128i rgb = _mm_set1_epi32(kRgbBits);
     const __m128i want = _mm_set1_epi32(static_cast<int>(target));

@@ -12,7 +12,8 @@ namespace arealyx {
 namespace {
 
 // The line without its line break ("\n" or "\r\n").
-QByteArray Content(const QByteArray& line) {
+QByteArray Content(const QByteArray& line)
+{
     qsizetype length = line.size();
     if (length > 0 && line[length - 1] == '\n') {
         --length;
@@ -21,7 +22,8 @@ QByteArray Content(const QByteArray& line) {
     return line.left(length);
 }
 
-std::optional<QString> SectionName(const QString& trimmed) {
+std::optional<QString> SectionName(const QString& trimmed)
+{
     if (!trimmed.startsWith(u'[')) return std::nullopt;
     const qsizetype close = trimmed.indexOf(u']');
     return trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
@@ -32,7 +34,8 @@ struct KeyValue {
     QString value;
 };
 
-std::optional<KeyValue> SplitKeyValue(const QString& content) {
+std::optional<KeyValue> SplitKeyValue(const QString& content)
+{
     const qsizetype equals = content.indexOf(u'=');
     if (equals < 0) return std::nullopt;
     KeyValue kv{content.left(equals).trimmed(), content.mid(equals + 1).trimmed()};
@@ -40,18 +43,21 @@ std::optional<KeyValue> SplitKeyValue(const QString& content) {
     return kv;
 }
 
-bool SameName(const QString& a, const QString& b) {
+bool SameName(const QString& a, const QString& b)
+{
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // A line break inside a written name or value would forge further lines.
-QString OneLine(QString text) {
+QString OneLine(QString text)
+{
     text.remove(u'\r');
     text.remove(u'\n');
     return text;
 }
 
-int HexDigit(QChar c) {
+int HexDigit(QChar c)
+{
     if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
     if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
     if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
@@ -60,7 +66,8 @@ int HexDigit(QChar c) {
 
 } // namespace
 
-std::optional<int> ParseProfileInteger(QStringView text) {
+std::optional<int> ParseProfileInteger(QStringView text)
+{
     if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) {
         std::uint64_t value = 0;
         for (const QChar c : text.mid(2)) {
@@ -86,7 +93,8 @@ std::optional<int> ParseProfileInteger(QStringView text) {
     return static_cast<int>(negative ? -value : value);
 }
 
-Profile::Profile(const QString& path) : path_(path), lineBreak_("\n") {
+Profile::Profile(const QString& path) : path_(path), lineBreak_("\n")
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         unreadable_ = file.exists();
@@ -108,7 +116,8 @@ Profile::Profile(const QString& path) : path_(path), lineBreak_("\n") {
     }
 }
 
-std::optional<qsizetype> Profile::FindSection(const QString& section) const {
+std::optional<qsizetype> Profile::FindSection(const QString& section) const
+{
     for (qsizetype i = 0; i < lines_.size(); ++i) {
         QByteArray content = Content(lines_[i]);
         if (i == 0 && content.startsWith("\xEF\xBB\xBF")) content.remove(0, 3);
@@ -118,14 +127,16 @@ std::optional<qsizetype> Profile::FindSection(const QString& section) const {
     return std::nullopt;
 }
 
-qsizetype Profile::SectionEnd(qsizetype header) const {
+qsizetype Profile::SectionEnd(qsizetype header) const
+{
     qsizetype i = header + 1;
     while (i < lines_.size() && !QString::fromUtf8(Content(lines_[i])).trimmed().startsWith(u'['))
         ++i;
     return i;
 }
 
-std::optional<qsizetype> Profile::FindKey(qsizetype header, const QString& key) const {
+std::optional<qsizetype> Profile::FindKey(qsizetype header, const QString& key) const
+{
     const qsizetype end = SectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i) {
         const auto kv = SplitKeyValue(QString::fromUtf8(Content(lines_[i])));
@@ -135,7 +146,8 @@ std::optional<qsizetype> Profile::FindKey(qsizetype header, const QString& key) 
 }
 
 QString Profile::ReadString(const QString& section, const QString& key,
-                            const QString& defaultValue) const {
+                            const QString& defaultValue) const
+{
     const auto header = FindSection(section);
     if (!header) return defaultValue;
     const auto line = FindKey(*header, key);
@@ -152,16 +164,19 @@ QString Profile::ReadString(const QString& section, const QString& key,
     return value;
 }
 
-int Profile::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
+int Profile::ReadInteger(const QString& section, const QString& key, int defaultValue) const
+{
     return ParseProfileInteger(ReadString(section, key, QString())).value_or(defaultValue);
 }
 
-void Profile::InsertLine(qsizetype index, const QByteArray& content) {
+void Profile::InsertLine(qsizetype index, const QByteArray& content)
+{
     if (index > 0 && !lines_[index - 1].endsWith('\n')) lines_[index - 1].append(lineBreak_);
     lines_.insert(index, content + lineBreak_);
 }
 
-void Profile::WriteString(const QString& section, const QString& key, const QString& value) {
+void Profile::WriteString(const QString& section, const QString& key, const QString& value)
+{
     const QByteArray line = (OneLine(key) + u'=' + OneLine(value)).toUtf8();
     const auto header = FindSection(section);
     if (!header) {
@@ -181,18 +196,21 @@ void Profile::WriteString(const QString& section, const QString& key, const QStr
     InsertLine(last + 1, line);
 }
 
-void Profile::WriteInteger(const QString& section, const QString& key, int value) {
+void Profile::WriteInteger(const QString& section, const QString& key, int value)
+{
     WriteString(section, key, QString::number(value));
 }
 
-QByteArray Profile::ToBytes() const {
+QByteArray Profile::ToBytes() const
+{
     QByteArray bytes;
     for (const QByteArray& line : lines_)
         bytes += line;
     return bytes;
 }
 
-void Profile::Save() const {
+void Profile::Save() const
+{
     const QByteArray bytes = ToBytes();
     QSaveFile file(path_);
     // A file that could not be read is not replaced by the few lines known here.

@@ -21,17 +21,20 @@ constexpr SettingKey kKeys[] = {
     {"Units", &Settings::UnitIndex, 0, nullptr, nullptr},
 };
 
-QString Section() {
+QString Section()
+{
     return QString::fromLatin1(kSettingsSection);
 }
 
 } // namespace
 
-std::span<const SettingKey> SettingKeys() {
+std::span<const SettingKey> SettingKeys()
+{
     return kKeys;
 }
 
-Settings DefaultSettings() {
+Settings DefaultSettings()
+{
     Settings settings{};
     for (const SettingKey& k : kKeys) {
         if (k.integerField)
@@ -42,11 +45,13 @@ Settings DefaultSettings() {
     return settings;
 }
 
-QString SettingsFilePath(const QString& startDir) {
+QString SettingsFilePath(const QString& startDir)
+{
     return QDir(startDir).filePath(QString::fromLatin1(kSettingsFileName));
 }
 
-Settings ReadSettings(const QString& iniPath) {
+Settings ReadSettings(const QString& iniPath)
+{
     const Profile profile(iniPath);
     Settings settings{};
     for (const SettingKey& k : kKeys) {
@@ -60,7 +65,8 @@ Settings ReadSettings(const QString& iniPath) {
     return settings;
 }
 
-void WriteSettings(const QString& iniPath, const Settings& settings) {
+void WriteSettings(const QString& iniPath, const Settings& settings)
+{
     // Read again at the moment of writing, so lines another run wrote meanwhile survive.
     Profile profile(iniPath);
     for (const SettingKey& k : kKeys) {
