@@ -1,0 +1,316 @@
+#include "core/scan/SaneScanner.h"
+
+#include "core/image/BmpFile.h"
+#include "core/image/JpegFile.h"
+#include "core/image/PictureMemory.h"
+#include "core/Rounding.h"
+#include "core/UserError.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <dlfcn.h>
+#include <sane/sane.h>
+#include <sane/saneopts.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace arealyx {
+
+namespace {
+
+// The entry points of libsane, resolved at run time.
+struct SaneApi {
+    void* handle = nullptr;
+    SANE_Status (*init)(SANE_Int*, SANE_Auth_Callback) = nullptr;
+    void (*exit)() = nullptr;
+    SANE_Status (*getDevices)(const SANE_Device***, SANE_Bool) = nullptr;
+    SANE_Status (*open)(SANE_String_Const, SANE_Handle*) = nullptr;
+    void (*close)(SANE_Handle) = nullptr;
+    const SANE_Option_Descriptor* (*getOption)(SANE_Handle, SANE_Int) = nullptr;
+    SANE_Status (*controlOption)(SANE_Handle, SANE_Int, SANE_Action, void*, SANE_Int*) = nullptr;
+    SANE_Status (*start)(SANE_Handle) = nullptr;
+    SANE_Status (*getParameters)(SANE_Handle, SANE_Parameters*) = nullptr;
+    SANE_Status (*read)(SANE_Handle, SANE_Byte*, SANE_Int, SANE_Int*) = nullptr;
+    void (*cancel)(SANE_Handle) = nullptr;
+};
+
+template <typename F>
+bool Resolve(void* handle, const char* name, F& target)
+{
+    target = reinterpret_cast<F>(dlsym(handle, name));
+    return target != nullptr;
+}
+
+// A loaded and initialised library for the length of one call; unloaded when it goes out of scope.
+class SaneSession {
+public:
+    SaneSession()
+    {
+        const QByteArray name = SaneScanner::LibraryName().toLocal8Bit();
+        api_.handle = dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (api_.handle == nullptr) return;
+        const bool complete =
+            Resolve(api_.handle, "sane_init", api_.init) && Resolve(api_.handle, "sane_exit", api_.exit) &&
+            Resolve(api_.handle, "sane_get_devices", api_.getDevices) &&
+            Resolve(api_.handle, "sane_open", api_.open) && Resolve(api_.handle, "sane_close", api_.close) &&
+            Resolve(api_.handle, "sane_get_option_descriptor", api_.getOption) &&
+            Resolve(api_.handle, "sane_control_option", api_.controlOption) &&
+            Resolve(api_.handle, "sane_start", api_.start) &&
+            Resolve(api_.handle, "sane_get_parameters", api_.getParameters) &&
+            Resolve(api_.handle, "sane_read", api_.read) && Resolve(api_.handle, "sane_cancel", api_.cancel);
+        SANE_Int version = 0;
+        ready_ = complete && api_.init(&version, nullptr) == SANE_STATUS_GOOD;
+    }
+    ~SaneSession()
+    {
+        if (ready_) api_.exit();
+        if (api_.handle != nullptr) dlclose(api_.handle);
+    }
+    SaneSession(const SaneSession&) = delete;
+    SaneSession& operator=(const SaneSession&) = delete;
+
+    bool ready() const { return ready_; }
+    const SaneApi& api() const { return api_; }
+
+private:
+    SaneApi api_;
+    bool ready_ = false;
+};
+
+// An open device, closed (and its scan cancelled) when it goes out of scope.
+class SaneDevice {
+public:
+    SaneDevice(const SaneApi& api, const QByteArray& name) : api_(api)
+    {
+        if (api_.open(name.constData(), &handle_) != SANE_STATUS_GOOD) handle_ = nullptr;
+    }
+    ~SaneDevice()
+    {
+        if (handle_ == nullptr) return;
+        api_.cancel(handle_);
+        api_.close(handle_);
+    }
+    SaneDevice(const SaneDevice&) = delete;
+    SaneDevice& operator=(const SaneDevice&) = delete;
+    SANE_Handle handle() const { return handle_; }
+
+private:
+    const SaneApi& api_;
+    SANE_Handle handle_ = nullptr;
+};
+
+// The resolution the device will scan at, in dots per inch (0 when it has no such option).
+int ReadResolution(const SaneApi& api, SANE_Handle device, const char* optionName)
+{
+    for (SANE_Int i = 1;; ++i) {
+        const SANE_Option_Descriptor* option = api.getOption(device, i);
+        if (option == nullptr) return 0;
+        if (option->name == nullptr || std::strcmp(option->name, optionName) != 0) continue;
+        if (option->size < static_cast<SANE_Int>(sizeof(SANE_Word))) return 0;
+        SANE_Word value = 0;
+        if (api.controlOption(device, i, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
+            return 0;
+        if (option->type == SANE_TYPE_FIXED) return RoundInt(SANE_UNFIX(value));
+        if (option->type == SANE_TYPE_INT) return value;
+        return 0;
+    }
+}
+
+// Every sample of one frame: lines of bytesPerLine bytes, as many as the device sends.
+struct Frame {
+    SANE_Parameters parameters{};
+    std::vector<unsigned char> bytes;
+    int lines = 0;
+};
+
+// Reads one frame; NoImage when the device stops with an error or the user cancels.
+AcquireResult ReadFrame(const SaneApi& api, SANE_Handle device, Frame& frame,
+                        const std::function<bool()>& cancelled)
+{
+    if (api.getParameters(device, &frame.parameters) != SANE_STATUS_GOOD) return AcquireResult::NoImage;
+    const SANE_Parameters& p = frame.parameters;
+    if (p.bytes_per_line <= 0 || p.pixels_per_line <= 0) return AcquireResult::NoImage;
+    const std::int64_t limit = kMaxPicturePixels * std::int64_t{6};  // 16-bit RGB at the pixel limit
+    std::vector<unsigned char> chunk(64 * 1024);
+    for (;;) {
+        if (cancelled && cancelled()) return AcquireResult::NoImage;
+        SANE_Int got = 0;
+        const SANE_Status status =
+            api.read(device, chunk.data(), static_cast<SANE_Int>(chunk.size()), &got);
+        if (status == SANE_STATUS_EOF) break;
+        if (status != SANE_STATUS_GOOD) return AcquireResult::NoImage;
+        if (static_cast<std::int64_t>(frame.bytes.size()) + got > limit) return AcquireResult::MemoryFailed;
+        frame.bytes.insert(frame.bytes.end(), chunk.begin(), chunk.begin() + got);
+    }
+    frame.lines = static_cast<int>(frame.bytes.size() / static_cast<std::size_t>(p.bytes_per_line));
+    return frame.lines > 0 ? AcquireResult::Written : AcquireResult::NoImage;
+}
+
+// The sample of channel c (0 for grey) of pixel x in a line, scaled to 8 bits.
+int Sample(const unsigned char* line, const SANE_Parameters& p, int x, int channels, int c)
+{
+    switch (p.depth) {
+    case 1:
+        return (line[x / 8] >> (7 - x % 8)) & 1 ? 0 : 255;  // a set bit is black
+    case 8:
+        return line[x * channels + c];
+    case 16: {
+        // Samples come in the machine's byte order; the high byte carries the 8 bits kept.
+        std::uint16_t value = 0;
+        std::memcpy(&value, line + 2 * (x * channels + c), 2);
+        return value >> 8;
+    }
+    default:
+        return 0;
+    }
+}
+
+// Turns the frames of one page into the working picture's layout and format.
+AcquireResult BuildPicture(const std::vector<Frame>& frames, Picture& picture)
+{
+    const SANE_Parameters& first = frames.front().parameters;
+    const int width = first.pixels_per_line;
+    int height = frames.front().lines;
+    for (const Frame& f : frames)
+        height = std::min(height, f.lines);
+    if (first.depth != 1 && first.depth != 8 && first.depth != 16) return AcquireResult::NoImage;
+    try {
+        CheckPictureSize(width, height, QStringLiteral("scan"));
+        picture.pixels = NewPicturePixels(width, height, QStringLiteral("scan"));
+    } catch (const UserError&) {
+        return AcquireResult::MemoryFailed;
+    } catch (const std::bad_alloc&) {
+        return AcquireResult::MemoryFailed;
+    }
+    const bool rgbFrame = first.format == SANE_FRAME_RGB;
+    const bool grey = first.format == SANE_FRAME_GRAY;
+    for (int y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(picture.pixels.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            int rgb[3] = {0, 0, 0};
+            if (grey) {
+                const int v = Sample(frames[0].bytes.data() + std::size_t(y) * first.bytes_per_line, first, x, 1, 0);
+                rgb[0] = rgb[1] = rgb[2] = v;
+            } else if (rgbFrame) {
+                const unsigned char* line = frames[0].bytes.data() + std::size_t(y) * first.bytes_per_line;
+                for (int c = 0; c < 3; ++c)
+                    rgb[c] = Sample(line, first, x, 3, c);
+            } else {
+                // Three-pass scanners send red, green and blue as separate frames.
+                for (const Frame& f : frames) {
+                    const int c = f.parameters.format - SANE_FRAME_RED;
+                    if (c < 0 || c > 2) continue;
+                    rgb[c] = Sample(f.bytes.data() + std::size_t(y) * f.parameters.bytes_per_line,
+                                    f.parameters, x, 1, 0);
+                }
+            }
+            out[x] = qRgb(rgb[0], rgb[1], rgb[2]);
+        }
+    }
+    if (grey && first.depth == 1) {
+        picture.format = {1, {qRgb(0, 0, 0), qRgb(255, 255, 255)}};
+    } else if (grey) {
+        picture.format = {8, GreyPalette()};
+    } else {
+        picture.format = {24, {}};
+    }
+    return AcquireResult::Written;
+}
+
+} // namespace
+
+QString SaneScanner::LibraryName()
+{
+    const QString custom = qEnvironmentVariable("AREALYX_SANE_LIBRARY");
+    return custom.isEmpty() ? QStringLiteral("libsane.so.1") : custom;
+}
+
+bool SaneScanner::ManagerPresent()
+{
+    return SaneSession().ready();
+}
+
+QList<ScanSource> SaneScanner::Sources()
+{
+    QList<ScanSource> sources;
+    SaneSession session;
+    if (!session.ready()) return sources;
+    const SANE_Device** devices = nullptr;
+    if (session.api().getDevices(&devices, SANE_FALSE) != SANE_STATUS_GOOD || devices == nullptr)
+        return sources;
+    for (int i = 0; devices[i] != nullptr; ++i) {
+        const SANE_Device* d = devices[i];
+        const QString description = QStringLiteral("%1 %2 (%3)")
+                                        .arg(QString::fromLocal8Bit(d->vendor),
+                                             QString::fromLocal8Bit(d->model),
+                                             QString::fromLocal8Bit(d->type));
+        sources.append({QString::fromLocal8Bit(d->name), description});
+    }
+    return sources;
+}
+
+AcquireResult SaneScanner::AcquirePicture(const QString& device, Picture& picture, int& dpiX, int& dpiY,
+                                          const std::function<bool()>& cancelled)
+{
+    SaneSession session;
+    if (!session.ready()) return AcquireResult::NoImage;
+    const SaneApi& api = session.api();
+
+    QByteArray name = device.toLocal8Bit();
+    if (name.isEmpty()) {
+        const SANE_Device** devices = nullptr;
+        if (api.getDevices(&devices, SANE_FALSE) != SANE_STATUS_GOOD || devices == nullptr ||
+            devices[0] == nullptr)
+            return AcquireResult::NoImage;
+        name = devices[0]->name;
+    }
+    SaneDevice open(api, name);
+    if (open.handle() == nullptr) return AcquireResult::NoImage;
+
+    const int both = ReadResolution(api, open.handle(), SANE_NAME_SCAN_RESOLUTION);
+    const int x = ReadResolution(api, open.handle(), SANE_NAME_SCAN_X_RESOLUTION);
+    const int y = ReadResolution(api, open.handle(), SANE_NAME_SCAN_Y_RESOLUTION);
+    dpiX = x > 0 ? x : both;
+    dpiY = y > 0 ? y : both;
+
+    std::vector<Frame> frames;
+    try {
+        for (;;) {
+            if (api.start(open.handle()) != SANE_STATUS_GOOD) return AcquireResult::NoImage;
+            Frame frame;
+            const AcquireResult read = ReadFrame(api, open.handle(), frame, cancelled);
+            if (read != AcquireResult::Written) return read;
+            const bool last = frame.parameters.last_frame != SANE_FALSE;
+            frames.push_back(std::move(frame));
+            if (last || frames.size() >= 3) break;
+        }
+        return BuildPicture(frames, picture);
+    } catch (const std::bad_alloc&) {
+        return AcquireResult::MemoryFailed;
+    }
+}
+
+AcquireResult SaneScanner::AcquireToBmpFile(const QString& device, const QString& fileName,
+                                            const std::function<bool()>& cancelled)
+{
+    Picture picture;
+    int dpiX = 0;
+    int dpiY = 0;
+    const AcquireResult acquired = AcquirePicture(device, picture, dpiX, dpiY, cancelled);
+    if (acquired != AcquireResult::Written) return acquired;
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return AcquireResult::CreateFailed;
+    try {
+        WriteBmpPicture(picture, file, dpiX, dpiY);
+    } catch (const UserError&) {
+        return AcquireResult::WriteFailed;
+    }
+    file.close();
+    return file.error() == QFileDevice::NoError ? AcquireResult::Written : AcquireResult::WriteFailed;
+}
+
+} // namespace arealyx
