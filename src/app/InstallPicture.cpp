@@ -20,7 +20,7 @@ void TForm1::RepaintImage()
     Image1->SetPicture(Picture1.isNull() ? nullptr : &Picture1.pixels);
 }
 
-void TForm1::InstallPicture(arealyx::Picture picture, const QString& statusName)
+void TForm1::InstallPicture(arealyx::Picture picture)
 {
     Picture1 = std::move(picture);
     State.ImageWidth = Picture1.width();
@@ -28,10 +28,16 @@ void TForm1::InstallPicture(arealyx::Picture picture, const QString& statusName)
     Image1->SetPicture(&Picture1.pixels);
     Image1->SetZoom(State.ZoomFactor);
     Image1->show();
-    SetStatusText(4, ZoomText());
     btnCalc->setEnabled(true);
     btnSave->setEnabled(true);
     mnuSave->setEnabled(true);
+    SetStatusText(4, ZoomText());
+    ResetHistory();
+}
+
+void TForm1::InstallOpenedPicture(arealyx::Picture picture, const QString& statusName)
+{
+    InstallPicture(std::move(picture));
     btnHand->setChecked(true);
     btnHandClick();
     for (QLineEdit* result : {Edit1, Edit2, Edit3, Edit4})
@@ -39,5 +45,4 @@ void TForm1::InstallPicture(arealyx::Picture picture, const QString& statusName)
     SetStatusText(0, statusName);
     ScrollBox1->horizontalScrollBar()->setValue(0);
     ScrollBox1->verticalScrollBar()->setValue(0);
-    ResetHistory();
 }

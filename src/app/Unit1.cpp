@@ -60,6 +60,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     };
 
     CreateFileDialogs();
+    ConnectScanCommands();
 
     connect(mnuExit, &QAction::triggered, this, &TForm1::mnuExitClick);
     connect(mnuOpen, &QAction::triggered, this, &TForm1::mnuOpenClick);

@@ -4,6 +4,7 @@
 #include "app/WorkspaceState.h"
 #include "core/image/History.h"
 #include "core/image/Picture.h"
+#include "core/scan/SaneScanner.h"
 
 #include <QColor>
 #include <QWidget>
@@ -76,8 +77,12 @@ public:
     arealyx::Picture Picture1;
     arealyx::History History1;
 
-    // Installing a new working picture (open, scan): view, tools, results and a new history.
-    void InstallPicture(arealyx::Picture picture, const QString& statusName);
+    // Installing a new working picture, what open and scan share: the view at zoom 1, the
+    // enabled commands, the zoom text and a new history.
+    void InstallPicture(arealyx::Picture picture);
+    // The open command's installation: the above plus the hand tool, cleared results, the file
+    // name in the status bar and the view scrolled home.
+    void InstallOpenedPicture(arealyx::Picture picture, const QString& statusName);
     // Repaints the picture view after the picture changed in place.
     void RepaintImage();
     // The hint of the zoom tool, "=", the zoom in percent and "%".
@@ -100,6 +105,14 @@ public:
     void SpinEdit2Change();
     void TrackBar1Change();
     void PctBtnClick();
+
+    // Scanning (src/scan). The source dialog is replaceable so tests can answer it.
+    std::function<std::optional<QString>(const QList<arealyx::ScanSource>& sources,
+                                         const QString& current)>
+        SelectSourceDialog;
+    void mnuSelectClick();
+    void mnuScanClick();
+    void btnScanClick();
 
     // Undo history and filters.
     void ResetHistory();
@@ -280,6 +293,7 @@ private:
     void BuildBottomPanel(QWidget* parent);
     void BuildStatusBar();
     void CreateFileDialogs();
+    void ConnectScanCommands();
     void SelectDrawingTool();
     void SelectPenWidth(int width);
     void RegisterTool(QToolButton* button, std::unique_ptr<Tool> tool);
@@ -297,4 +311,6 @@ private:
     // What the open and save dialogs remember between uses.
     FileChoice lastOpen_;
     FileChoice lastSave_;
+    // The scanner chosen with Select source for this run; empty means the first one found.
+    QString scanSource_;
 };

@@ -94,7 +94,7 @@ void TForm1::btnOpenClick()
     // The rulers follow the new zoom even when a value did not change.
     SpinEdit1Change();
     SpinEdit2Change();
-    InstallPicture(std::move(opened.picture), QFileInfo(choice->path).fileName());
+    InstallOpenedPicture(std::move(opened.picture), QFileInfo(choice->path).fileName());
 }
 
 void TForm1::mnuOpenClick()

@@ -28,5 +28,5 @@ inline void InstallForTest(TForm1& form, arealyx::Picture picture, int dpi)
     form.State.ZoomFactor = 1.0;
     form.SpinEdit1->setValue(dpi);
     form.SpinEdit2->setValue(dpi);
-    form.InstallPicture(std::move(picture), QStringLiteral("test.bmp"));
+    form.InstallOpenedPicture(std::move(picture), QStringLiteral("test.bmp"));
 }
