@@ -258,6 +258,8 @@ private slots:
         QCOMPARE(QPoint(form.State.HandStartX, form.State.HandStartY), press);
         QTest::mouseMove(form.Image1, move);
         QCOMPARE(ScrollPosition(form), scrolled);
+        // The hair lines were placed before this move scrolled.
+        QCOMPARE(QPoint(form.RsRuler1->HairLinePos(), form.RsRuler2->HairLinePos()), move - start);
         QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, move);
         // The numbering catches up only at the next layout change.
         QCOMPARE(form.RsRuler1->Offset(), offset1);
