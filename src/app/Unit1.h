@@ -133,6 +133,8 @@ public:
     void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
     void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // The rulers' hair lines and the pointer read-out in the status bar, on every move.
+    void ShowPointerPosition(int x, int y);
 
     // The palette button that is down: the current tool.
     QToolButton* CurrentToolButton() const;

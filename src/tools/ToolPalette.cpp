@@ -4,8 +4,10 @@
 #include "app/Unit1.h"
 #include "core/Color.h"
 #include "measure/FillTool.h"
+#include "tools/HandTool.h"
 #include "tools/PictureView.h"
 #include "tools/Tool.h"
+#include "tools/ZoomTool.h"
 
 #include <QButtonGroup>
 #include <QToolBar>
@@ -138,6 +140,8 @@ void TForm1::SetImageCursor(int number)
 
 void TForm1::RegisterTools()
 {
+    RegisterTool(btnHand, std::make_unique<HandTool>(*this));
+    RegisterTool(btnZoom, std::make_unique<ZoomTool>(*this));
     RegisterTool(btnBrush, std::make_unique<FillTool>(*this));
 }
 
@@ -159,6 +163,7 @@ void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift
 
 void TForm1::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y)
 {
+    ShowPointerPosition(x, y);
     if (Tool* tool = CurrentTool()) tool->MouseMove(buttons, shift, x, y);
 }
 
