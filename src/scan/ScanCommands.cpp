@@ -22,7 +22,8 @@ namespace {
 // The scanner library may take seconds to find devices or to scan: that runs on a worker thread
 // while the window is disabled and keeps painting.
 template <typename Result>
-Result WhileDisabled(QWidget* window, std::function<Result()> work, QProgressDialog* progress = nullptr)
+Result WhileDisabled(QWidget* window, std::function<Result()> work,
+                     QProgressDialog* progress = nullptr)
 {
     QFutureWatcher<Result> watcher;
     QEventLoop loop;
@@ -88,8 +89,8 @@ void TForm1::mnuScanClick()
     const arealyx::AcquireResult result = WhileDisabled<arealyx::AcquireResult>(
         this,
         [source, tempFile, cancelled] {
-            return arealyx::SaneScanner::AcquireToBmpFile(source, tempFile,
-                                                          [cancelled] { return cancelled->load(); });
+            return arealyx::SaneScanner::AcquireToBmpFile(
+                source, tempFile, [cancelled] { return cancelled->load(); });
         },
         &progress);
     progress.hide();

@@ -65,11 +65,13 @@ private slots:
     {
         UseConfig("grey");
         const QString file = dir_.filePath(QStringLiteral("failed.bmp"));
-        QCOMPARE(SaneScanner::AcquireToBmpFile(QStringLiteral("test:99"), file), AcquireResult::NoImage);
+        QCOMPARE(SaneScanner::AcquireToBmpFile(QStringLiteral("test:99"), file),
+                 AcquireResult::NoImage);
         QCOMPARE(SaneScanner::AcquireToBmpFile(QString(), file, [] { return true; }),
                  AcquireResult::NoImage);
         QVERIFY(!QFile::exists(file));
-        QCOMPARE(SaneScanner::AcquireToBmpFile(QString(), dir_.filePath(QStringLiteral("no/such/dir.bmp"))),
+        QCOMPARE(SaneScanner::AcquireToBmpFile(QString(),
+                                               dir_.filePath(QStringLiteral("no/such/dir.bmp"))),
                  AcquireResult::CreateFailed);
 
         qputenv("AREALYX_SANE_LIBRARY", "libsane-that-is-not-installed.so");

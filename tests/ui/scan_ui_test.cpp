@@ -72,7 +72,8 @@ private slots:
         const QImage& pixels = form.Picture1.pixels;
         for (int y = 0; y < pixels.height(); y += 7)
             for (int x = 0; x < pixels.width(); x += 7)
-                for (int v : {qRed(pixels.pixel(x, y)), qGreen(pixels.pixel(x, y)), qBlue(pixels.pixel(x, y))})
+                for (int v : {qRed(pixels.pixel(x, y)), qGreen(pixels.pixel(x, y)),
+                              qBlue(pixels.pixel(x, y))})
                     QVERIFY2(v % 64 == 0 || v == 255, qPrintable(QString::number(v)));
     }
 
@@ -81,9 +82,12 @@ private slots:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<bool>("library");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("no library") << "eng" << false << QStringList({"Error", "Device is not detected."});
-        QTest::newRow("no library, German") << "ger" << false << QStringList({"Fehler", "Gerat nicht erkannt."});
-        QTest::newRow("scan fails") << "rus" << true << QStringList({"Ошибка", "Ошибка сканирования."});
+        QTest::newRow("no library")
+            << "eng" << false << QStringList({"Error", "Device is not detected."});
+        QTest::newRow("no library, German")
+            << "ger" << false << QStringList({"Fehler", "Gerat nicht erkannt."});
+        QTest::newRow("scan fails")
+            << "rus" << true << QStringList({"Ошибка", "Ошибка сканирования."});
         QTest::newRow("unknown language: no box") << "ENG" << true << QStringList();
     }
     void failures()

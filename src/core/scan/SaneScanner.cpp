@@ -1,10 +1,10 @@
 #include "core/scan/SaneScanner.h"
 
+#include "core/Rounding.h"
+#include "core/UserError.h"
 #include "core/image/BmpFile.h"
 #include "core/image/JpegFile.h"
 #include "core/image/PictureMemory.h"
-#include "core/Rounding.h"
-#include "core/UserError.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -37,8 +37,7 @@ struct SaneApi {
     void (*cancel)(SANE_Handle) = nullptr;
 };
 
-template <typename F>
-bool Resolve(void* handle, const char* name, F& target)
+template <typename F> bool Resolve(void* handle, const char* name, F& target)
 {
     target = reinterpret_cast<F>(dlsym(handle, name));
     return target != nullptr;
@@ -52,15 +51,17 @@ public:
         const QByteArray name = SaneScanner::LibraryName().toLocal8Bit();
         api_.handle = dlopen(name.constData(), RTLD_NOW | RTLD_LOCAL);
         if (api_.handle == nullptr) return;
-        const bool complete =
-            Resolve(api_.handle, "sane_init", api_.init) && Resolve(api_.handle, "sane_exit", api_.exit) &&
-            Resolve(api_.handle, "sane_get_devices", api_.getDevices) &&
-            Resolve(api_.handle, "sane_open", api_.open) && Resolve(api_.handle, "sane_close", api_.close) &&
-            Resolve(api_.handle, "sane_get_option_descriptor", api_.getOption) &&
-            Resolve(api_.handle, "sane_control_option", api_.controlOption) &&
-            Resolve(api_.handle, "sane_start", api_.start) &&
-            Resolve(api_.handle, "sane_get_parameters", api_.getParameters) &&
-            Resolve(api_.handle, "sane_read", api_.read) && Resolve(api_.handle, "sane_cancel", api_.cancel);
+        const bool complete = Resolve(api_.handle, "sane_init", api_.init) &&
+                              Resolve(api_.handle, "sane_exit", api_.exit) &&
+                              Resolve(api_.handle, "sane_get_devices", api_.getDevices) &&
+                              Resolve(api_.handle, "sane_open", api_.open) &&
+                              Resolve(api_.handle, "sane_close", api_.close) &&
+                              Resolve(api_.handle, "sane_get_option_descriptor", api_.getOption) &&
+                              Resolve(api_.handle, "sane_control_option", api_.controlOption) &&
+                              Resolve(api_.handle, "sane_start", api_.start) &&
+                              Resolve(api_.handle, "sane_get_parameters", api_.getParameters) &&
+                              Resolve(api_.handle, "sane_read", api_.read) &&
+                              Resolve(api_.handle, "sane_cancel", api_.cancel);
         SANE_Int version = 0;
         ready_ = complete && api_.init(&version, nullptr) == SANE_STATUS_GOOD;
     }
@@ -111,7 +112,8 @@ int ReadResolution(const SaneApi& api, SANE_Handle device, const char* optionNam
         if (option->name == nullptr || std::strcmp(option->name, optionName) != 0) continue;
         if (option->size < static_cast<SANE_Int>(sizeof(SANE_Word))) return 0;
         SANE_Word value = 0;
-        if (api.controlOption(device, i, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
+        if (api.controlOption(device, i, SANE_ACTION_GET_VALUE, &value, nullptr) !=
+            SANE_STATUS_GOOD)
             return 0;
         if (option->type == SANE_TYPE_FIXED) return RoundInt(SANE_UNFIX(value));
         if (option->type == SANE_TYPE_INT) return value;
@@ -130,10 +132,11 @@ struct Frame {
 AcquireResult ReadFrame(const SaneApi& api, SANE_Handle device, Frame& frame,
                         const std::function<bool()>& cancelled)
 {
-    if (api.getParameters(device, &frame.parameters) != SANE_STATUS_GOOD) return AcquireResult::NoImage;
+    if (api.getParameters(device, &frame.parameters) != SANE_STATUS_GOOD)
+        return AcquireResult::NoImage;
     const SANE_Parameters& p = frame.parameters;
     if (p.bytes_per_line <= 0 || p.pixels_per_line <= 0) return AcquireResult::NoImage;
-    const std::int64_t limit = kMaxPicturePixels * std::int64_t{6};  // 16-bit RGB at the pixel limit
+    const std::int64_t limit = kMaxPicturePixels * std::int64_t{6}; // 16-bit RGB at the pixel limit
     std::vector<unsigned char> chunk(64 * 1024);
     for (;;) {
         if (cancelled && cancelled()) return AcquireResult::NoImage;
@@ -142,7 +145,8 @@ AcquireResult ReadFrame(const SaneApi& api, SANE_Handle device, Frame& frame,
             api.read(device, chunk.data(), static_cast<SANE_Int>(chunk.size()), &got);
         if (status == SANE_STATUS_EOF) break;
         if (status != SANE_STATUS_GOOD) return AcquireResult::NoImage;
-        if (static_cast<std::int64_t>(frame.bytes.size()) + got > limit) return AcquireResult::MemoryFailed;
+        if (static_cast<std::int64_t>(frame.bytes.size()) + got > limit)
+            return AcquireResult::MemoryFailed;
         frame.bytes.insert(frame.bytes.end(), chunk.begin(), chunk.begin() + got);
     }
     frame.lines = static_cast<int>(frame.bytes.size() / static_cast<std::size_t>(p.bytes_per_line));
@@ -154,7 +158,7 @@ int Sample(const unsigned char* line, const SANE_Parameters& p, int x, int chann
 {
     switch (p.depth) {
     case 1:
-        return (line[x / 8] >> (7 - x % 8)) & 1 ? 0 : 255;  // a set bit is black
+        return (line[x / 8] >> (7 - x % 8)) & 1 ? 0 : 255; // a set bit is black
     case 8:
         return line[x * channels + c];
     case 16: {
@@ -192,10 +196,12 @@ AcquireResult BuildPicture(const std::vector<Frame>& frames, Picture& picture)
         for (int x = 0; x < width; ++x) {
             int rgb[3] = {0, 0, 0};
             if (grey) {
-                const int v = Sample(frames[0].bytes.data() + std::size_t(y) * first.bytes_per_line, first, x, 1, 0);
+                const int v = Sample(frames[0].bytes.data() + std::size_t(y) * first.bytes_per_line,
+                                     first, x, 1, 0);
                 rgb[0] = rgb[1] = rgb[2] = v;
             } else if (rgbFrame) {
-                const unsigned char* line = frames[0].bytes.data() + std::size_t(y) * first.bytes_per_line;
+                const unsigned char* line =
+                    frames[0].bytes.data() + std::size_t(y) * first.bytes_per_line;
                 for (int c = 0; c < 3; ++c)
                     rgb[c] = Sample(line, first, x, 3, c);
             } else {
@@ -243,17 +249,17 @@ QList<ScanSource> SaneScanner::Sources()
         return sources;
     for (int i = 0; devices[i] != nullptr; ++i) {
         const SANE_Device* d = devices[i];
-        const QString description = QStringLiteral("%1 %2 (%3)")
-                                        .arg(QString::fromLocal8Bit(d->vendor),
-                                             QString::fromLocal8Bit(d->model),
-                                             QString::fromLocal8Bit(d->type));
+        const QString description =
+            QStringLiteral("%1 %2 (%3)")
+                .arg(QString::fromLocal8Bit(d->vendor), QString::fromLocal8Bit(d->model),
+                     QString::fromLocal8Bit(d->type));
         sources.append({QString::fromLocal8Bit(d->name), description});
     }
     return sources;
 }
 
-AcquireResult SaneScanner::AcquirePicture(const QString& device, Picture& picture, int& dpiX, int& dpiY,
-                                          const std::function<bool()>& cancelled)
+AcquireResult SaneScanner::AcquirePicture(const QString& device, Picture& picture, int& dpiX,
+                                          int& dpiY, const std::function<bool()>& cancelled)
 {
     SaneSession session;
     if (!session.ready()) return AcquireResult::NoImage;
@@ -310,7 +316,8 @@ AcquireResult SaneScanner::AcquireToBmpFile(const QString& device, const QString
         return AcquireResult::WriteFailed;
     }
     file.close();
-    return file.error() == QFileDevice::NoError ? AcquireResult::Written : AcquireResult::WriteFailed;
+    return file.error() == QFileDevice::NoError ? AcquireResult::Written
+                                                : AcquireResult::WriteFailed;
 }
 
 } // namespace arealyx

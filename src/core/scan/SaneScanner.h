@@ -10,17 +10,17 @@ namespace arealyx {
 
 // One scanner as SANE lists it.
 struct ScanSource {
-    QString name;         // the device name SANE opens, e.g. "test:0"
-    QString description;  // vendor, model and type, for the user
+    QString name;        // the device name SANE opens, e.g. "test:0"
+    QString description; // vendor, model and type, for the user
 };
 
 // What an acquisition to a BMP file gives back; the numbers are the acquisition's result codes.
 enum class AcquireResult {
-    Written = 0,          // the image was written
-    NoImage = -1,         // no library, no device, the device refused, or the user cancelled
-    CreateFailed = -2,    // the file could not be created
-    MemoryFailed = -3,    // the image does not fit in memory
-    WriteFailed = -4,     // a write fell short
+    Written = 0,       // the image was written
+    NoImage = -1,      // no library, no device, the device refused, or the user cancelled
+    CreateFailed = -2, // the file could not be created
+    MemoryFailed = -3, // the image does not fit in memory
+    WriteFailed = -4,  // a write fell short
 };
 
 // The acquisition layer over SANE. libsane is loaded at run time, so the program starts and works
@@ -42,7 +42,8 @@ public:
     static AcquireResult AcquireToBmpFile(const QString& device, const QString& fileName,
                                           const std::function<bool()>& cancelled = {});
 
-    // The page of the last acquisition in memory form, for tests and for callers that skip the file.
+    // The page of the last acquisition in memory form, for tests and for callers that skip the
+    // file.
     static AcquireResult AcquirePicture(const QString& device, Picture& picture, int& dpiX,
                                         int& dpiY, const std::function<bool()>& cancelled = {});
 };
