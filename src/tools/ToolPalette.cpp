@@ -4,6 +4,8 @@
 #include "app/Unit1.h"
 #include "core/Color.h"
 #include "measure/FillTool.h"
+#include "tools/FigureTools.h"
+#include "tools/FreehandTools.h"
 #include "tools/PictureView.h"
 #include "tools/Tool.h"
 
@@ -139,6 +141,11 @@ void TForm1::SetImageCursor(int number)
 void TForm1::RegisterTools()
 {
     RegisterTool(btnBrush, std::make_unique<FillTool>(*this));
+    RegisterTool(btnPen, std::make_unique<PenTool>(*this));
+    RegisterTool(btnLine, std::make_unique<LineTool>(*this));
+    RegisterTool(btnRect, std::make_unique<RectangleTool>(*this));
+    RegisterTool(btnEllipse, std::make_unique<EllipseTool>(*this));
+    RegisterTool(btnErase, std::make_unique<EraserTool>(*this));
 }
 
 void TForm1::RegisterTool(QToolButton* button, std::unique_ptr<Tool> tool)
