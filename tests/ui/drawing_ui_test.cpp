@@ -119,6 +119,45 @@ private slots:
         QCOMPARE(form->Picture1.pixels, Scan().pixels);
     }
 
+    // Under zoom the tip offset and the width are divided by the zoom factor.
+    void penUnderZoom_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QPoint>("from"); // pointer positions in displayed pixels
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QPoint>("start"); // the image pixels they draw at
+        QTest::addColumn<QPoint>("end");
+        QTest::addColumn<int>("thickness");
+        QTest::newRow("0.8") << 0.8 << 5 << QPoint(40, 60) << QPoint(80, 60) << QPoint(61, 86)
+                             << QPoint(111, 86) << 6;
+        QTest::newRow("2.2") << 2.2 << 1 << QPoint(66, 176) << QPoint(220, 176) << QPoint(34, 84)
+                             << QPoint(104, 84) << 1;
+    }
+    void penUnderZoom()
+    {
+        QFETCH(double, zoom);
+        QFETCH(int, width);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QPoint, start);
+        QFETCH(QPoint, end);
+        QFETCH(int, thickness);
+        const auto form = Window(kPen, width, arealyx::kBlack);
+        QVERIFY(form);
+        form->State.ZoomFactor = zoom;
+        form->Image1->SetZoom(zoom);
+        Drag(*form, Qt::LeftButton, {from, to}, to);
+        QCOMPARE(At(*form, start), 0u);
+        QCOMPARE(At(*form, end), 0u);
+        QCOMPARE(At(*form, start - QPoint(thickness / 2 + 2, 0)), kWhiteRgb);
+        QCOMPARE(At(*form, end + QPoint(thickness / 2 + 2, 0)), kWhiteRgb);
+        int across = 0;
+        for (int y = 71; y < form->Picture1.height(); ++y)
+            across += At(*form, {80, y}) == 0u;
+        QCOMPARE(across, thickness);
+    }
+
     void eraserPaintsWhite_data()
     {
         QTest::addColumn<int>("width");
