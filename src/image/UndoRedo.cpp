@@ -1,6 +1,7 @@
 // The Edit menu's Undo and Redo, their keys, and the recording of snapshots.
 #include "app/Unit1.h"
 #include "tools/PictureView.h"
+#include "tools/Tool.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,12 +33,14 @@ void TForm1::RecordSnapshot(const QRect& changed)
 
 void TForm1::mnuUndoClick()
 {
+    if (Tool* tool = CurrentTool()) tool->CancelDrag();
     if (History1.Undo(Picture1)) RepaintImage();
     UpdateHistoryCommands();
 }
 
 void TForm1::mnuRedoClick()
 {
+    if (Tool* tool = CurrentTool()) tool->CancelDrag();
     if (History1.Redo(Picture1)) RepaintImage();
     UpdateHistoryCommands();
 }

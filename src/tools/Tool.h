@@ -16,6 +16,8 @@ public:
     virtual void MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
     virtual void MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int, int) {}
     virtual void MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+    // Ends a drag in progress without finishing it, before another command changes the picture.
+    virtual void CancelDrag() {}
 
 protected:
     TForm1& form_;

@@ -4,6 +4,8 @@
 #include "app/Unit1.h"
 #include "core/Color.h"
 #include "measure/FillTool.h"
+#include "tools/FigureTools.h"
+#include "tools/FreehandTools.h"
 #include "tools/HandTool.h"
 #include "tools/PictureView.h"
 #include "tools/Tool.h"
@@ -143,6 +145,11 @@ void TForm1::RegisterTools()
     RegisterTool(btnHand, std::make_unique<HandTool>(*this));
     RegisterTool(btnZoom, std::make_unique<ZoomTool>(*this));
     RegisterTool(btnBrush, std::make_unique<FillTool>(*this));
+    RegisterTool(btnPen, std::make_unique<PenTool>(*this));
+    RegisterTool(btnLine, std::make_unique<LineTool>(*this));
+    RegisterTool(btnRect, std::make_unique<RectangleTool>(*this));
+    RegisterTool(btnEllipse, std::make_unique<EllipseTool>(*this));
+    RegisterTool(btnErase, std::make_unique<EraserTool>(*this));
 }
 
 void TForm1::RegisterTool(QToolButton* button, std::unique_ptr<Tool> tool)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/draw/Drawing.h"
+#include "tools/Tool.h"
+
+#include <QPainterPath>
+#include <QPoint>
+
+// Line, rectangle and ellipse: a left-button drag shows the figure as a rubber band drawn in
+// not-xor mode, so drawing it again wipes it; the release draws the figure for good in the pen
+// colour and records an undo step. The three differ only in the outline they draw.
+class FigureTool : public Tool {
+public:
+    using Tool::Tool;
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) override;
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void CancelDrag() override;
+
+protected:
+    virtual QPainterPath Path(QPoint start, QPoint end) const = 0;
+
+private:
+    void Draw(arealyx::PenMode mode);
+
+    int width_ = 0; // taken at the button press and kept for the whole drag
+};
+
+class LineTool : public FigureTool {
+public:
+    using FigureTool::FigureTool;
+
+protected:
+    QPainterPath Path(QPoint start, QPoint end) const override;
+};
+
+class RectangleTool : public FigureTool {
+public:
+    using FigureTool::FigureTool;
+
+protected:
+    QPainterPath Path(QPoint start, QPoint end) const override;
+};
+
+class EllipseTool : public FigureTool {
+public:
+    using FigureTool::FigureTool;
+
+protected:
+    QPainterPath Path(QPoint start, QPoint end) const override;
+};
