@@ -298,6 +298,7 @@ private:
     void ConnectScanCommands();
     void SelectDrawingTool();
     void SelectPenWidth(int width);
+    void SetPenWidth(int width);
     void RegisterTool(QToolButton* button, std::unique_ptr<Tool> tool);
     void RegisterTools();
     void UpdateHistoryCommands();

@@ -77,40 +77,41 @@ void TForm1::SelectPenWidth(int width)
     WidthGroup->setExclusive(true);
 }
 
+void TForm1::SetPenWidth(int width)
+{
+    // The width's own crosshair shows at once, whichever tool is current.
+    State.CurPenWidth = width;
+    SetImageCursor(width);
+}
+
 void TForm1::btnPWidth1Click()
 {
-    State.CurPenWidth = 1;
-    SetImageCursor(1);
+    SetPenWidth(1);
 }
 
 void TForm1::btnPWidth3Click()
 {
-    State.CurPenWidth = 3;
-    SetImageCursor(3);
+    SetPenWidth(3);
 }
 
 void TForm1::btnPWidth5Click()
 {
-    State.CurPenWidth = 5;
-    SetImageCursor(5);
+    SetPenWidth(5);
 }
 
 void TForm1::btnPWidth7Click()
 {
-    State.CurPenWidth = 7;
-    SetImageCursor(7);
+    SetPenWidth(7);
 }
 
 void TForm1::btnPWidth9Click()
 {
-    State.CurPenWidth = 9;
-    SetImageCursor(9);
+    SetPenWidth(9);
 }
 
 void TForm1::btnPWidth15Click()
 {
-    State.CurPenWidth = 15;
-    SetImageCursor(15);
+    SetPenWidth(15);
 }
 
 void TForm1::PenColorMouseDown(Qt::MouseButton)
