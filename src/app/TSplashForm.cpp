@@ -1,5 +1,8 @@
 #include "app/TSplashForm.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QLinearGradient>
@@ -7,6 +10,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -67,6 +71,7 @@ TSplashForm::TSplashForm(QWidget* parent)
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setGeometry(4, 4, 535, 120);
     picture->setPixmap(Banner());
+    picture->installEventFilter(this);
 
     auto* loading = new QLabel(QStringLiteral("Loading..."), panel);
     loading->setObjectName(QStringLiteral("Label1"));
@@ -79,4 +84,29 @@ TSplashForm::TSplashForm(QWidget* parent)
 
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void TSplashForm::ShowPainted()
+{
+    shownAt_ = QDateTime::currentMSecsSinceEpoch();
+    show();
+    raise();
+    while (!painted_ && QDateTime::currentMSecsSinceEpoch() - shownAt_ < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void TSplashForm::KeepUpFor(int milliseconds)
+{
+    const qint64 left = shownAt_ + milliseconds - QDateTime::currentMSecsSinceEpoch();
+    if (left <= 0) return;
+    QEventLoop loop;
+    QTimer::singleShot(int(left), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool TSplashForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The banner covers the whole window, so its painting is the window's.
+    if (event->type() == QEvent::Paint) painted_ = true;
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/ColorSwatch.h"
+#include "app/MessageBoxes.h"
 #include "core/Color.h"
 #include "tools/PictureView.h"
 #include "tools/RsRuler.h"
@@ -13,7 +14,6 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
@@ -56,7 +56,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     };
 
     ShowMessage = [this](const QString& title, const QString& text) {
-        QMessageBox::warning(this, title, text);
+        ShowMessageBox(this, title, text);
+    };
+    AskQuestion = [this](const QString& title, const QString& text) {
+        return AskYesNo(this, title, text);
     };
 
     CreateFileDialogs();

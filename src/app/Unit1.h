@@ -126,8 +126,13 @@ public:
 
     // Measurement.
     void btnCalcClick();
-    // A message box with an OK button; tests replace it.
+    // A message box with an OK button, and a question answered Yes (true) or No; tests replace
+    // them.
     std::function<void(const QString& title, const QString& text)> ShowMessage;
+    std::function<bool(const QString& title, const QString& text)> AskQuestion;
+    // Every command that can fail runs its body through here: an error is shown in the message
+    // box and never crosses Qt's event dispatch. Returns false when the body failed.
+    bool RunCommand(const std::function<void()>& body);
 
     // The picture view hands its mouse events in displayed pixels to the current tool.
     void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);

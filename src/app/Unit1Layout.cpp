@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -375,6 +376,9 @@ void TForm1::BuildBottomPanel(QWidget* parent)
     auto field = [this](const char* name, int x, int y) {
         auto* edit = Named(new QLineEdit(Panel4), name);
         edit->setReadOnly(true);
+        // A value longer than the field is read whole in its tool tip, and can be selected and
+        // copied.
+        connect(edit, &QLineEdit::textChanged, edit, &QWidget::setToolTip);
         edit->setGeometry(x, y, 121, 24);
         edit->setFont(BoldFont(10));
         QPalette p = edit->palette();
@@ -401,6 +405,16 @@ void TForm1::BuildBottomPanel(QWidget* parent)
     labWidth = label("labWidth", QStringLiteral("Ширина"), 168, 43);
     Edit3 = field("Edit3", 252, 40);
     Label4 = label("Label4", QStringLiteral("cm"), 378, 44);
+    // The unit labels hold "cm", "mm" or "in": wide enough for the widest, the area's square
+    // mark right after it.
+    int unitWidth = 0;
+    for (const char* unit : {"cm", "mm", "in"})
+        unitWidth = std::max(
+            unitWidth, Label2->fontMetrics().horizontalAdvance(QString::fromLatin1(unit)) + 2);
+    for (QLabel* unitLabel : {Label2, Label1, Label4, Label8})
+        unitLabel->setFixedSize(unitWidth, unitLabel->sizeHint().height());
+    Label3->move(Label2->x() + unitWidth, Label3->y());
+    Label3->adjustSize();
     for (QLabel* l : {labPerim, labWidth}) {
         l->setFont(BoldFont(10));
         QPalette p = l->palette();

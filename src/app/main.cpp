@@ -2,7 +2,6 @@
 #include "app/TSplashForm.h"
 #include "app/Unit1.h"
 
-#include <QThread>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -10,16 +9,14 @@ int main(int argc, char** argv)
     ArealyxApplication application(argc, argv);
     ArealyxApplication::setApplicationName(QStringLiteral("Arealyx"));
 
-    {
-        // The banner stays up while the program loads; nothing else runs meanwhile.
-        auto splash = std::make_unique<TSplashForm>();
-        splash->show();
-        splash->repaint();
-        ArealyxApplication::processEvents();
-        QThread::msleep(4000);
-    }
-
+    // The banner is on the screen before the main window is built, and stays up for its four
+    // seconds while the window is built behind it.
+    auto splash = std::make_unique<TSplashForm>();
+    splash->ShowPainted();
     TForm1 form;
+    splash->KeepUpFor(4000);
+    splash.reset();
+
     form.show();
     return ArealyxApplication::exec();
 }

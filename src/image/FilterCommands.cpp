@@ -4,14 +4,18 @@
 
 void TForm1::mnuPosterizeClick()
 {
-    arealyx::ApplyPosterizeRule(Picture1);
-    RepaintImage();
-    RecordSnapshot();
+    RunCommand([this] {
+        arealyx::ApplyPosterizeRule(Picture1);
+        RepaintImage();
+        RecordSnapshot();
+    });
 }
 
 void TForm1::mnuBlackWhiteClick()
 {
-    arealyx::BlackWhite(Picture1);
-    RepaintImage();
-    RecordSnapshot();
+    RunCommand([this] {
+        arealyx::BlackWhite(Picture1);
+        RepaintImage();
+        RecordSnapshot();
+    });
 }

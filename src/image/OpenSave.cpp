@@ -1,5 +1,6 @@
 // File > Open and File > Save: pictures with their resolution.
 #include "app/Unit1.h"
+#include "core/i18n/ShownTexts.h"
 #include "core/image/PictureFile.h"
 #include "core/measure/MeasureJob.h"
 
@@ -15,6 +16,7 @@ namespace {
 const QStringList kOpenFilters = {QStringLiteral("All (*.jpg;*.bmp)"),
                                   QStringLiteral("JPEG Image File (*.jpg)"),
                                   QStringLiteral("Bitmaps (*.bmp)")};
+const QString kSaveTitle = QStringLiteral("Save image");
 const QStringList kSaveFilters = {QStringLiteral("JPEG Image File (*.jpg)"),
                                   QStringLiteral("Bitmaps (*.bmp)")};
 
@@ -45,6 +47,8 @@ std::optional<TForm1::FileChoice> RunFileDialog(QWidget* parent, QFileDialog::Ac
                                                        : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ReadOnly, false);
+    // The save asks itself, about the name it will write once the extension is added.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(filters);
     auto steer = [&dialog](const QString& chosen) {
         if (auto* model = dialog.findChild<QFileSystemModel*>())
@@ -72,8 +76,7 @@ void TForm1::CreateFileDialogs()
                              kOpenFilters, lastOpen_);
     };
     SavePictureDialog1 = [this] {
-        return RunFileDialog(this, QFileDialog::AcceptSave, QStringLiteral("Save image"),
-                             kSaveFilters, lastSave_);
+        return RunFileDialog(this, QFileDialog::AcceptSave, kSaveTitle, kSaveFilters, lastSave_);
     };
 }
 
@@ -82,19 +85,21 @@ void TForm1::btnOpenClick()
     const std::optional<FileChoice> choice = OpenDialog1();
     if (!choice) return;
     lastOpen_ = *choice;
+    RunCommand([&] {
+        // Read and decode first: a file that fails changes nothing in the window.
+        arealyx::OpenedPicture opened =
+            arealyx::OpenWorkingPicture(choice->path, State.AutoPosterize);
 
-    // Read and decode first: a file that fails changes nothing in the window.
-    arealyx::OpenedPicture opened = arealyx::OpenWorkingPicture(choice->path, State.AutoPosterize);
-
-    State.ZoomFactor = 1.0;
-    State.FileDpiX = opened.fileDpiX;
-    State.FileDpiY = opened.fileDpiY;
-    SpinEdit1->setValue(opened.dpiX);
-    SpinEdit2->setValue(opened.dpiY);
-    // The rulers follow the new zoom even when a value did not change.
-    SpinEdit1Change();
-    SpinEdit2Change();
-    InstallOpenedPicture(std::move(opened.picture), QFileInfo(choice->path).fileName());
+        State.ZoomFactor = 1.0;
+        State.FileDpiX = opened.fileDpiX;
+        State.FileDpiY = opened.fileDpiY;
+        SpinEdit1->setValue(opened.dpiX);
+        SpinEdit2->setValue(opened.dpiY);
+        // The rulers follow the new zoom even when a value did not change.
+        SpinEdit1Change();
+        SpinEdit2Change();
+        InstallOpenedPicture(std::move(opened.picture), QFileInfo(choice->path).fileName());
+    });
 }
 
 void TForm1::mnuOpenClick()
@@ -104,12 +109,22 @@ void TForm1::mnuOpenClick()
 
 void TForm1::btnSaveClick()
 {
-    const std::optional<FileChoice> choice = SavePictureDialog1();
-    if (!choice) return;
-    const arealyx::PictureFileFormat format = arealyx::SaveFormatForFilter(choice->filterIndex);
-    const QString path = arealyx::SaveFileNameFor(choice->path, format);
-    lastSave_ = {path, choice->filterIndex};
-    arealyx::SavePictureFile(Picture1, path, State.FileDpiX, State.FileDpiY);
+    QString path;
+    for (;;) {
+        const std::optional<FileChoice> choice = SavePictureDialog1();
+        if (!choice) return;
+        const arealyx::PictureFileFormat format = arealyx::SaveFormatForFilter(choice->filterIndex);
+        path = arealyx::SaveFileNameFor(choice->path, format);
+        lastSave_ = {path, choice->filterIndex};
+        // The question names the file that will really be written, extension included; No goes
+        // back to the dialog.
+        if (!QFileInfo::exists(path)) break;
+        const QString question =
+            arealyx::MessageText(arealyx::ShownText::ReplaceFileQuestion, State.LangCode)
+                .arg(QFileInfo(path).fileName());
+        if (AskQuestion(kSaveTitle, question)) break;
+    }
+    RunCommand([&] { arealyx::SavePictureFile(Picture1, path, State.FileDpiX, State.FileDpiY); });
 }
 
 void TForm1::mnuSaveClick()

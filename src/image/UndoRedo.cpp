@@ -33,15 +33,19 @@ void TForm1::RecordSnapshot(const QRect& changed)
 
 void TForm1::mnuUndoClick()
 {
-    if (Tool* tool = CurrentTool()) tool->CancelDrag();
-    if (History1.Undo(Picture1)) RepaintImage();
+    RunCommand([this] {
+        if (Tool* tool = CurrentTool()) tool->CancelDrag();
+        if (History1.Undo(Picture1)) RepaintImage();
+    });
     UpdateHistoryCommands();
 }
 
 void TForm1::mnuRedoClick()
 {
-    if (Tool* tool = CurrentTool()) tool->CancelDrag();
-    if (History1.Redo(Picture1)) RepaintImage();
+    RunCommand([this] {
+        if (Tool* tool = CurrentTool()) tool->CancelDrag();
+        if (History1.Redo(Picture1)) RepaintImage();
+    });
     UpdateHistoryCommands();
 }
 

@@ -18,7 +18,7 @@ void TForm1::btnCalcClick()
     if (const auto notice = arealyx::LocalizedText(ShownText::CalculatingStatus, State.LangCode))
         SetStatusText(4, *notice);
 
-    {
+    RunCommand([this] {
         // The waiting window lives exactly as long as this block, whatever happens in it.
         auto wait = std::make_unique<TDeskForm>();
         if (const auto text = arealyx::LocalizedText(ShownText::PleaseWait, State.LangCode))
@@ -35,11 +35,9 @@ void TForm1::btnCalcClick()
         if (!arealyx::IsUsableResolution(dx, dy)) {
             wait.reset();
             SetStatusText(4, ZoomText());
-            const auto title = arealyx::LocalizedText(ShownText::ErrorTitle, State.LangCode);
-            const auto message =
-                arealyx::LocalizedText(ShownText::ResolutionNotPositiveMessage, State.LangCode);
-            // An unrecognised language shows no localized box, as with every other message.
-            if (title && message) ShowMessage(*title, *message);
+            ShowMessage(
+                arealyx::MessageText(ShownText::ErrorTitle, State.LangCode),
+                arealyx::MessageText(ShownText::ResolutionNotPositiveMessage, State.LangCode));
             return;
         }
 
@@ -53,9 +51,9 @@ void TForm1::btnCalcClick()
         Edit2->setText(arealyx::FormatGeneral(results.HeightValue, point));
         Edit3->setText(arealyx::FormatGeneral(results.WidthValue, point));
         Edit4->setText(arealyx::FormatGeneral(results.PerimeterValue, point));
-        // Long results show their leading digits, not their tail.
+        // Long results show their leading digits; the tool tip shows the whole value.
         for (QLineEdit* result : {Edit1, Edit2, Edit3, Edit4})
             result->setCursorPosition(0);
-    }
+    });
     SetStatusText(4, ZoomText());
 }

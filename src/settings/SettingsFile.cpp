@@ -3,11 +3,9 @@
 #include "app/Unit1.h"
 
 #include "core/Color.h"
-#include "core/UserError.h"
 #include "core/i18n/Languages.h"
 #include "core/settings/Settings.h"
 
-#include <QApplication>
 #include <QDir>
 
 void TForm1::LoadSettings()
@@ -41,10 +39,6 @@ void TForm1::SaveSettings()
 {
     const arealyx::Settings current{State.CurFillColor, State.CurPenColor,   State.LangCode,
                                     State.CurPenWidth,  State.AutoPosterize, State.UnitIndex};
-    try {
-        arealyx::WriteSettings(arealyx::SettingsFilePath(State.StartDir), current);
-    } catch (const arealyx::UserError& e) {
-        // The window closes all the same; the file on disk is left as it was.
-        ShowMessage(QApplication::applicationName(), e.message());
-    }
+    // The window closes all the same; on failure the file on disk is left as it was.
+    RunCommand([&] { arealyx::WriteSettings(arealyx::SettingsFilePath(State.StartDir), current); });
 }

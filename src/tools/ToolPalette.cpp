@@ -166,16 +166,22 @@ Tool* TForm1::CurrentTool() const
 
 void TForm1::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
-    if (Tool* tool = CurrentTool()) tool->MouseDown(button, shift, x, y);
+    RunCommand([&] {
+        if (Tool* tool = CurrentTool()) tool->MouseDown(button, shift, x, y);
+    });
 }
 
 void TForm1::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y)
 {
     ShowPointerPosition(x, y);
-    if (Tool* tool = CurrentTool()) tool->MouseMove(buttons, shift, x, y);
+    RunCommand([&] {
+        if (Tool* tool = CurrentTool()) tool->MouseMove(buttons, shift, x, y);
+    });
 }
 
 void TForm1::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
-    if (Tool* tool = CurrentTool()) tool->MouseUp(button, shift, x, y);
+    RunCommand([&] {
+        if (Tool* tool = CurrentTool()) tool->MouseUp(button, shift, x, y);
+    });
 }

@@ -177,6 +177,13 @@ private slots:
                                                    "Die Auflosung muss grosser als 0 dpi sein.",
                                                    "La resolution doit etre superieure a 0 dpi."}
                                     << QString();
+        QTest::newRow("replace file")
+            << S::ReplaceFileQuestion
+            << QStringList{"%1 already exists.\nDo you want to replace it?",
+                           "%1 уже существует.\nЗаменить его?", "%1 вже існує.\nЗамінити його?",
+                           "%1 existiert bereits.\nMöchten Sie die Datei ersetzen?",
+                           "%1 existe déjà.\nVoulez-vous le remplacer ?"}
+            << QString();
     }
     void shownTexts()
     {
@@ -186,8 +193,12 @@ private slots:
         for (int language = 0; language < kLanguageCount; ++language)
             QCOMPARE(LocalizedText(id, QString::fromLatin1(kLanguages[language].code)),
                      std::optional<QString>(texts[language]));
-        for (const QString unknown : {"ENG", "", "Rus", "en"})
+        for (const QString unknown : {"ENG", "", "Rus", "en"}) {
             QCOMPARE(LocalizedText(id, unknown), std::nullopt);
+            // A message box falls back to English rather than hiding a failure.
+            QCOMPARE(MessageText(id, unknown), texts[0]);
+        }
+        QCOMPARE(MessageText(id, QStringLiteral("ger")), texts[3]);
         const auto expectedBuiltIn =
             builtIn.isNull() ? std::nullopt : std::optional<QString>(builtIn);
         QCOMPARE(ShownBuiltInText(id), expectedBuiltIn);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -40,6 +41,49 @@ QByteArray GreyJpeg(int width, int height)
     while (c.next_scanline < c.image_height) {
         for (int x = 0; x < width; ++x)
             row[x] = static_cast<JSAMPLE>(x * 4 + c.next_scanline * 2);
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    QByteArray bytes(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+    std::free(out);
+    jpeg_destroy_compress(&c);
+    return bytes;
+}
+
+// Five 16-pixel stripes of red, green, blue, white and black as a four-ink JPEG, the way print
+// and scanning software write them: with an Adobe marker the inks are stored inverted.
+const QRgb kStripeColours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+                               qRgb(255, 255, 255), qRgb(0, 0, 0)};
+
+QByteArray CmykJpeg(J_COLOR_SPACE stored, bool adobe)
+{
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = 80;
+    c.image_height = 16;
+    c.input_components = 4;
+    c.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&c);
+    jpeg_set_colorspace(&c, stored);
+    c.write_Adobe_marker = adobe;
+    jpeg_set_quality(&c, 100, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(80 * 4);
+    for (int x = 0; x < 80; ++x) {
+        const QRgb colour = kStripeColours[x / 16];
+        const int k = 255 - std::max({qRed(colour), qGreen(colour), qBlue(colour)});
+        const int ink[4] = {255 - qRed(colour) - k, 255 - qGreen(colour) - k,
+                            255 - qBlue(colour) - k, k};
+        for (int i = 0; i < 4; ++i)
+            row[x * 4 + i] = static_cast<JSAMPLE>(adobe ? 255 - ink[i] : ink[i]);
+    }
+    while (c.next_scanline < c.image_height) {
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&c, rows, 1);
     }
@@ -222,6 +266,33 @@ private slots:
                 QVERIFY(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p));
                 QVERIFY(std::abs(qRed(p) - (x * 4 + y * 2)) <= 2);
             }
+    }
+
+    void cmykJpegOpensAsRgb_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("adobe");
+        QTest::newRow("CMYK, Adobe inverted") << int(JCS_CMYK) << true;
+        QTest::newRow("YCCK, Adobe inverted") << int(JCS_YCCK) << true;
+        QTest::newRow("CMYK, plain") << int(JCS_CMYK) << false;
+    }
+    void cmykJpegOpensAsRgb()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, adobe);
+        const OpenedPicture opened = OpenPictureFile(
+            WriteFile(dir_, "cmyk.jpg", CmykJpeg(static_cast<J_COLOR_SPACE>(stored), adobe)));
+        QCOMPARE(opened.picture.format.bitsPerPixel, 24);
+        QCOMPARE(opened.picture.pixels.size(), QSize(80, 16));
+        QVERIFY(AllOpaque(opened.picture.pixels));
+        for (int stripe = 0; stripe < 5; ++stripe) {
+            const QRgb got = opened.picture.pixels.pixel(stripe * 16 + 8, 8);
+            const QRgb want = kStripeColours[stripe];
+            QVERIFY2(std::abs(qRed(got) - qRed(want)) <= 6 &&
+                         std::abs(qGreen(got) - qGreen(want)) <= 6 &&
+                         std::abs(qBlue(got) - qBlue(want)) <= 6,
+                     qPrintable(QStringLiteral("stripe %1: %2").arg(stripe).arg(got, 0, 16)));
+        }
     }
 
     void jpegWithoutEndMarkerOpens()

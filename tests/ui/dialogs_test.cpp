@@ -1,4 +1,5 @@
 // The options dialog with the unit, the rulers' offsets, the help and about windows and the links.
+#include "app/TSplashForm.h"
 #include "app/Unit1.h"
 #include "core/i18n/HelpTexts.h"
 #include "dialogs/TAboutForm.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -313,6 +315,60 @@ private slots:
         QCOMPARE(opened, QList<QUrl>({QUrl(arealyx::HomeUrl()), QUrl(arealyx::DonateUrl())}));
         QVERIFY(opened[0].host().endsWith(QStringLiteral("example.org")));
         QVERIFY(!form.mnuTarvelo->icon().isNull());
+    }
+
+    void messageBoxes_data()
+    {
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("message, long title") << false << "Помилка сканування пристрою";
+        QTest::newRow("question") << true << "Save image";
+    }
+    void messageBoxes()
+    {
+        QFETCH(bool, question);
+        QFETCH(QString, title);
+        TForm1 form;
+        form.show();
+        QMessageBox::Icon icon = QMessageBox::Warning;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        int width = 0;
+        WhenModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) {
+                modal->close();
+                return;
+            }
+            icon = box->icon();
+            buttons = box->standardButtons();
+            defaultButton = box->standardButton(box->defaultButton());
+            width = box->width();
+            box->button(question ? QMessageBox::Yes : QMessageBox::Ok)->click();
+        });
+        bool answer = false;
+        if (question)
+            answer = form.AskQuestion(title, QStringLiteral("x"));
+        else
+            form.ShowMessage(title, QStringLiteral("Error scan."));
+        QCOMPARE(icon, QMessageBox::NoIcon);
+        QCOMPARE(buttons, question ? QMessageBox::Yes | QMessageBox::No
+                                   : QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(defaultButton, question ? QMessageBox::No : QMessageBox::Ok);
+        QCOMPARE(answer, question);
+        // Room for the whole title beside the title bar's own buttons.
+        QVERIFY2(width > QFontMetrics(form.font()).horizontalAdvance(title) + 100,
+                 qPrintable(QString::number(width)));
+    }
+
+    void splashIsPaintedBeforeTheWindowIsBuilt()
+    {
+        TSplashForm splash;
+        splash.ShowPainted();
+        QVERIFY(splash.Painted());
+        QVERIFY(splash.isVisible());
+        splash.KeepUpFor(300);
+        QVERIFY(splash.isVisible());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "ui/ScratchDirectory.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSpinBox>
@@ -130,6 +131,60 @@ private slots:
         form.State.LangCode = QStringLiteral("ger");
         form.btnCalcClick();
         QCOMPARE(shown, QStringList({"Fehler", "Die Auflosung muss grosser als 0 dpi sein."}));
+
+        // An unrecognised language still reports the failure, in English.
+        shown.clear();
+        form.State.LangCode = QStringLiteral("xyz");
+        form.btnCalcClick();
+        QCOMPARE(shown, QStringList({"Error", "The resolution must be greater than 0 dpi."}));
+    }
+
+    void longResultsCanBeReadWhole()
+    {
+        TForm1 form;
+        form.State.UnitIndex = 1;
+        // One filled pixel at 7 dpi: 3.6286... mm, far more digits than the field shows.
+        arealyx::Picture picture = DrawingWithFrames({40, 40}, {});
+        picture.pixels.setPixel(5, 5, qRgb(0, 255, 0));
+        InstallForTest(form, std::move(picture), 7);
+        form.btnCalcClick();
+        for (QLineEdit* result : {form.Edit1, form.Edit2, form.Edit3, form.Edit4}) {
+            QVERIFY(!result->text().isEmpty());
+            QCOMPARE(result->toolTip(), result->text());
+            QVERIFY(result->isReadOnly() && result->focusPolicy() != Qt::NoFocus);
+        }
+        QVERIFY(form.Edit4->text().size() > 12);
+        // A unit change clears the values, and their tips with them.
+        form.ApplyUnit(0);
+        QCOMPARE(form.Edit1->toolTip(), QString());
+    }
+
+    void unitLabelsHaveRoom_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("lang");
+        for (const char* lang : {"eng", "rus", "ukr", "ger", "fra"})
+            for (int unit : {0, 1, 2})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(lang).arg(unit)))
+                    << unit << QString::fromLatin1(lang);
+    }
+    void unitLabelsHaveRoom()
+    {
+        QFETCH(int, unit);
+        QFETCH(QString, lang);
+        TForm1 form;
+        form.State.LangCode = lang;
+        form.SetLanguage();
+        form.State.UnitIndex = unit;
+        form.ApplyUnit(unit);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (QLabel* label : {form.Label2, form.Label1, form.Label4, form.Label8})
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                     qPrintable(label->text()));
+        // The area's square mark sits after the unit, before the perimeter caption.
+        QVERIFY(form.Label3->x() >= form.Label2->geometry().right());
+        QVERIFY(form.labPerim->x() >= form.Label3->geometry().right());
     }
 };
 

@@ -4,9 +4,11 @@
 #include "tools/PictureView.h"
 #include "tools/RsRuler.h"
 #include "ui/ScratchDirectory.h"
+#include "ui/WhenModal.h"
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -96,7 +98,13 @@ private slots:
         bad.write(bytes);
         bad.close();
         Answer(form, bad.fileName());
-        QVERIFY_THROWS_EXCEPTION(arealyx::UserError, form.btnOpenClick());
+        QStringList messages;
+        form.ShowMessage = [&](const QString& t, const QString& m) { messages << t << m; };
+        // Through a real click: the failure is reported by the command, not thrown through Qt.
+        QTest::mouseClick(form.btnOpen, Qt::LeftButton);
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages[0], QStringLiteral("Error"));
+        QVERIFY(!messages[1].isEmpty());
         QCOMPARE(form.SpinEdit1->value(), 222);
         QCOMPARE(form.SpinEdit2->value(), 150);
         QCOMPARE(form.State.FileDpiX, 150);
@@ -125,6 +133,110 @@ private slots:
         form.SavePictureDialog1 = [=] { return TForm1::FileChoice{again, 1}; };
         form.btnSaveClick();
         QCOMPARE(arealyx::ReadBmpResolution(dir_.filePath("again.bmp")).dpiX, 300);
+    }
+
+    void saveAsksAboutTheNameItWrites_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("extension added") << "plan.jpg"
+                                         << "plan" << 0 << "plan.jpg" << true;
+        QTest::newRow("other entry's extension") << "plan.jpg.bmp"
+                                                 << "plan.jpg" << 1 << "plan.jpg.bmp" << true;
+        QTest::newRow("typed name exists, not written")
+            << "plan.bmp"
+            << "plan.bmp" << 0 << "plan.bmp.jpg" << false;
+    }
+    void saveAsksAboutTheNameItWrites()
+    {
+        QFETCH(QString, existing);
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
+        QFETCH(bool, asked);
+        QTemporaryDir dir;
+        const QByteArray kept("the user's own file");
+        QFile old(dir.filePath(existing));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(kept);
+        old.close();
+
+        TForm1 form;
+        InstallForTest(form, DrawingWithFrames({30, 20}, {QRect(2, 2, 9, 9)}), 300);
+        QStringList questions;
+        bool answer = false;
+        form.AskQuestion = [&](const QString& title, const QString& text) {
+            questions << title << text;
+            return answer;
+        };
+        // No goes back to the dialog; the second time the user cancels.
+        int dialogs = 0;
+        form.SavePictureDialog1 = [&]() -> std::optional<TForm1::FileChoice> {
+            if (++dialogs > 1) return std::nullopt;
+            return TForm1::FileChoice{dir.filePath(typed), filter};
+        };
+        form.btnSaveClick();
+        if (asked) {
+            QCOMPARE(questions,
+                     QStringList({"Save image", written + " already exists.\nDo you want to "
+                                                          "replace it?"}));
+            QCOMPARE(dialogs, 2);
+            QFile file(dir.filePath(existing));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), kept);
+        } else {
+            QCOMPARE(questions, QStringList());
+        }
+
+        // Yes replaces the file, which then holds the picture.
+        answer = true;
+        dialogs = 0;
+        questions.clear();
+        form.btnSaveClick();
+        QCOMPARE(questions.isEmpty(), !asked && !QFile::exists(dir.filePath(written)));
+        QCOMPARE(arealyx::OpenPictureFile(dir.filePath(written)).picture.pixels.size(),
+                 QSize(30, 20));
+        if (!asked) {
+            QFile file(dir.filePath(existing));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), kept);
+        }
+    }
+
+    void realSaveDialogLeavesTheQuestionToTheSave()
+    {
+        QTemporaryDir dir;
+        TForm1 form;
+        InstallForTest(form, DrawingWithFrames({30, 20}, {}), 300);
+        arealyx::SavePictureFile(DrawingWithFrames({10, 10}, {}),
+                                 dir.filePath(QStringLiteral("plan.jpg")), 0, 0);
+        QStringList questions;
+        form.AskQuestion = [&](const QString&, const QString& text) {
+            questions << text;
+            return true;
+        };
+        bool confirmsItself = true;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == nullptr) {
+                modal->close();
+                return;
+            }
+            confirmsItself = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            if (confirmsItself) return dialog->reject();
+            dialog->selectFile(dir.filePath(QStringLiteral("plan")));
+            // The dialog's own accept, which would ask before replacing unless told not to.
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        form.btnSaveClick();
+        QVERIFY(!confirmsItself);
+        QCOMPARE(questions, QStringList({"plan.jpg already exists.\nDo you want to replace it?"}));
+        QCOMPARE(arealyx::OpenPictureFile(dir.filePath(QStringLiteral("plan.jpg")))
+                     .picture.pixels.size(),
+                 QSize(30, 20));
     }
 
     void trackBar_data()

@@ -54,6 +54,11 @@ constexpr ShownTextRow kRows[] = {
       "Роздільність має бути більшою за 0 dpi.", "Die Auflosung muss grosser als 0 dpi sein.",
       "La resolution doit etre superieure a 0 dpi."},
      nullptr},
+    {S::ReplaceFileQuestion,
+     {"%1 already exists.\nDo you want to replace it?", "%1 уже существует.\nЗаменить его?",
+      "%1 вже існує.\nЗамінити його?", "%1 existiert bereits.\nMöchten Sie die Datei ersetzen?",
+      "%1 existe déjà.\nVoulez-vous le remplacer ?"},
+     nullptr},
 };
 
 constexpr std::array<HelpPage, kLanguageCount> kFrontHelpPages = {
@@ -64,7 +69,7 @@ constexpr bool RowsInOrder()
 {
     for (std::size_t i = 0; i < std::size(kRows); ++i)
         if (static_cast<std::size_t>(kRows[i].id) != i) return false;
-    return std::size(kRows) == static_cast<std::size_t>(S::ResolutionNotPositiveMessage) + 1;
+    return std::size(kRows) == static_cast<std::size_t>(S::ReplaceFileQuestion) + 1;
 }
 static_assert(RowsInOrder());
 
@@ -80,6 +85,12 @@ std::optional<QString> LocalizedText(ShownText text, const QString& langCode)
     const auto language = LanguageIndex(langCode);
     if (!language) return std::nullopt;
     return QString::fromUtf8(Row(text).texts[static_cast<std::size_t>(*language)]);
+}
+
+QString MessageText(ShownText text, const QString& langCode)
+{
+    if (const std::optional<QString> localized = LocalizedText(text, langCode)) return *localized;
+    return *LocalizedText(text, QStringLiteral("eng"));
 }
 
 std::optional<QString> ShownBuiltInText(ShownText text)

@@ -19,11 +19,16 @@ enum class ShownText {
     ScanFailedMessage,
     NoScannerMessage,
     ResolutionNotPositiveMessage, // the measurement refuses a resolution of 0 dpi or less
+    ReplaceFileQuestion,          // the save asks before it replaces a file; %1 is its name
 };
 
 // The text for langCode; nullopt for an unrecognised code, which then shows nothing new: a
 // caption keeps its built-in text, a status panel what it had, and a message box is not shown.
 std::optional<QString> LocalizedText(ShownText text, const QString& langCode);
+
+// The text of a message box or question: as LocalizedText, but an unrecognised code gives the
+// English text, so a failure is never hidden behind a missing translation.
+QString MessageText(ShownText text, const QString& langCode);
 
 // The text a window carries before any language is applied; nullopt for status texts and
 // message boxes, which have none.

@@ -147,6 +147,27 @@ void TermDestination(j_compress_ptr cinfo)
     WriteOut(cinfo, kBufferSize - cinfo->dest->free_in_buffer);
 }
 
+// Converts a row of CMYK pixels in place into the BGRX bytes of Format_RGB32. Files with an
+// Adobe marker (Photoshop and most others) store the four inks inverted.
+void CmykToBgrx(JSAMPROW row, JDIMENSION width, bool adobeInverted)
+{
+    const auto scale = [](int a, int b) { return static_cast<JSAMPLE>((a * b + 127) / 255); };
+    for (JDIMENSION x = 0; x < width; ++x) {
+        JSAMPLE* p = row + 4 * x;
+        int c = p[0], m = p[1], y = p[2], k = p[3];
+        if (!adobeInverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        p[0] = scale(y, k); // blue
+        p[1] = scale(m, k); // green
+        p[2] = scale(c, k); // red
+        p[3] = 255;
+    }
+}
+
 struct Decoding {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
@@ -170,7 +191,10 @@ bool RunDecoding(Decoding& d)
     // Before libjpeg allocates its own buffers for the picture.
     CheckPictureSize(d.cinfo.image_width, d.cinfo.image_height, d.fileName);
     d.grey = d.cinfo.jpeg_color_space == JCS_GRAYSCALE;
-    d.cinfo.out_color_space = JCS_EXT_BGRX; // the byte order of Format_RGB32
+    // Four-channel files from print and scanning software come as CMYK (YCCK compressed):
+    // libjpeg hands out CMYK, which is turned into RGB in the picture's own rows.
+    const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+    d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX; // BGRX: the bytes of Format_RGB32
     jpeg_start_decompress(&d.cinfo);
     d.pixels = NewPicturePixels(static_cast<int>(d.cinfo.output_width),
                                 static_cast<int>(d.cinfo.output_height), d.fileName);
@@ -182,6 +206,9 @@ bool RunDecoding(Decoding& d)
         for (int i = 0; i < count; ++i)
             rows[i] = bits + (d.cinfo.output_scanline + i) * stride;
         jpeg_read_scanlines(&d.cinfo, rows, static_cast<JDIMENSION>(count));
+        if (cmyk)
+            for (int i = 0; i < count; ++i)
+                CmykToBgrx(rows[i], d.cinfo.output_width, d.cinfo.saw_Adobe_marker);
     }
     jpeg_finish_decompress(&d.cinfo);
     return true;

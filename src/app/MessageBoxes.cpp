@@ -1,0 +1,62 @@
+#include "app/MessageBoxes.h"
+
+#include "app/Unit1.h"
+#include "core/ErrorMessage.h"
+#include "core/i18n/ShownTexts.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QSpacerItem>
+
+namespace {
+
+// Room for the title bar's icon and buttons beside the title text.
+constexpr int kTitleBarExtras = 140;
+
+void FitTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int width =
+        QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+int RunBox(QWidget* parent, const QString& title, const QString& text,
+           QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, buttons, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setDefaultButton(defaultButton);
+    FitTitle(box);
+    return box.exec();
+}
+
+} // namespace
+
+void ShowMessageBox(QWidget* parent, const QString& title, const QString& text)
+{
+    RunBox(parent, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text)
+{
+    return RunBox(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+bool TForm1::RunCommand(const std::function<void()>& body)
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        ShowMessage(arealyx::MessageText(arealyx::ShownText::ErrorTitle, State.LangCode),
+                    arealyx::CurrentErrorMessage());
+        return false;
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The program's message box: the text, an OK button and no icon. It is wide enough for its
+// title, which window managers otherwise cut short over a short message.
+void ShowMessageBox(QWidget* parent, const QString& title, const QString& text);
+
+// A question with Yes and No, No the default; true when the user answers Yes.
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text);
