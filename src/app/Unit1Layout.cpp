@@ -2,6 +2,7 @@
 #include "app/ColorSwatch.h"
 #include "app/Icons.h"
 #include "app/TSpinEdit.h"
+#include "app/TTrackBar.h"
 #include "app/Unit1.h"
 #include "i18n/Flags.h"
 #include "tools/PictureView.h"
@@ -140,7 +141,7 @@ void TForm1::BuildTopBars(QWidget* parent)
     Label5 = Label(Panel3, "Label5", QStringLiteral("dpi"));
     labBrush = Label(Panel3, "labBrush", QStringLiteral("Калибровка"));
     labBrush->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TrackBar1 = Named(new QSlider(Qt::Horizontal, Panel3), "TrackBar1");
+    TrackBar1 = Named(new TTrackBar(Panel3), "TrackBar1");
     TrackBar1->setRange(1, 1000);
     TrackBar1->setValue(100);
     TrackBar1->setPageStep(5);
