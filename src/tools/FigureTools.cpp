@@ -51,21 +51,6 @@ void FigureTool::CancelDrag()
 void FigureTool::Draw(arealyx::PenMode mode)
 {
     const WorkspaceState& state = form_.State;
-    const QPainterPath path = Path({state.FigX1, state.FigY1}, {state.FigX2, state.FigY2});
-    arealyx::StrokePath(form_.Picture1.pixels, path, {state.CurPenColor, width_}, mode);
-}
-
-QPainterPath LineTool::Path(QPoint start, QPoint end) const
-{
-    return arealyx::LinePath(start, end);
-}
-
-QPainterPath RectangleTool::Path(QPoint start, QPoint end) const
-{
-    return arealyx::RectanglePath(start, end);
-}
-
-QPainterPath EllipseTool::Path(QPoint start, QPoint end) const
-{
-    return arealyx::EllipsePath(start, end);
+    Figure()(form_.Picture1.pixels, {state.FigX1, state.FigY1}, {state.FigX2, state.FigY2},
+             {state.CurPenColor, width_}, mode);
 }

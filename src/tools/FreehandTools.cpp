@@ -31,6 +31,13 @@ void FreehandTool::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, i
     form_.RecordSnapshot();
 }
 
+void FreehandTool::CancelDrag()
+{
+    // The picture is about to be replaced: the stroke ends here rather than going on over the
+    // restored picture. What it drew so far was never recorded and goes with the old picture.
+    stroking_ = false;
+}
+
 arealyx::Color PenTool::StrokeColor() const
 {
     return form_.State.CurPenColor;
