@@ -86,7 +86,7 @@ void TForm1::btnOpenClick()
     // Read and decode first: a file that fails changes nothing in the window.
     arealyx::OpenedPicture opened = arealyx::OpenWorkingPicture(choice->path, State.AutoPosterize);
 
-    State.ZoomFactor = 1.0;
+    State.ZoomPercent = 100;
     State.FileDpiX = opened.fileDpiX;
     State.FileDpiY = opened.fileDpiY;
     SpinEdit1->setValue(opened.dpiX);

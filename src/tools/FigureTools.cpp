@@ -6,7 +6,7 @@
 void FigureTool::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
     if (button != Qt::LeftButton || form_.Picture1.isNull()) return;
-    const double zoom = form_.State.ZoomFactor;
+    const double zoom = form_.State.ZoomFactor();
     width_ = arealyx::PenWidthOnImage(form_.State.CurPenWidth, zoom);
     const QPoint start = arealyx::DrawnPoint({x, y}, zoom);
     form_.State.FigX1 = form_.State.FigX2 = start.x();
@@ -19,7 +19,7 @@ void FigureTool::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int 
     WorkspaceState& state = form_.State;
     if (!(buttons & Qt::LeftButton) || !state.RubberBanding) return;
     Draw(arealyx::PenMode::NotXor); // wipes the previous rubber band
-    const QPoint end = arealyx::DrawnPoint({x, y}, state.ZoomFactor);
+    const QPoint end = arealyx::DrawnPoint({x, y}, state.ZoomFactor());
     state.FigX2 = end.x();
     state.FigY2 = end.y();
     Draw(arealyx::PenMode::NotXor);

@@ -122,21 +122,21 @@ private slots:
     // Under zoom the tip offset and the width are divided by the zoom factor.
     void penUnderZoom_data()
     {
-        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("zoom"); // percent
         QTest::addColumn<int>("width");
         QTest::addColumn<QPoint>("from"); // pointer positions in displayed pixels
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<QPoint>("start"); // the image pixels they draw at
         QTest::addColumn<QPoint>("end");
         QTest::addColumn<int>("thickness");
-        QTest::newRow("0.8") << 0.8 << 5 << QPoint(40, 60) << QPoint(80, 60) << QPoint(61, 86)
+        QTest::newRow("80 %") << 80 << 5 << QPoint(40, 60) << QPoint(80, 60) << QPoint(61, 86)
                               << QPoint(111, 86) << 6;
-        QTest::newRow("2.2") << 2.2 << 1 << QPoint(66, 176) << QPoint(220, 176) << QPoint(34, 84)
+        QTest::newRow("220 %") << 220 << 1 << QPoint(66, 176) << QPoint(220, 176) << QPoint(34, 84)
                                << QPoint(104, 84) << 1;
     }
     void penUnderZoom()
     {
-        QFETCH(double, zoom);
+        QFETCH(int, zoom);
         QFETCH(int, width);
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
@@ -145,8 +145,8 @@ private slots:
         QFETCH(int, thickness);
         const auto form = Window(kPen, width, arealyx::kBlack);
         QVERIFY(form);
-        form->State.ZoomFactor = zoom;
-        form->Image1->SetZoom(zoom);
+        form->State.ZoomPercent = zoom;
+        form->Image1->SetZoom(form->State.ZoomFactor());
         Drag(*form, Qt::LeftButton, {from, to}, to);
         QCOMPARE(At(*form, start), 0u);
         QCOMPARE(At(*form, end), 0u);
