@@ -54,16 +54,18 @@ double Centimetres(double pixels, int dpi)
 }
 
 // Both rulers start at the length scrolled away, to within one displayed pixel.
-void VerifyOffsets(const TForm1& form, int dpiX, int dpiY)
+bool OffsetsFollowScroll(const TForm1& form, int dpiX, int dpiY)
 {
     const double zoom = form.State.ZoomFactor();
     const QPoint scroll = ScrollPosition(form);
-    QVERIFY2(std::abs(form.RsRuler1->Offset() - Centimetres(scroll.x() / zoom, dpiX)) <=
-                 Centimetres(1 / zoom, dpiX),
-             qPrintable(QStringLiteral("horizontal offset %1").arg(form.RsRuler1->Offset())));
-    QVERIFY2(std::abs(form.RsRuler2->Offset() - Centimetres(scroll.y() / zoom, dpiY)) <=
-                 Centimetres(1 / zoom, dpiY),
-             qPrintable(QStringLiteral("vertical offset %1").arg(form.RsRuler2->Offset())));
+    const double errorX = form.RsRuler1->Offset() - Centimetres(scroll.x() / zoom, dpiX);
+    const double errorY = form.RsRuler2->Offset() - Centimetres(scroll.y() / zoom, dpiY);
+    if (std::abs(errorX) <= Centimetres(1 / zoom, dpiX) &&
+        std::abs(errorY) <= Centimetres(1 / zoom, dpiY))
+        return true;
+    qWarning("scrolled to (%d, %d): the offsets are off by %g and %g cm", scroll.x(), scroll.y(),
+             errorX, errorY);
+    return false;
 }
 
 } // namespace
@@ -153,13 +155,13 @@ private slots:
         TForm1 form;
         OpenForZoom(form, {2000, 2000});
         ScrollTo(form, {300, 200});
-        VerifyOffsets(form, 300, 150);
+        QVERIFY(OffsetsFollowScroll(form, 300, 150));
         const double offset1 = form.RsRuler1->Offset();
         QVERIFY(offset1 > 0);
         ClickPicture(form, QStringLiteral("L"));
         QCOMPARE(ScrollPosition(form), QPoint(300, 200));
         QVERIFY(form.RsRuler1->Offset() < offset1);
-        VerifyOffsets(form, 300, 150);
+        QVERIFY(OffsetsFollowScroll(form, 300, 150));
         ClickPicture(form, QStringLiteral("RRRRRR"));
         QCOMPARE(ScrollPosition(form), QPoint(0, 0)); // the 10 % view fits: no range left
         QCOMPARE(form.RsRuler1->Offset(), 0.0);
@@ -194,19 +196,19 @@ private slots:
         QPainter(&picture.pixels).fillRect(figure, QColor(0, 255, 0));
         ScrollTo(form, {50, 50});
         InstallForTest(form, std::move(picture), dpi);
-        VerifyOffsets(form, dpi, dpi); // opening scrolls home
+        QVERIFY(OffsetsFollowScroll(form, dpi, dpi)); // opening scrolls home
 
         ScrollTo(form, {150, 90});
-        VerifyOffsets(form, dpi, dpi);
+        QVERIFY(OffsetsFollowScroll(form, dpi, dpi));
         QTest::mouseClick(form.btnZoom, Qt::LeftButton);
         ClickPicture(form, clicks);
         QCOMPARE(form.State.ZoomPercent, percent);
-        VerifyOffsets(form, dpi, dpi);
+        QVERIFY(OffsetsFollowScroll(form, dpi, dpi));
         QTest::mouseClick(form.btnHand, Qt::LeftButton);
         QTest::mousePress(form.Image1, Qt::LeftButton, {}, {100, 100});
         QTest::mouseMove(form.Image1, {60, 70});
         QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, {60, 70});
-        VerifyOffsets(form, dpi, dpi);
+        QVERIFY(OffsetsFollowScroll(form, dpi, dpi));
 
         const double zoom = form.State.ZoomFactor();
         const double pixel = Centimetres(1 / zoom, dpi); // one displayed pixel
@@ -235,6 +237,17 @@ private slots:
         const QPointF span = onRulers[1] - onRulers[0];
         QVERIFY(std::abs(QLocale().toDouble(form.Edit3->text()) - span.x()) <= pixel);
         QVERIFY(std::abs(QLocale().toDouble(form.Edit2->text()) - span.y()) <= pixel);
+    }
+
+    // Ruler position p lies over view position p: the numbering stands over the pixels it names.
+    void rulersLieAlongTheView()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint view = form.ScrollBox1->viewport()->mapTo(&form, QPoint(0, 0));
+        QCOMPARE(form.RsRuler1->mapTo(&form, QPoint(0, 0)).x(), view.x());
+        QCOMPARE(form.RsRuler2->mapTo(&form, QPoint(0, 0)).y(), view.y());
     }
 
     void readout_data()
@@ -358,7 +371,7 @@ private slots:
         QCOMPARE(QPoint(form.RsRuler1->HairLinePos(), form.RsRuler2->HairLinePos()), move - start);
         QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, move);
         // The numbering has followed the drag.
-        VerifyOffsets(form, 96, 96);
+        QVERIFY(OffsetsFollowScroll(form, 96, 96));
         QVERIFY(form.Picture1.pixels == before);
     }
 
