@@ -1,6 +1,5 @@
 // Making a new picture the working one: what opening a file and acquiring a scan share.
 #include "app/Unit1.h"
-#include "core/Rounding.h"
 #include "tools/PictureView.h"
 
 #include <QAction>
@@ -11,8 +10,8 @@
 
 QString TForm1::ZoomText() const
 {
-    return btnZoom->toolTip() + QLatin1Char('=') +
-           QString::number(arealyx::RoundHalfEven(State.ZoomFactor * 100)) + QLatin1Char('%');
+    return btnZoom->toolTip() + QLatin1Char('=') + QString::number(State.ZoomPercent) +
+           QLatin1Char('%');
 }
 
 void TForm1::RepaintImage()
@@ -26,7 +25,7 @@ void TForm1::InstallPicture(arealyx::Picture picture)
     State.ImageWidth = Picture1.width();
     State.ImageHeight = Picture1.height();
     Image1->SetPicture(&Picture1.pixels);
-    Image1->SetZoom(State.ZoomFactor);
+    Image1->SetZoom(State.ZoomFactor());
     Image1->show();
     btnCalc->setEnabled(true);
     btnSave->setEnabled(true);

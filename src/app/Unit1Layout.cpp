@@ -2,6 +2,7 @@
 #include "app/ColorSwatch.h"
 #include "app/Icons.h"
 #include "app/TSpinEdit.h"
+#include "app/TTrackBar.h"
 #include "app/Unit1.h"
 #include "i18n/Flags.h"
 #include "tools/PictureView.h"
@@ -141,7 +142,7 @@ void TForm1::BuildTopBars(QWidget* parent)
     Label5 = Label(Panel3, "Label5", QStringLiteral("dpi"));
     labBrush = Label(Panel3, "labBrush", QStringLiteral("Калибровка"));
     labBrush->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    TrackBar1 = Named(new QSlider(Qt::Horizontal, Panel3), "TrackBar1");
+    TrackBar1 = Named(new TTrackBar(Panel3), "TrackBar1");
     TrackBar1->setRange(1, 1000);
     TrackBar1->setValue(100);
     TrackBar1->setPageStep(5);
@@ -297,7 +298,6 @@ void TForm1::BuildViewArea(QWidget* parent)
     topStrip->setContentsMargins(0, 0, 0, 0);
     topStrip->setSpacing(0);
     RsRulerCorner1 = Named(new TRsRulerCorner(Panel7), "RsRulerCorner1");
-    RsRulerCorner1->setFixedSize(25, 24);
     RsRuler1 = Named(new TRsRuler(TRsRuler::Direction::Top, Panel7), "RsRuler1");
     topStrip->addWidget(RsRulerCorner1);
     topStrip->addWidget(RsRuler1, 1);
@@ -315,7 +315,6 @@ void TForm1::BuildViewArea(QWidget* parent)
     leftStrip->setContentsMargins(0, 0, 0, 0);
     leftStrip->setSpacing(0);
     Shape1 = Panel(Panel8, "Shape1");
-    Shape1->setFixedHeight(3);
     RsRuler2 = Named(new TRsRuler(TRsRuler::Direction::Left, Panel8), "RsRuler2");
     leftStrip->addWidget(Shape1);
     leftStrip->addWidget(RsRuler2, 1);
@@ -333,6 +332,11 @@ void TForm1::BuildViewArea(QWidget* parent)
     ScrollBox1->setWidget(Image1);
     Image1->hide();
     lower->addWidget(ScrollBox1, 1);
+    // The filler and the corner take up the scroll box's frame, so ruler position p lies exactly
+    // over view position p and the numbering names the pixels under it.
+    Shape1->setFixedHeight(ScrollBox1->frameWidth());
+    RsRulerCorner1->setFixedSize(Panel8->maximumWidth() + ScrollBox1->frameWidth(),
+                                 Panel7->maximumHeight());
     column->addLayout(lower, 1);
 }
 

@@ -15,7 +15,9 @@ struct WorkspaceState {
     int AutoPosterize = 1;
     int UnitIndex = 0;
 
-    double ZoomFactor = 0;
+    // The zoom level in whole percent, 0 before the first picture; the factor is derived from it.
+    int ZoomPercent = 0;
+    double ZoomFactor() const { return ZoomPercent / 100.0; }
     int ImageWidth = 0;
     int ImageHeight = 0;
 

@@ -1,7 +1,5 @@
 #include "core/Units.h"
 
-#include "core/Rounding.h"
-
 namespace arealyx {
 
 namespace {
@@ -13,9 +11,6 @@ constexpr MeasureUnit kUnits[kUnitCount] = {
     {"mm", "mm", RulerUnit::ruMilli, kCentimetresPerInch * 10},
     {"inch", "in", RulerUnit::ruInch, 1.0},
 };
-
-// The screen is taken to have this many centimetres per pixel.
-constexpr double kCentimetresPerScreenPixel = 0.0264;
 
 } // namespace
 
@@ -46,20 +41,10 @@ QStringList UnitListItems()
     return items;
 }
 
-double RulerOffset(double scrollPosition, double rulerScale, RulerUnit unit)
+double RulerLength(double pixels, double rulerScale, double screenPixelsPerInch, RulerUnit unit)
 {
-    // The view keeps the scale at 4 % or more; anything else would divide by nothing.
-    if (!(rulerScale > 0)) return 0;
-    const double centimetres = scrollPosition * kCentimetresPerScreenPixel / rulerScale * 100;
-    switch (unit) {
-    case RulerUnit::ruCenti:
-        return static_cast<double>(RoundHalfEven(centimetres * 10)) / 10;
-    case RulerUnit::ruMilli:
-        return static_cast<double>(RoundHalfEven(centimetres * 100)) / 10;
-    case RulerUnit::ruInch:
-        return static_cast<double>(RoundHalfEven(centimetres * 10 / kCentimetresPerInch)) / 10;
-    }
-    return 0;
+    if (!(rulerScale > 0) || !(screenPixelsPerInch > 0)) return 0;
+    return pixels * 100 / rulerScale / screenPixelsPerInch * RulerUnitPerInch(unit);
 }
 
 } // namespace arealyx

@@ -28,8 +28,10 @@ std::optional<MeasureUnit> UnitFromIndex(int unitIndex);
 // The options window's unit list, in the order of UnitIndex.
 QStringList UnitListItems();
 
-// The ruler's offset for a scroll position of scrollPosition screen pixels at a ruler scale of
-// rulerScale percent: the scrolled distance in the ruler's unit, to one decimal.
-double RulerOffset(double scrollPosition, double rulerScale, RulerUnit unit);
+// The length, in the ruler's unit, of `pixels` screen pixels on a ruler at a scale of `rulerScale`
+// percent: pixels x 100 / scale / screenPixelsPerInch inches. 0 without a positive scale or
+// screen resolution. The ruler's numbering, its offset and the pointer read-out all use it, so
+// they agree.
+double RulerLength(double pixels, double rulerScale, double screenPixelsPerInch, RulerUnit unit);
 
 } // namespace arealyx

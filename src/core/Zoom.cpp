@@ -1,31 +1,20 @@
 #include "core/Zoom.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace arealyx {
 
-namespace {
-
-// Extended precision on purpose: the borderline levels depend on it (see the header).
-constexpr long double kZoomStep = 0.2L;
-constexpr long double kZoomOutFloor = 0.4L;
-constexpr long double kZoomInCeiling = 2.0L;
-constexpr double kSmallestZoom = 0.1;
-
-} // namespace
-
-double ZoomIn(double zoomFactor)
+int ZoomIn(int percent)
 {
-    const long double factor = zoomFactor;
-    if (factor < kZoomStep) return static_cast<double>(kZoomStep);
-    if (factor < kZoomInCeiling) return static_cast<double>(factor + kZoomStep);
-    return zoomFactor;
+    const auto next = std::upper_bound(std::begin(kZoomLevels), std::end(kZoomLevels), percent);
+    return next == std::end(kZoomLevels) ? percent : *next;
 }
 
-double ZoomOut(double zoomFactor)
+int ZoomOut(int percent)
 {
-    const long double factor = zoomFactor;
-    if (factor > kZoomOutFloor) return static_cast<double>(factor - kZoomStep);
-    if (factor > kZoomStep) return kSmallestZoom;
-    return zoomFactor;
+    const auto below = std::lower_bound(std::begin(kZoomLevels), std::end(kZoomLevels), percent);
+    return below == std::begin(kZoomLevels) ? percent : *std::prev(below);
 }
 
 } // namespace arealyx

@@ -2,14 +2,15 @@
 
 namespace arealyx {
 
-// The zoom tool's level steps: 10, 20, 40, ..., 220 %. The step constants are held, compared and
-// added in x87 extended precision and the result stored as a double, which is what decides the
-// borderline levels (the factor after 180 % lies just under 2, so one more step reaches 220 %).
+// The zoom tool's levels in whole percent: 10, 20, 40, 60, ..., 220. The level is held as an
+// integer so every path through the table lands on a level of the table; the zoom factor the
+// tools use is the level divided by 100.
+inline constexpr int kZoomLevels[] = {10, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220};
 
-// One step in: below 0.2 to 0.2, below 2 by 0.2 more, otherwise unchanged.
-double ZoomIn(double zoomFactor);
+// One step in: the next level of the table above `percent`; at or beyond the last it stays.
+int ZoomIn(int percent);
 
-// One step out: above 0.4 by 0.2 less, above 0.2 to 0.1, otherwise unchanged.
-double ZoomOut(double zoomFactor);
+// One step out: the next level of the table below `percent`; at or below the first it stays.
+int ZoomOut(int percent);
 
 } // namespace arealyx

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <utility>
 
 using arealyx::ShownText;
 
@@ -52,10 +53,11 @@ void TForm1::UpdateRulerOffsets()
 {
     const std::optional<arealyx::MeasureUnit> measure = arealyx::UnitFromIndex(State.UnitIndex);
     if (!measure) return;
-    RsRuler1->SetOffset(arealyx::RulerOffset(ScrollBox1->horizontalScrollBar()->value(),
-                                             RsRuler1->Scale(), measure->rulerUnit));
-    RsRuler2->SetOffset(arealyx::RulerOffset(ScrollBox1->verticalScrollBar()->value(),
-                                             RsRuler2->Scale(), measure->rulerUnit));
+    // Each ruler starts at the length scrolled away, measured by its own scale.
+    for (auto [ruler, scrollBar] : {std::pair{RsRuler1, ScrollBox1->horizontalScrollBar()},
+                                    std::pair{RsRuler2, ScrollBox1->verticalScrollBar()}})
+        ruler->SetOffset(arealyx::RulerLength(scrollBar->value(), ruler->Scale(),
+                                              ruler->ScreenPixelsPerInch(), measure->rulerUnit));
 }
 
 void TForm1::ScrollBox1ConstrainedResize()

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -53,4 +54,10 @@ void TForm1::ConnectShellCommands()
 
     ScrollBox1->installEventFilter(
         new ResizeWatcher([this] { ScrollBox1ConstrainedResize(); }, this));
+    // The rulers' numbering follows every scroll at once: scroll bars, the hand tool, a zoom that
+    // narrows the range, the scroll home of a newly opened picture.
+    connect(ScrollBox1->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            &TForm1::UpdateRulerOffsets);
+    connect(ScrollBox1->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TForm1::UpdateRulerOffsets);
 }

@@ -90,7 +90,7 @@ void TForm1::btnOpenClick()
         arealyx::OpenedPicture opened =
             arealyx::OpenWorkingPicture(choice->path, State.AutoPosterize);
 
-        State.ZoomFactor = 1.0;
+        State.ZoomPercent = 100;
         State.FileDpiX = opened.fileDpiX;
         State.FileDpiY = opened.fileDpiY;
         SpinEdit1->setValue(opened.dpiX);

@@ -11,7 +11,7 @@
 void FillTool::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
     if (button != Qt::LeftButton && button != Qt::RightButton) return;
-    const double zoom = form_.State.ZoomFactor;
+    const double zoom = form_.State.ZoomFactor();
     const QPoint seed = arealyx::PointerToPixel({x, y}, zoom) + arealyx::FillSeedOffset(zoom);
     QRect changed;
     if (button == Qt::RightButton) {

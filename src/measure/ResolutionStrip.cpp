@@ -9,12 +9,17 @@
 
 void TForm1::SpinEdit1Change()
 {
-    RsRuler1->SetScale(arealyx::RulerScale(SpinEdit1->value(), State.ZoomFactor));
+    RsRuler1->SetScale(arealyx::RulerScale(SpinEdit1->value(), State.ZoomPercent,
+                                           RsRuler1->ScreenPixelsPerInch()));
+    // The scrolled-away length reads differently at the new scale.
+    UpdateRulerOffsets();
 }
 
 void TForm1::SpinEdit2Change()
 {
-    RsRuler2->SetScale(arealyx::RulerScale(SpinEdit2->value(), State.ZoomFactor));
+    RsRuler2->SetScale(arealyx::RulerScale(SpinEdit2->value(), State.ZoomPercent,
+                                           RsRuler2->ScreenPixelsPerInch()));
+    UpdateRulerOffsets();
 }
 
 void TForm1::TrackBar1Change()

@@ -105,7 +105,7 @@ void TForm1::mnuScanClick()
 
     State.FileDpiX = resolution.dpiX;
     State.FileDpiY = resolution.dpiY;
-    State.ZoomFactor = 1.0;
+    State.ZoomPercent = 100;
     SpinEdit1->setValue(State.FileDpiX);
     SpinEdit2->setValue(State.FileDpiY);
     SpinEdit1Change();

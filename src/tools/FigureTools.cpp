@@ -6,7 +6,7 @@
 void FigureTool::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
     if (button != Qt::LeftButton || form_.Picture1.isNull()) return;
-    const double zoom = form_.State.ZoomFactor;
+    const double zoom = form_.State.ZoomFactor();
     width_ = arealyx::PenWidthOnImage(form_.State.CurPenWidth, zoom);
     const QPoint start = arealyx::DrawnPoint({x, y}, zoom);
     form_.State.FigX1 = form_.State.FigX2 = start.x();
@@ -19,7 +19,7 @@ void FigureTool::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int 
     WorkspaceState& state = form_.State;
     if (!(buttons & Qt::LeftButton) || !state.RubberBanding) return;
     Draw(arealyx::PenMode::NotXor); // wipes the previous rubber band
-    const QPoint end = arealyx::DrawnPoint({x, y}, state.ZoomFactor);
+    const QPoint end = arealyx::DrawnPoint({x, y}, state.ZoomFactor());
     state.FigX2 = end.x();
     state.FigY2 = end.y();
     Draw(arealyx::PenMode::NotXor);
@@ -51,21 +51,6 @@ void FigureTool::CancelDrag()
 void FigureTool::Draw(arealyx::PenMode mode)
 {
     const WorkspaceState& state = form_.State;
-    const QPainterPath path = Path({state.FigX1, state.FigY1}, {state.FigX2, state.FigY2});
-    arealyx::StrokePath(form_.Picture1.pixels, path, {state.CurPenColor, width_}, mode);
-}
-
-QPainterPath LineTool::Path(QPoint start, QPoint end) const
-{
-    return arealyx::LinePath(start, end);
-}
-
-QPainterPath RectangleTool::Path(QPoint start, QPoint end) const
-{
-    return arealyx::RectanglePath(start, end);
-}
-
-QPainterPath EllipseTool::Path(QPoint start, QPoint end) const
-{
-    return arealyx::EllipsePath(start, end);
+    Figure()(form_.Picture1.pixels, {state.FigX1, state.FigY1}, {state.FigX2, state.FigY2},
+             {state.CurPenColor, width_}, mode);
 }

@@ -3,7 +3,6 @@
 #include "core/draw/Drawing.h"
 #include "tools/Tool.h"
 
-#include <QPainterPath>
 #include <QPoint>
 
 // Line, rectangle and ellipse: a left-button drag shows the figure as a rubber band drawn in
@@ -18,7 +17,8 @@ public:
     void CancelDrag() override;
 
 protected:
-    virtual QPainterPath Path(QPoint start, QPoint end) const = 0;
+    using Stroke = void (*)(QImage&, QPoint, QPoint, arealyx::DrawingPen, arealyx::PenMode);
+    virtual Stroke Figure() const = 0;
 
 private:
     void Draw(arealyx::PenMode mode);
@@ -31,7 +31,7 @@ public:
     using FigureTool::FigureTool;
 
 protected:
-    QPainterPath Path(QPoint start, QPoint end) const override;
+    Stroke Figure() const override { return arealyx::StrokeLine; }
 };
 
 class RectangleTool : public FigureTool {
@@ -39,7 +39,7 @@ public:
     using FigureTool::FigureTool;
 
 protected:
-    QPainterPath Path(QPoint start, QPoint end) const override;
+    Stroke Figure() const override { return arealyx::StrokeRectangle; }
 };
 
 class EllipseTool : public FigureTool {
@@ -47,5 +47,5 @@ public:
     using FigureTool::FigureTool;
 
 protected:
-    QPainterPath Path(QPoint start, QPoint end) const override;
+    Stroke Figure() const override { return arealyx::StrokeEllipse; }
 };

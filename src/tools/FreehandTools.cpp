@@ -6,7 +6,7 @@
 void FreehandTool::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
     if (button != Qt::LeftButton || form_.Picture1.isNull()) return;
-    const double zoom = form_.State.ZoomFactor;
+    const double zoom = form_.State.ZoomFactor();
     pen_ = {StrokeColor(), arealyx::PenWidthOnImage(form_.State.CurPenWidth, zoom)};
     last_ = arealyx::DrawnPoint({x, y}, zoom);
     stroking_ = true;
@@ -18,7 +18,7 @@ void FreehandTool::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, in
 {
     // Only a stroke this tool began continues: a drag that started elsewhere draws nothing.
     if (!stroking_ || !(buttons & Qt::LeftButton)) return;
-    const QPoint point = arealyx::DrawnPoint({x, y}, form_.State.ZoomFactor);
+    const QPoint point = arealyx::DrawnPoint({x, y}, form_.State.ZoomFactor());
     arealyx::StrokeSegment(form_.Picture1.pixels, last_, point, pen_);
     last_ = point;
     form_.RepaintImage();
@@ -29,6 +29,13 @@ void FreehandTool::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, i
     if (button != Qt::LeftButton) return;
     stroking_ = false;
     form_.RecordSnapshot();
+}
+
+void FreehandTool::CancelDrag()
+{
+    // The picture is about to be replaced: the stroke ends here rather than going on over the
+    // restored picture. What it drew so far was never recorded and goes with the old picture.
+    stroking_ = false;
 }
 
 arealyx::Color PenTool::StrokeColor() const

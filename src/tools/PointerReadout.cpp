@@ -15,7 +15,8 @@ void TForm1::ShowPointerPosition(int x, int y)
     const QToolButton* current = CurrentToolButton();
     const bool atCrosshair = current == btnPen || current == btnLine || current == btnRect ||
                              current == btnEllipse || current == btnErase;
-    const int tip = atCrosshair && State.ZoomFactor > 0 ? arealyx::TipOffset(State.ZoomFactor) : 0;
+    const int tip =
+        atCrosshair && State.ZoomFactor() > 0 ? arealyx::TipOffset(State.ZoomFactor()) : 0;
     const int px = x + tip;
     const int py = y + tip;
     RsRuler1->SetHairLinePos(px - ScrollBox1->horizontalScrollBar()->value());

@@ -42,9 +42,9 @@ void TRsRuler::SetUnits(RulerUnit unit)
     update();
 }
 
-void TRsRuler::SetScale(int scale)
+void TRsRuler::SetScale(double scale)
 {
-    if (scale <= 0) return;
+    if (!(scale > 0)) return;
     scale_ = scale;
     update();
 }
@@ -70,7 +70,7 @@ void TRsRuler::SetScreenPixelsPerInch(double ppi)
 
 double TRsRuler::Pos2Unit(double p) const
 {
-    return offset_ + p * 100.0 / scale_ / screenPpi_ * arealyx::RulerUnitPerInch(unit_);
+    return offset_ + arealyx::RulerLength(p, scale_, screenPpi_, unit_);
 }
 
 QSize TRsRuler::sizeHint() const

@@ -20,9 +20,10 @@ public:
     void SetUnits(RulerUnit unit);
 
     // Percent: at scale s, p screen pixels read as p * 100 / s / (screen pixels per inch) inches.
-    // A scale of 0 or below is ignored and the previous one kept.
-    int Scale() const { return scale_; }
-    void SetScale(int scale);
+    // Not rounded, so the numbering stays true far along a large picture. A scale of 0 or below
+    // (or not a number) is ignored and the previous one kept.
+    double Scale() const { return scale_; }
+    void SetScale(double scale);
 
     // The value, in the ruler's unit, shown at the ruler's start.
     double Offset() const { return offset_; }
@@ -48,7 +49,7 @@ private:
 
     Direction direction_;
     RulerUnit unit_ = RulerUnit::ruCenti;
-    int scale_ = 100;
+    double scale_ = 100;
     double offset_ = 0;
     int hairLinePos_ = -1;
     double screenPpi_ = 96;

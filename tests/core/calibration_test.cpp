@@ -11,49 +11,48 @@ private slots:
     void trackBar_data()
     {
         QTest::addColumn<int>("position");
-        QTest::addColumn<double>("zoom");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("scale");
-        QTest::newRow("300 at 1.0") << 300 << 1.0 << "300" << 304;
-        QTest::newRow("300 at 1.2") << 300 << 1.2 << "300" << 364;
-        QTest::newRow("before any picture the zoom is 0") << 300 << 0.0 << "300" << 4;
-        QTest::newRow("100, the reset position") << 100 << 1.0 << "100" << 104;
-        QTest::newRow("96 at 1.0") << 96 << 1.0 << "96" << 100;
-        QTest::newRow("minimum 1") << 1 << 1.0 << "1" << 5;
-        QTest::newRow("maximum 1000 at 0.5") << 1000 << 0.5 << "1000" << 504;
-        QTest::newRow("5 at 0.5: 2.5 halves to 2") << 5 << 0.5 << "5" << 6;
-        QTest::newRow("7 at 0.5: 3.5 halves to 4") << 7 << 0.5 << "7" << 8;
+        QTest::newRow("300") << 300 << "300";
+        QTest::newRow("100, the reset position") << 100 << "100";
+        QTest::newRow("minimum 1") << 1 << "1";
+        QTest::newRow("maximum 1000") << 1000 << "1000";
     }
     void trackBar()
     {
         QFETCH(int, position);
-        QFETCH(double, zoom);
         QFETCH(QString, text);
-        QFETCH(int, scale);
-        const CalibrationEffect effect = TrackBarCalibration(position);
-        QCOMPARE(effect, (CalibrationEffect{position, position, text, text}));
-        QCOMPARE(RulerScale(effect.resolutionX, zoom), scale);
-        QCOMPARE(RulerScale(effect.resolutionY, zoom), scale);
+        QCOMPARE(TrackBarCalibration(position),
+                 (CalibrationEffect{position, position, text, text}));
     }
 
+    // The scale at which a ruler inch covers a picture inch: resolution x zoom / screen ppi.
     void rulerScale_data()
     {
         QTest::addColumn<int>("resolution");
-        QTest::addColumn<double>("zoom");
-        QTest::addColumn<int>("scale");
-        QTest::newRow("0 dpi") << 0 << 1.0 << 4;
-        QTest::newRow("-1 dpi") << -1 << 1.0 << 3;
-        QTest::newRow("-5 dpi: ignored by the ruler") << -5 << 1.0 << -1;
-        QTest::newRow("200 at 2.0") << 200 << 2.0 << 404;
-        QTest::newRow("huge stays in range")
-            << std::numeric_limits<int>::max() << 8.0 << std::numeric_limits<int>::max();
+        QTest::addColumn<int>("zoomPercent");
+        QTest::addColumn<double>("screenPpi");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("96 dpi at 100 % on 96 ppi") << 96 << 100 << 96.0 << 100.0;
+        QTest::newRow("300 dpi at 100 %") << 300 << 100 << 96.0 << 312.5;
+        QTest::newRow("300 dpi at 120 %") << 300 << 120 << 96.0 << 375.0;
+        QTest::newRow("600 dpi at 220 %") << 600 << 220 << 96.0 << 1375.0;
+        QTest::newRow("1200 dpi at 10 %") << 1200 << 10 << 96.0 << 125.0;
+        QTest::newRow("72 dpi at 100 % on 72 ppi") << 72 << 100 << 72.0 << 100.0;
+        QTest::newRow("100 dpi at 60 % on 120 ppi") << 100 << 60 << 120.0 << 50.0;
+        QTest::newRow("before any picture the zoom is 0") << 300 << 0 << 96.0 << 0.0;
+        QTest::newRow("0 dpi") << 0 << 100 << 96.0 << 0.0;
+        QTest::newRow("-5 dpi: ignored by the ruler") << -5 << 100 << 96.0 << -5.0 * 100 / 96;
+        QTest::newRow("no screen resolution") << 300 << 100 << 0.0 << 0.0;
+        QTest::newRow("huge stays finite") << std::numeric_limits<int>::max() << 220 << 96.0
+                                           << std::numeric_limits<int>::max() * 220.0 / 96;
     }
     void rulerScale()
     {
         QFETCH(int, resolution);
-        QFETCH(double, zoom);
-        QFETCH(int, scale);
-        QCOMPARE(RulerScale(resolution, zoom), scale);
+        QFETCH(int, zoomPercent);
+        QFETCH(double, screenPpi);
+        QFETCH(double, scale);
+        QCOMPARE(RulerScale(resolution, zoomPercent, screenPpi), scale);
     }
 };
 

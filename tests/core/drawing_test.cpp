@@ -9,9 +9,10 @@ namespace {
 
 struct Figure {
     const char* name;
-    QPainterPath (*path)(QPoint, QPoint);
+    void (*stroke)(QImage&, QPoint, QPoint, DrawingPen, PenMode);
 };
-const Figure kFigures[] = {{"line", LinePath}, {"rect", RectanglePath}, {"ellipse", EllipsePath}};
+const Figure kFigures[] = {
+    {"line", StrokeLine}, {"rect", StrokeRectangle}, {"ellipse", StrokeEllipse}};
 
 QImage Canvas(QColor colour = Qt::white)
 {
@@ -89,8 +90,7 @@ private slots:
         QFETCH(int, width);
         QImage image = Colourful();
         const QImage before = image;
-        StrokePath(image, kFigures[figure].path({20, 20}, {20, 20}), {kBlack, width},
-                   PenMode::Copy);
+        kFigures[figure].stroke(image, {20, 20}, {20, 20}, {kBlack, width}, PenMode::Copy);
         QCOMPARE(image, before);
     }
 
@@ -101,33 +101,87 @@ private slots:
     {
         QFETCH(int, figure);
         QFETCH(int, width);
-        const QPainterPath path = kFigures[figure].path({6, 33}, {41, 4});
+        const auto stroke = kFigures[figure].stroke;
         QImage image = Colourful();
         const QImage before = image;
-        StrokePath(image, path, {0x0000C0FF, width}, PenMode::NotXor);
+        stroke(image, {6, 33}, {41, 4}, {0x0000C0FF, width}, PenMode::NotXor);
         QVERIFY(image != before);
-        StrokePath(image, path, {0x0000C0FF, width}, PenMode::NotXor);
+        stroke(image, {6, 33}, {41, 4}, {0x0000C0FF, width}, PenMode::NotXor);
         QCOMPARE(image, before);
 
         QImage band = Canvas();
-        StrokePath(band, path, {kBlack, width}, PenMode::NotXor);
+        stroke(band, {6, 33}, {41, 4}, {kBlack, width}, PenMode::NotXor);
         QImage copy = Canvas();
-        StrokePath(copy, path, {kBlack, width}, PenMode::Copy);
+        stroke(copy, {6, 33}, {41, 4}, {kBlack, width}, PenMode::Copy);
         QCOMPARE(band, copy);
     }
 
     void notXorInvertsUnderBlack()
     {
         QImage image = Canvas(QColor(0x12, 0x34, 0x56));
-        StrokePath(image, LinePath({2, 10}, {30, 10}), {kBlack, 1}, PenMode::NotXor);
+        StrokeLine(image, {2, 10}, {30, 10}, {kBlack, 1}, PenMode::NotXor);
         QCOMPARE(image.pixel(15, 10), qRgb(0xED, 0xCB, 0xA9));
         QCOMPARE(image.pixel(15, 11), qRgb(0x12, 0x34, 0x56));
+    }
+
+    // A one-pixel line is the painter's line from start to end without its end pixel, in every
+    // direction and in both modes; the start pixel is always drawn.
+    void lineLeavesOutItsEndPixel_data()
+    {
+        QTest::addColumn<QPoint>("end");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("mode");
+        const QPoint ends[] = {{34, 20}, {6, 20},  {20, 34}, {20, 6}, {34, 24}, {6, 16},
+                               {24, 6},  {16, 34}, {31, 31}, {9, 9},  {21, 20}, {19, 21}};
+        for (const QPoint end : ends)
+            for (int width : {0, 1})
+                for (PenMode mode : {PenMode::Copy, PenMode::NotXor})
+                    QTest::addRow("to %d,%d w%d %s", end.x(), end.y(), width,
+                                  mode == PenMode::Copy ? "copy" : "not-xor")
+                        << end << width << int(mode);
+    }
+    void lineLeavesOutItsEndPixel()
+    {
+        QFETCH(QPoint, end);
+        QFETCH(int, width);
+        QFETCH(int, mode);
+        const QPoint start(20, 20);
+        const QImage before = Colourful();
+        QImage line = before;
+        StrokeLine(line, start, end, {0x000000FF, width}, PenMode(mode));
+        QImage whole = before;
+        StrokePath(whole, LinePath(start, end), {0x000000FF, width}, PenMode(mode));
+        QVERIFY(line.pixel(start) != before.pixel(start));
+        QCOMPARE(line.pixel(end), before.pixel(end));
+        QVERIFY(whole.pixel(end) != before.pixel(end));
+        whole.setPixel(end, before.pixel(end));
+        QCOMPARE(line, whole);
+    }
+
+    // A wide line ends in the round cap, which covers the end point; the closed figures have no
+    // end, so their one-pixel outlines keep every corner.
+    void otherFiguresKeepTheirEnds()
+    {
+        QImage wide = Canvas();
+        StrokeLine(wide, {5, 20}, {40, 20}, {kBlack, 5}, PenMode::Copy);
+        QCOMPARE(wide.pixel(40, 20), qRgb(0, 0, 0));
+        QCOMPARE(wide.pixel(42, 20), qRgb(0, 0, 0));
+        for (int width : {0, 1}) {
+            QImage rect = Canvas();
+            StrokeRectangle(rect, {30, 5}, {10, 20}, {kBlack, width}, PenMode::NotXor);
+            for (const QPoint corner :
+                 {QPoint(30, 5), QPoint(10, 5), QPoint(10, 20), QPoint(30, 20)})
+                QCOMPARE(rect.pixel(corner), qRgb(0, 0, 0));
+            QImage ellipse = Canvas();
+            StrokeEllipse(ellipse, {40, 30}, {8, 6}, {kBlack, width}, PenMode::NotXor);
+            QCOMPARE(Changed(Canvas(), ellipse), QRect(QPoint(8, 6), QPoint(40, 30)));
+        }
     }
 
     void ellipseIsOnlyAnOutline()
     {
         QImage image = Canvas(Qt::green);
-        StrokePath(image, EllipsePath({40, 30}, {8, 6}), {0x000000FF, 3}, PenMode::Copy);
+        StrokeEllipse(image, {40, 30}, {8, 6}, {0x000000FF, 3}, PenMode::Copy);
         QCOMPARE(image.pixel(24, 18), qRgb(0, 255, 0)); // the centre keeps its fill
         QCOMPARE(image.pixel(24, 6), qRgb(255, 0, 0));  // top, bottom, left and right of the box
         QCOMPARE(image.pixel(24, 30), qRgb(255, 0, 0));

@@ -36,31 +36,32 @@ private slots:
 
     void listItems() { QCOMPARE(UnitListItems(), (QStringList{"cm", "mm", "inch"})); }
 
-    void rulerOffset_data()
+    // p screen pixels at scale s read as p x 100 / s / ppi inches.
+    void rulerLength_data()
     {
-        QTest::addColumn<double>("position");
+        QTest::addColumn<double>("pixels");
         QTest::addColumn<double>("scale");
-        QTest::addColumn<double>("cm");
-        QTest::addColumn<double>("mm");
+        QTest::addColumn<double>("ppi");
         QTest::addColumn<double>("in");
-        QTest::newRow("250 at 100") << 250.0 << 100.0 << 6.6 << 66.0 << 2.6;
-        QTest::newRow("1000 at 400") << 1000.0 << 400.0 << 6.6 << 66.0 << 2.6;
-        // 16.5 tenths of a centimetre: the half goes to the even neighbour.
-        QTest::newRow("5 at 8") << 5.0 << 8.0 << 1.6 << 16.5 << 0.6;
-        QTest::newRow("0") << 0.0 << 100.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("4960 at 4") << 4960.0 << 4.0 << 3273.6 << 32736.0 << 1288.8;
-        QTest::newRow("no scale") << 250.0 << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("an inch at 100") << 96.0 << 100.0 << 96.0 << 1.0;
+        QTest::newRow("250 at 100") << 250.0 << 100.0 << 96.0 << 250.0 / 96;
+        QTest::newRow("300 dpi at 100 %: 300 pixels are an inch") << 300.0 << 312.5 << 96.0 << 1.0;
+        QTest::newRow("600 dpi at 220 %") << 1320.0 << 1375.0 << 96.0 << 1.0;
+        QTest::newRow("72 ppi screen") << 36.0 << 100.0 << 72.0 << 0.5;
+        QTest::newRow("0") << 0.0 << 100.0 << 96.0 << 0.0;
+        QTest::newRow("no scale") << 250.0 << 0.0 << 96.0 << 0.0;
+        QTest::newRow("negative scale") << 250.0 << -3.0 << 96.0 << 0.0;
+        QTest::newRow("no screen resolution") << 250.0 << 100.0 << 0.0 << 0.0;
     }
-    void rulerOffset()
+    void rulerLength()
     {
-        QFETCH(double, position);
+        QFETCH(double, pixels);
         QFETCH(double, scale);
-        QFETCH(double, cm);
-        QFETCH(double, mm);
+        QFETCH(double, ppi);
         QFETCH(double, in);
-        QCOMPARE(RulerOffset(position, scale, RulerUnit::ruCenti), cm);
-        QCOMPARE(RulerOffset(position, scale, RulerUnit::ruMilli), mm);
-        QCOMPARE(RulerOffset(position, scale, RulerUnit::ruInch), in);
+        QCOMPARE(RulerLength(pixels, scale, ppi, RulerUnit::ruInch), in);
+        QCOMPARE(RulerLength(pixels, scale, ppi, RulerUnit::ruCenti), in * 2.54);
+        QCOMPARE(RulerLength(pixels, scale, ppi, RulerUnit::ruMilli), in * 25.4);
     }
 };
 

@@ -2,19 +2,18 @@
 
 #include <QList>
 #include <QTest>
-#include <cmath>
 
 using namespace arealyx;
 
 namespace {
 
 // Runs a path of steps, '+' in and '-' out, and returns every level reached, in percent.
-QList<int> Levels(double& factor, const QString& steps)
+QList<int> Levels(int percent, const QString& steps)
 {
     QList<int> levels;
     for (const QChar step : steps) {
-        factor = step == QLatin1Char('+') ? ZoomIn(factor) : ZoomOut(factor);
-        levels << static_cast<int>(std::lrint(factor * 100));
+        percent = step == QLatin1Char('+') ? ZoomIn(percent) : ZoomOut(percent);
+        levels << percent;
     }
     return levels;
 }
@@ -26,50 +25,47 @@ class ZoomTest : public QObject {
 private slots:
     void paths_data()
     {
-        QTest::addColumn<double>("start");
+        QTest::addColumn<int>("start");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QList<int>>("levels");
         QTest::newRow("100 in to 220 and stays")
-            << 1.0 << "+++++++" << QList<int>({120, 140, 160, 180, 200, 220, 220});
-        QTest::newRow("10 in, in, in, out, out")
-            << 0.1 << "+++--" << QList<int>({20, 40, 60, 40, 10});
+            << 100 << "+++++++" << QList<int>({120, 140, 160, 180, 200, 220, 220});
+        QTest::newRow("10 in, in, in, out, out: 40 and then 20")
+            << 10 << "+++--" << QList<int>({20, 40, 60, 40, 20});
         QTest::newRow("100 out to 10 and stays")
-            << 1.0 << "------" << QList<int>({80, 60, 40, 20, 10, 10});
-        QTest::newRow("10 in, in") << 0.1 << "++" << QList<int>({20, 40});
+            << 100 << "------" << QList<int>({80, 60, 40, 20, 10, 10});
+        QTest::newRow("10 in, in") << 10 << "++" << QList<int>({20, 40});
         QTest::newRow("10 in to 220")
-            << 0.1 << "+++++++++++"
+            << 10 << "+++++++++++"
             << QList<int>({20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220});
-        QTest::newRow("220 out to 10") << 1.0 << "++++++-----------"
+        QTest::newRow("220 out to 10") << 100 << "++++++-----------"
                                        << QList<int>({120, 140, 160, 180, 200, 220, 200, 180, 160,
                                                       140, 120, 100, 80, 60, 40, 20, 10});
         QTest::newRow("20 from 100 goes in to 40")
-            << 1.0 << "----+" << QList<int>({80, 60, 40, 20, 40});
-        QTest::newRow("before any picture, in to 20") << 0.0 << "+" << QList<int>({20});
+            << 100 << "----+" << QList<int>({80, 60, 40, 20, 40});
+        QTest::newRow("up and down the small levels")
+            << 40 << "-+-+--++" << QList<int>({20, 40, 20, 40, 20, 10, 20, 40});
+        QTest::newRow("before any picture, in to the first level") << 0 << "+" << QList<int>({10});
+        QTest::newRow("before any picture, out stays") << 0 << "-" << QList<int>({0});
+        QTest::newRow("between two levels, in") << 50 << "+" << QList<int>({60});
+        QTest::newRow("between two levels, out") << 50 << "-" << QList<int>({40});
     }
     void paths()
     {
-        QFETCH(double, start);
+        QFETCH(int, start);
         QFETCH(QString, steps);
         QFETCH(QList<int>, levels);
-        double factor = start;
-        QCOMPARE(Levels(factor, steps), levels);
+        QCOMPARE(Levels(start, steps), levels);
     }
 
-    // The borderline factors that decide the next step.
-    void borderlines()
+    // Whatever the path, one step in and one out come back to the level it started from.
+    void inThenOutReturns()
     {
-        double factor = 1.0;
-        Levels(factor, QStringLiteral("+++++"));
-        QVERIFY(factor < 2.0); // 200 % still zooms in once more
-        factor = 0.1;
-        Levels(factor, QStringLiteral("+++-"));
-        QCOMPARE(factor, std::nextafter(0.4, 0.0)); // 40 % just under 0.4: out goes to 10 %
-        factor = 1.0;
-        Levels(factor, QStringLiteral("---"));
-        QVERIFY(factor > 0.4); // 40 % from 100 %: out goes to 20 %
-        Levels(factor, QStringLiteral("-"));
-        QVERIFY(factor > 0.2); // 20 % from 100 %: out goes to 10 %
-        QCOMPARE(ZoomOut(factor), 0.1);
+        for (int percent : kZoomLevels) {
+            if (percent == kZoomLevels[std::size(kZoomLevels) - 1]) continue;
+            QCOMPARE(ZoomOut(ZoomIn(percent)), percent);
+            if (percent != kZoomLevels[0]) QCOMPARE(ZoomIn(ZoomOut(percent)), percent);
+        }
     }
 };
 

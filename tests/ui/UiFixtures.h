@@ -25,7 +25,7 @@ inline arealyx::Picture DrawingWithFrames(QSize size, std::initializer_list<QRec
 // Installs a picture as opening a file would, at zoom 1 and the given resolution.
 inline void InstallForTest(TForm1& form, arealyx::Picture picture, int dpi)
 {
-    form.State.ZoomFactor = 1.0;
+    form.State.ZoomPercent = 100;
     form.SpinEdit1->setValue(dpi);
     form.SpinEdit2->setValue(dpi);
     form.InstallOpenedPicture(std::move(picture), QStringLiteral("test.bmp"));

@@ -144,15 +144,15 @@ private slots:
         QVERIFY(form.findChildren<TOptionsForm*>().isEmpty());
     }
 
-    // 250 pixels scrolled at a ruler scale of 100: 6.6 cm, 66 mm, 2.6 in.
+    // 250 pixels scrolled at a ruler scale of 100 on a 96 ppi screen: 250 / 96 in.
     void rulerOffsets_data()
     {
         QTest::addColumn<int>("unit");
         QTest::addColumn<double>("offset");
         QTest::addColumn<int>("rulerUnit");
-        QTest::newRow("cm") << 0 << 6.6 << int(arealyx::RulerUnit::ruCenti);
-        QTest::newRow("mm") << 1 << 66.0 << int(arealyx::RulerUnit::ruMilli);
-        QTest::newRow("in") << 2 << 2.6 << int(arealyx::RulerUnit::ruInch);
+        QTest::newRow("cm") << 0 << 250 / 96.0 * 2.54 << int(arealyx::RulerUnit::ruCenti);
+        QTest::newRow("mm") << 1 << 250 / 96.0 * 25.4 << int(arealyx::RulerUnit::ruMilli);
+        QTest::newRow("in") << 2 << 250 / 96.0 << int(arealyx::RulerUnit::ruInch);
     }
     void rulerOffsets()
     {
@@ -160,6 +160,8 @@ private slots:
         QFETCH(double, offset);
         QFETCH(int, rulerUnit);
         TForm1 form;
+        form.RsRuler1->SetScreenPixelsPerInch(96);
+        form.RsRuler2->SetScreenPixelsPerInch(96);
         QImage picture(2000, 2000, QImage::Format_RGB32);
         picture.fill(Qt::white);
         form.Image1->SetPicture(&picture);
@@ -167,23 +169,23 @@ private slots:
         form.Image1->show();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.ScrollBox1->horizontalScrollBar()->setValue(250);
-        QCOMPARE(form.ScrollBox1->horizontalScrollBar()->value(), 250);
-        // Scrolling alone leaves the numbering where it was.
-        QCoreApplication::processEvents();
-        QCOMPARE(form.RsRuler1->Offset(), 0.0);
         form.State.UnitIndex = unit;
         form.ApplyUnit(unit);
+        QCOMPARE(form.RsRuler1->Offset(), 0.0);
+        // Scrolling moves the numbering at once.
+        form.ScrollBox1->horizontalScrollBar()->setValue(250);
+        QCOMPARE(form.ScrollBox1->horizontalScrollBar()->value(), 250);
         QCOMPARE(int(form.RsRuler1->Units()), rulerUnit);
         QCOMPARE(int(form.RsRuler2->Units()), rulerUnit);
         QCOMPARE(int(form.RsRulerCorner1->Units()), rulerUnit);
         QCOMPARE(form.RsRuler1->Offset(), offset);
         QCOMPARE(form.RsRuler2->Offset(), 0.0);
-        // A resize of the work area brings the offsets up to date with the scroll position.
         form.ScrollBox1->verticalScrollBar()->setValue(250);
-        QCOMPARE(form.RsRuler2->Offset(), 0.0);
+        QCOMPARE(form.RsRuler2->Offset(), offset);
+        // A resize of the work area keeps them up to date with the scroll position.
         form.resize(form.width() + 40, form.height() + 30);
-        QTRY_COMPARE(form.RsRuler2->Offset(), offset);
+        QCoreApplication::processEvents();
+        QCOMPARE(form.RsRuler2->Offset(), offset);
         QCOMPARE(form.RsRuler1->Offset(), offset);
     }
 

@@ -10,18 +10,18 @@
 
 namespace {
 
-// The drawing tools by palette button, with the outline each figure tool draws.
+// The drawing tools by palette button, with the stroke each figure tool draws.
 struct DrawingTool {
     const char* name;
     QToolButton* TForm1::*button;
-    QPainterPath (*figure)(QPoint, QPoint);
+    void (*figure)(QImage&, QPoint, QPoint, arealyx::DrawingPen, arealyx::PenMode);
 };
 const DrawingTool kTools[] = {{"pen", &TForm1::btnPen, nullptr},
                               {"erase", &TForm1::btnErase, nullptr},
-                              {"line", &TForm1::btnLine, arealyx::LinePath},
-                              {"rect", &TForm1::btnRect, arealyx::RectanglePath},
-                              {"ellipse", &TForm1::btnEllipse, arealyx::EllipsePath}};
-constexpr int kPen = 0, kEraser = 1, kFirstFigure = 2;
+                              {"line", &TForm1::btnLine, arealyx::StrokeLine},
+                              {"rect", &TForm1::btnRect, arealyx::StrokeRectangle},
+                              {"ellipse", &TForm1::btnEllipse, arealyx::StrokeEllipse}};
+constexpr int kPen = 0, kEraser = 1, kFirstFigure = 2, kLine = 2;
 
 constexpr int kDpi = 100;
 constexpr QRgb kWhiteRgb = 0xFFFFFF;
@@ -122,21 +122,21 @@ private slots:
     // Under zoom the tip offset and the width are divided by the zoom factor.
     void penUnderZoom_data()
     {
-        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("zoom"); // percent
         QTest::addColumn<int>("width");
         QTest::addColumn<QPoint>("from"); // pointer positions in displayed pixels
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<QPoint>("start"); // the image pixels they draw at
         QTest::addColumn<QPoint>("end");
         QTest::addColumn<int>("thickness");
-        QTest::newRow("0.8") << 0.8 << 5 << QPoint(40, 60) << QPoint(80, 60) << QPoint(61, 86)
-                             << QPoint(111, 86) << 6;
-        QTest::newRow("2.2") << 2.2 << 1 << QPoint(66, 176) << QPoint(220, 176) << QPoint(34, 84)
-                             << QPoint(104, 84) << 1;
+        QTest::newRow("80 %") << 80 << 5 << QPoint(40, 60) << QPoint(80, 60) << QPoint(61, 86)
+                              << QPoint(111, 86) << 6;
+        QTest::newRow("220 %") << 220 << 1 << QPoint(66, 176) << QPoint(220, 176) << QPoint(34, 84)
+                               << QPoint(104, 84) << 1;
     }
     void penUnderZoom()
     {
-        QFETCH(double, zoom);
+        QFETCH(int, zoom);
         QFETCH(int, width);
         QFETCH(QPoint, from);
         QFETCH(QPoint, to);
@@ -145,8 +145,8 @@ private slots:
         QFETCH(int, thickness);
         const auto form = Window(kPen, width, arealyx::kBlack);
         QVERIFY(form);
-        form->State.ZoomFactor = zoom;
-        form->Image1->SetZoom(zoom);
+        form->State.ZoomPercent = zoom;
+        form->Image1->SetZoom(form->State.ZoomFactor());
         Drag(*form, Qt::LeftButton, {from, to}, to);
         QCOMPARE(At(*form, start), 0u);
         QCOMPARE(At(*form, end), 0u);
@@ -184,8 +184,8 @@ private slots:
     {
         QTest::addColumn<int>("tool");
         QTest::addColumn<int>("width");
-        QTest::addColumn<QPoint>("onFigure"); // the end point, or the right end of the ellipse
-        const QPoint onFigure[] = {Tip({60, 40}), Tip({60, 40}), Tip({60, 21})};
+        QTest::addColumn<QPoint>("onFigure"); // the start point, or the right end of the ellipse
+        const QPoint onFigure[] = {Tip({1, 2}), Tip({60, 40}), Tip({60, 21})};
         for (int tool = kFirstFigure; tool < int(std::size(kTools)); ++tool)
             for (int width : {1, 5})
                 QTest::addRow("%s %d", kTools[tool].name, width)
@@ -204,11 +204,14 @@ private slots:
         QVERIFY(!form->State.RubberBanding);
 
         QImage expected = Scan().pixels;
-        arealyx::StrokePath(expected, kTools[tool].figure(Tip({1, 2}), Tip({60, 40})),
-                            {colour, width}, arealyx::PenMode::Copy);
+        kTools[tool].figure(expected, Tip({1, 2}), Tip({60, 40}), {colour, width},
+                            arealyx::PenMode::Copy);
         QVERIFY(expected != Scan().pixels);
         QCOMPARE(form->Picture1.pixels, expected);
         QCOMPARE(At(*form, onFigure), Rgb(colour));
+        // A one-pixel line stops short of its end pixel, which keeps the fill under it; a wide
+        // one covers it with its round end.
+        if (tool == kLine) QCOMPARE(At(*form, Tip({60, 40})) == Rgb(colour), width > 1);
         QCOMPARE(form->History1.SnapshotCount(), recorded + 1);
         QCOMPARE(form->History1.SnapshotPicture(recorded).pixels, expected);
     }
@@ -227,6 +230,39 @@ private slots:
         QCOMPARE(form->Picture1.pixels, opened);
         QTest::mouseMove(form->Image1, QPoint(60, 50));
         QCOMPARE(form->Picture1.pixels, opened);
+    }
+
+    // Undo or Redo in the middle of a pen or eraser stroke ends the stroke: the restored picture
+    // stays as it was restored while the pointer goes on moving and when the button comes up.
+    void historyDuringAStroke_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<bool>("redo");
+        for (int tool : {kPen, kEraser}) {
+            QTest::addRow("%s undo", kTools[tool].name) << tool << false;
+            QTest::addRow("%s redo", kTools[tool].name) << tool << true;
+        }
+    }
+    void historyDuringAStroke()
+    {
+        QFETCH(int, tool);
+        QFETCH(bool, redo);
+        const auto form = Window(tool, 3, 0x000000FF);
+        QVERIFY(form);
+        QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(50, 50)); // a recorded step
+        if (redo) form->mnuUndo->trigger();
+        // Inside the filled frame, so the eraser's white shows too.
+        QTest::mousePress(form->Image1, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(form->Image1, QPoint(40, 25));
+        const QImage drawn = form->Picture1.pixels.copy();
+        QTest::keyClick(form.get(), redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
+        const QImage restored = form->Picture1.pixels.copy();
+        QVERIFY(restored != drawn);
+        QCOMPARE(restored, form->History1.SnapshotPicture(form->History1.UndoPosition()).pixels);
+        QTest::mouseMove(form->Image1, QPoint(60, 40));
+        QCOMPARE(form->Picture1.pixels, restored);
+        QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, QPoint(60, 40));
+        QCOMPARE(form->Picture1.pixels, restored);
     }
 
     // A click without a move draws nothing but is still an undo step.

@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(form.StatusText(2), QStringLiteral("X=0,0"));
         QCOMPARE(form.StatusText(3), QStringLiteral("Y=0,0"));
         QCOMPARE(form.StatusText(4), QStringLiteral("Zoom=100%"));
-        QCOMPARE(form.State.ZoomFactor, 0.0);
+        QCOMPARE(form.State.ZoomPercent, 0);
         QCOMPARE(form.State.CurFillColor, 65280);
         QVERIFY(form.btnPWidth1->isChecked());
         // The bucket cursor until the timer selects the hand a moment after start.

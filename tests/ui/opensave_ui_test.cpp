@@ -41,6 +41,7 @@ private slots:
     void openInstallsThePicture()
     {
         TForm1 form;
+        form.RsRuler1->SetScreenPixelsPerInch(96);
         form.State.AutoPosterize = 0;
         Answer(form, Fixture(QStringLiteral("plan.BMP"), 300));
         form.btnZoomClick();
@@ -48,10 +49,10 @@ private slots:
         QCOMPARE(form.SpinEdit1->value(), 300);
         QCOMPARE(form.SpinEdit2->value(), 300);
         QCOMPARE(form.State.FileDpiX, 300);
-        QCOMPARE(form.State.ZoomFactor, 1.0);
+        QCOMPARE(form.State.ZoomPercent, 100);
         QCOMPARE(form.State.ImageWidth, 50);
         QCOMPARE(form.State.ImageHeight, 40);
-        QCOMPARE(form.RsRuler1->Scale(), 304);
+        QCOMPARE(form.RsRuler1->Scale(), 312.5); // 300 dpi at 100 % on a 96 ppi screen
         QVERIFY(!form.Image1->isHidden());
         QCOMPARE(form.Image1->size(), QSize(50, 40));
         QCOMPARE(form.StatusText(0), QStringLiteral("plan.BMP"));
@@ -241,20 +242,22 @@ private slots:
 
     void trackBar_data()
     {
-        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("zoom"); // percent
         QTest::addColumn<int>("position");
-        QTest::addColumn<int>("scale");
-        QTest::newRow("zoom 1") << 1.0 << 300 << 304;
-        QTest::newRow("zoom 1.2") << 1.2 << 300 << 364;
-        QTest::newRow("no picture yet") << 0.0 << 300 << 4;
+        QTest::addColumn<double>("scale"); // on a 96 ppi screen
+        QTest::newRow("zoom 100") << 100 << 300 << 312.5;
+        QTest::newRow("zoom 120") << 120 << 300 << 375.0;
+        QTest::newRow("no picture yet: the design scale stays") << 0 << 300 << 100.0;
     }
     void trackBar()
     {
-        QFETCH(double, zoom);
+        QFETCH(int, zoom);
         QFETCH(int, position);
-        QFETCH(int, scale);
+        QFETCH(double, scale);
         TForm1 form;
-        form.State.ZoomFactor = zoom;
+        form.RsRuler1->SetScreenPixelsPerInch(96);
+        form.RsRuler2->SetScreenPixelsPerInch(96);
+        form.State.ZoomPercent = zoom;
         form.TrackBar1->setValue(position);
         QCOMPARE(form.SpinEdit1->value(), position);
         QCOMPARE(form.SpinEdit2->value(), position);

@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(form.SpinEdit1->value(), 50);
         QCOMPARE(form.SpinEdit2->value(), 50);
         QCOMPARE(form.State.FileDpiX, 50);
-        QCOMPARE(form.State.ZoomFactor, 1.0);
+        QCOMPARE(form.State.ZoomPercent, 100);
         QCOMPARE(form.State.ImageWidth, form.Picture1.width());
         QCOMPARE(form.StatusText(0), QStringLiteral("Image from scaner"));
         QCOMPARE(form.StatusText(4), QStringLiteral("Zoom=100%"));

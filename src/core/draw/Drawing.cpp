@@ -71,6 +71,26 @@ void StrokePath(QImage& picture, const QPainterPath& path, DrawingPen pen, PenMo
     painter.drawPath(path);
 }
 
+void StrokeLine(QImage& picture, QPoint start, QPoint end, DrawingPen pen, PenMode mode)
+{
+    // The painter sets both end pixels of a one-pixel line, and which one a flat cap drops depends
+    // on the direction it draws in; putting the end pixel back leaves out exactly that pixel.
+    const bool leaveOutEnd = pen.width <= 1 && start != end && picture.rect().contains(end);
+    const QRgb endPixel = leaveOutEnd ? picture.pixel(end) : 0;
+    StrokePath(picture, LinePath(start, end), pen, mode);
+    if (leaveOutEnd) picture.setPixel(end, endPixel);
+}
+
+void StrokeRectangle(QImage& picture, QPoint start, QPoint end, DrawingPen pen, PenMode mode)
+{
+    StrokePath(picture, RectanglePath(start, end), pen, mode);
+}
+
+void StrokeEllipse(QImage& picture, QPoint start, QPoint end, DrawingPen pen, PenMode mode)
+{
+    StrokePath(picture, EllipsePath(start, end), pen, mode);
+}
+
 void StrokeDot(QImage& picture, QPoint point, DrawingPen pen)
 {
     if (picture.isNull()) return;

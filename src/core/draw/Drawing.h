@@ -32,6 +32,13 @@ enum class PenMode {
 // Strokes the outline of `path` (never its inside) on an Format_RGB32 picture, clipped to it.
 void StrokePath(QImage& picture, const QPainterPath& path, DrawingPen pen, PenMode mode);
 
+// The figure tools' strokes between a drag's start and end point. The line is drawn as a "line to"
+// draws it: a one-pixel line leaves out its end pixel (a wider one ends in the pen's round cap).
+// The rectangle and the ellipse are closed, so every pixel of their outline is drawn.
+void StrokeLine(QImage& picture, QPoint start, QPoint end, DrawingPen pen, PenMode mode);
+void StrokeRectangle(QImage& picture, QPoint start, QPoint end, DrawingPen pen, PenMode mode);
+void StrokeEllipse(QImage& picture, QPoint start, QPoint end, DrawingPen pen, PenMode mode);
+
 // The freehand pen: a dot of the pen's width at `point`, and a segment between two points.
 void StrokeDot(QImage& picture, QPoint point, DrawingPen pen);
 void StrokeSegment(QImage& picture, QPoint from, QPoint to, DrawingPen pen);

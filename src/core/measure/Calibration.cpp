@@ -1,18 +1,11 @@
 #include "core/measure/Calibration.h"
 
-#include "core/Rounding.h"
-
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 namespace arealyx {
 
-int RulerScale(int resolution, double zoomFactor)
+double RulerScale(int resolution, int zoomPercent, double screenPixelsPerInch)
 {
-    const std::int64_t scale = RoundHalfEven(resolution * zoomFactor) + 4;
-    return static_cast<int>(std::clamp<std::int64_t>(scale, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    if (!(screenPixelsPerInch > 0)) return 0;
+    return static_cast<double>(resolution) * zoomPercent / screenPixelsPerInch;
 }
 
 CalibrationEffect TrackBarCalibration(int position)
