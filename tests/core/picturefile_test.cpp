@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -20,8 +21,11 @@ Q_DECLARE_METATYPE(arealyx::ResolutionSource)
 
 namespace {
 
-// A single-component JPEG, which our encoder never writes.
-QByteArray GreyJpeg(int width, int height)
+// A JPEG of colour spaces our encoder never writes: `setUp` chooses the stored space after the
+// defaults, `fill` writes one row of `components` samples per pixel.
+QByteArray ForeignJpeg(int width, int height, int components, J_COLOR_SPACE input,
+                       const std::function<void(jpeg_compress_struct&)>& setUp,
+                       const std::function<void(int y, JSAMPLE* row)>& fill)
 {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
@@ -32,15 +36,15 @@ QByteArray GreyJpeg(int width, int height)
     jpeg_mem_dest(&c, &out, &size);
     c.image_width = width;
     c.image_height = height;
-    c.input_components = 1;
-    c.in_color_space = JCS_GRAYSCALE;
+    c.input_components = components;
+    c.in_color_space = input;
     jpeg_set_defaults(&c);
+    setUp(c);
     jpeg_set_quality(&c, 100, TRUE);
     jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(width);
+    std::vector<JSAMPLE> row(std::size_t(width) * components);
     while (c.next_scanline < c.image_height) {
-        for (int x = 0; x < width; ++x)
-            row[x] = static_cast<JSAMPLE>(x * 4 + c.next_scanline * 2);
+        fill(int(c.next_scanline), row.data());
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&c, rows, 1);
     }
@@ -51,6 +55,17 @@ QByteArray GreyJpeg(int width, int height)
     return bytes;
 }
 
+// A single-component JPEG.
+QByteArray GreyJpeg(int width, int height)
+{
+    return ForeignJpeg(
+        width, height, 1, JCS_GRAYSCALE, [](jpeg_compress_struct&) {},
+        [width](int y, JSAMPLE* row) {
+            for (int x = 0; x < width; ++x)
+                row[x] = static_cast<JSAMPLE>(x * 4 + y * 2);
+        });
+}
+
 // Five 16-pixel stripes of red, green, blue, white and black as a four-ink JPEG, the way print
 // and scanning software write them: with an Adobe marker the inks are stored inverted.
 const QRgb kStripeColours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
@@ -58,40 +73,22 @@ const QRgb kStripeColours[] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)
 
 QByteArray CmykJpeg(J_COLOR_SPACE stored, bool adobe)
 {
-    jpeg_compress_struct c{};
-    jpeg_error_mgr err{};
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = 80;
-    c.image_height = 16;
-    c.input_components = 4;
-    c.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&c);
-    jpeg_set_colorspace(&c, stored);
-    c.write_Adobe_marker = adobe;
-    jpeg_set_quality(&c, 100, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(80 * 4);
-    for (int x = 0; x < 80; ++x) {
-        const QRgb colour = kStripeColours[x / 16];
-        const int k = 255 - std::max({qRed(colour), qGreen(colour), qBlue(colour)});
-        const int ink[4] = {255 - qRed(colour) - k, 255 - qGreen(colour) - k,
-                            255 - qBlue(colour) - k, k};
-        for (int i = 0; i < 4; ++i)
-            row[x * 4 + i] = static_cast<JSAMPLE>(adobe ? 255 - ink[i] : ink[i]);
-    }
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    QByteArray bytes(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
-    std::free(out);
-    jpeg_destroy_compress(&c);
-    return bytes;
+    return ForeignJpeg(
+        80, 16, 4, JCS_CMYK,
+        [&](jpeg_compress_struct& c) {
+            jpeg_set_colorspace(&c, stored);
+            c.write_Adobe_marker = adobe;
+        },
+        [&](int, JSAMPLE* row) {
+            for (int x = 0; x < 80; ++x) {
+                const QRgb colour = kStripeColours[x / 16];
+                const int k = 255 - std::max({qRed(colour), qGreen(colour), qBlue(colour)});
+                const int ink[4] = {255 - qRed(colour) - k, 255 - qGreen(colour) - k,
+                                    255 - qBlue(colour) - k, k};
+                for (int i = 0; i < 4; ++i)
+                    row[x * 4 + i] = static_cast<JSAMPLE>(adobe ? 255 - ink[i] : ink[i]);
+            }
+        });
 }
 
 Picture SmoothPicture(int width, int height)
