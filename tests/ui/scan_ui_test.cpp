@@ -209,8 +209,15 @@ private slots:
 
     // During a scan the progress window's Cancel works while the main window takes nothing, not
     // even the undo keys; the page waits in a folder only its owner can enter.
+    void cancelEndsTheScan_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z);
+        QTest::newRow("Ctrl+Y") << int(Qt::Key_Y);
+    }
     void cancelEndsTheScan()
     {
+        QFETCH(int, key);
         const SaneTestBackend backend(kLongScan);
         QDir scratch(scratch_->path());
         QVERIFY(scratch.mkdir(QStringLiteral("tmp")));
@@ -218,8 +225,12 @@ private slots:
         TForm1 form;
         ListenForMessages(form);
         InstallForTest(form, DrawingWithFrames({40, 30}, {{5, 5, 20, 10}}), 100);
-        form.Picture1.pixels.setPixel(1, 1, qRgb(0, 0, 255));
-        form.RecordSnapshot();
+        // Two edits, one undone: both Undo and Redo have something to do.
+        for (const QRgb colour : {qRgb(0, 0, 255), qRgb(255, 0, 0)}) {
+            form.Picture1.pixels.setPixel(1, 1, colour);
+            form.RecordSnapshot();
+        }
+        form.mnuUndoClick();
         const QImage edited = form.Picture1.pixels;
         form.show();
 
@@ -232,8 +243,7 @@ private slots:
             progressEnabled = progress->isEnabled();
             folders = QDir(scratch.filePath(QStringLiteral("tmp")))
                           .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
-            QTest::keyClick(form.Image1, Qt::Key_Z, Qt::ControlModifier);
-            QTest::keyClick(form.Image1, Qt::Key_Y, Qt::ControlModifier);
+            QTest::keyClick(form.Image1, Qt::Key(key), Qt::ControlModifier);
             auto* cancel = progress->findChild<QPushButton*>();
             QVERIFY(cancel != nullptr);
             QTest::mouseClick(cancel, Qt::LeftButton);
@@ -251,7 +261,7 @@ private slots:
                  QFile::Permissions());
         QCOMPARE(messages_, QStringList({"Error", "Error scan."}));
         QCOMPARE(form.Picture1.pixels, edited);
-        QVERIFY(form.History1.CanUndo());
+        QVERIFY(form.History1.CanUndo() && form.History1.CanRedo());
         QVERIFY(form.isEnabled());
         QVERIFY(form.isVisible());
     }
