@@ -18,7 +18,7 @@ struct SaneFrame {
 
 // Turns the frames of one page (one grey or RGB frame, or a red, a green and a blue frame) into the
 // working picture's layout and format; MemoryFailed when it is too big, NoImage for a depth SANE
-// does not define.
+// does not define or frames whose sizes do not agree.
 AcquireResult BuildScanPicture(const std::vector<SaneFrame>& frames, Picture& picture);
 
 } // namespace arealyx
