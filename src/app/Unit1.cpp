@@ -169,6 +169,10 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (DeferCloseWhileScannerWorks()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QProgressDialog;
 class QScrollArea;
 class QSlider;
 class QSpinBox;
@@ -301,6 +303,9 @@ private:
     void BuildStatusBar();
     void CreateFileDialogs();
     void ConnectScanCommands();
+    template <typename Result>
+    Result WhileScannerWorks(std::function<Result()> work, QProgressDialog* progress = nullptr);
+    bool DeferCloseWhileScannerWorks();
     void SelectDrawingTool();
     void SelectPenWidth(int width);
     void SetPenWidth(int width);
@@ -321,4 +326,8 @@ private:
     FileChoice lastSave_;
     // The scanner chosen with Select source for this run; empty means the first one found.
     QString scanSource_;
+    // Set while the scanner library works on its thread; a close meanwhile waits for it to end.
+    bool scannerBusy_ = false;
+    bool closeAfterScanner_ = false;
+    std::shared_ptr<std::atomic_bool> scanCancelled_;
 };

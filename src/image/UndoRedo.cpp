@@ -59,14 +59,15 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift)
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     // The window sees every key press before its controls do. A press that travels up through
-    // several widgets arrives here more than once and is handled once; a release ends it.
+    // several widgets arrives here more than once and is handled once; a release ends it. A
+    // disabled window (a scan is running) takes no keys, even those meant for its controls.
     if (event->type() == QEvent::KeyRelease) {
         lastKeyPress_ = nullptr;
     } else if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool seen = event == lastKeyPress_ && key->key() == lastKey_;
-        if (!seen && widget != nullptr && widget->window() == this) {
+        if (!seen && widget != nullptr && widget->window() == this && isEnabled()) {
             lastKeyPress_ = event;
             lastKey_ = key->key();
             if (!key->isAutoRepeat()) FormKeyDown(key->key(), key->modifiers());

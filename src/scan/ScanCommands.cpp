@@ -7,36 +7,46 @@
 #include "scan/TSourceForm.h"
 
 #include <QAction>
-#include <QDir>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <QWindow>
 #include <QtConcurrent>
 #include <atomic>
 
-namespace {
-
 // The scanner library may take seconds to find devices or to scan: that runs on a worker thread
-// while the window is disabled and keeps painting.
+// while the window is disabled and keeps painting. A close meanwhile cancels a scan and takes
+// effect once the worker is done, so nothing is written into a closed window.
 template <typename Result>
-Result WhileDisabled(QWidget* window, std::function<Result()> work,
-                     QProgressDialog* progress = nullptr)
+Result TForm1::WhileScannerWorks(std::function<Result()> work, QProgressDialog* progress)
 {
     QFutureWatcher<Result> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcher<Result>::finished, &loop, &QEventLoop::quit);
-    window->setEnabled(false);
+    setEnabled(false);
+    scannerBusy_ = true;
     watcher.setFuture(QtConcurrent::run(std::move(work)));
     if (progress != nullptr) progress->show();
     if (!watcher.isFinished()) loop.exec();
-    window->setEnabled(true);
-    return watcher.result();
+    Result result = watcher.result();
+    if (progress != nullptr) progress->hide();
+    scannerBusy_ = false;
+    setEnabled(true);
+    if (closeAfterScanner_) close();
+    return result;
 }
 
-} // namespace
+bool TForm1::DeferCloseWhileScannerWorks()
+{
+    if (!scannerBusy_) return false;
+    closeAfterScanner_ = true;
+    if (scanCancelled_) *scanCancelled_ = true;
+    return true;
+}
 
 void TForm1::ConnectScanCommands()
 {
@@ -59,8 +69,9 @@ void TForm1::mnuSelectClick()
                         .arg(arealyx::SaneScanner::LibraryName()));
         return;
     }
-    const QList<arealyx::ScanSource> sources = WhileDisabled<QList<arealyx::ScanSource>>(
-        this, [] { return arealyx::SaneScanner::Sources(); });
+    const QList<arealyx::ScanSource> sources = WhileScannerWorks<QList<arealyx::ScanSource>>(
+        [] { return arealyx::SaneScanner::Sources(); });
+    if (closed_) return;
     if (const std::optional<QString> chosen = SelectSourceDialog(sources, scanSource_))
         scanSource_ = *chosen;
 }
@@ -78,22 +89,35 @@ void TForm1::mnuScanClick()
         return;
     }
 
-    // The page goes through "temp.bmp" in the current folder, overwritten by every scan.
-    const QString tempFile = QDir::current().filePath(QStringLiteral("temp.bmp"));
-    auto cancelled = std::make_shared<std::atomic_bool>(false);
-    QProgressDialog progress(QStringLiteral("Scanning..."), QStringLiteral("Cancel"), 0, 0, this);
+    // The page passes through "temp.bmp" in a private folder of its own, removed when the command
+    // ends: the current folder may be unwritable or hold a file of the user's by that name.
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        error(ShownText::ScanFailedMessage);
+        return;
+    }
+    const QString tempFile = folder.filePath(QStringLiteral("temp.bmp"));
+    scanCancelled_ = std::make_shared<std::atomic_bool>(false);
+    const auto cancelled = scanCancelled_;
+    // The window is disabled during the scan and would disable a child with it: the progress
+    // window stands on its own, above the window, so its Cancel button stays live.
+    QProgressDialog progress(QStringLiteral("Scanning..."), QStringLiteral("Cancel"), 0, 0);
     progress.setWindowTitle(QStringLiteral("Acquire"));
     progress.setMinimumDuration(0);
+    if (QWindow* own = window()->windowHandle()) {
+        progress.winId();
+        progress.windowHandle()->setTransientParent(own);
+    }
     connect(&progress, &QProgressDialog::canceled, this, [cancelled] { *cancelled = true; });
     const QString source = scanSource_;
-    const arealyx::AcquireResult result = WhileDisabled<arealyx::AcquireResult>(
-        this,
+    const arealyx::AcquireResult result = WhileScannerWorks<arealyx::AcquireResult>(
         [source, tempFile, cancelled] {
             return arealyx::SaneScanner::AcquireToBmpFile(
                 source, tempFile, [cancelled] { return cancelled->load(); });
         },
         &progress);
-    progress.hide();
+    scanCancelled_.reset();
+    if (closed_) return;
     if (result != arealyx::AcquireResult::Written) {
         error(ShownText::ScanFailedMessage);
         return;

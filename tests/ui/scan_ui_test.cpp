@@ -1,49 +1,81 @@
+#include "SaneTestBackend.h"
 #include "UiFixtures.h"
 #include "tools/PictureView.h"
 #include "ui/ScratchDirectory.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <csignal>
 #include <memory>
+
+namespace {
+
+// A page that takes the backend a while: many lines, handed out a few bytes at a time.
+const QStringList kLongScan = {"number_of_devices 1", "mode Gray",         "depth 8",
+                               "resolution 300.0",    "br_x 200.0",        "br_y 200.0",
+                               "read-limit true",     "read-limit-size 64"};
+
+// Runs act on the scan's progress window as soon as it is up, unless the scan is already over.
+void WhenProgressShows(std::shared_ptr<bool> over, std::function<void(QProgressDialog*)> act)
+{
+    QTimer::singleShot(5, [over, act] {
+        if (*over) return;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(widget);
+                progress != nullptr && progress->isVisible()) {
+                act(progress);
+                return;
+            }
+        WhenProgressShows(over, act);
+    });
+}
+
+} // namespace
 
 // Scans come from SANE's test backend through a private configuration folder.
 class ScanUiTest : public QObject {
     Q_OBJECT
     std::unique_ptr<ScratchDirectory> scratch_;
+    QStringList messages_;
 
-    static void UseConfig(const char* folder)
+    void ListenForMessages(TForm1& form)
     {
-        qputenv("SANE_CONFIG_DIR",
-                qgetenv("AREALYX_TEST_DIR") + QByteArray("/sane/") + QByteArray(folder));
+        form.ShowMessage = [this](const QString& t, const QString& m) { messages_ << t << m; };
     }
 
 private slots:
+    // Qt Test catches SIGPIPE; the program leaves it as the system has it, and SANE's reader
+    // threads, whose pipe a cancelled scan closes, then ignore it. Scan as the program does.
+    void initTestCase() { std::signal(SIGPIPE, SIG_DFL); }
     void init()
     {
         scratch_ = std::make_unique<ScratchDirectory>();
-        qunsetenv("AREALYX_SANE_LIBRARY");
+        messages_.clear();
     }
     void cleanup()
     {
         scratch_.reset();
-        qunsetenv("AREALYX_SANE_LIBRARY");
+        qunsetenv("TMPDIR");
     }
 
     void scanInstallsThePage()
     {
-        UseConfig("grey");
+        const SaneTestBackend backend("grey");
         TForm1 form;
-        QStringList messages;
-        form.ShowMessage = [&](const QString& t, const QString& m) { messages << t << m; };
+        ListenForMessages(form);
         form.btnBrush->click();
         form.Edit2->setText(QStringLiteral("kept"));
         form.btnScanClick();
-        QCOMPARE(messages, QStringList());
-        QVERIFY(QFile::exists(scratch_->filePath(QStringLiteral("temp.bmp"))));
+        QCOMPARE(messages_, QStringList());
         QVERIFY(!form.Image1->isHidden());
         QCOMPARE(form.SpinEdit1->value(), 50);
         QCOMPARE(form.SpinEdit2->value(), 50);
@@ -63,10 +95,12 @@ private slots:
 
     void colourScansArePosterized()
     {
-        UseConfig("colour");
+        const SaneTestBackend backend("colour");
         TForm1 form;
+        ListenForMessages(form);
         form.State.AutoPosterize = 0;
         form.btnScanClick();
+        QCOMPARE(messages_, QStringList());
         QCOMPARE(form.Picture1.format.bitsPerPixel, 24);
         QCOMPARE(form.SpinEdit1->value(), 75);
         const QImage& pixels = form.Picture1.pixels;
@@ -95,12 +129,11 @@ private slots:
         QFETCH(QString, lang);
         QFETCH(bool, library);
         QFETCH(QStringList, expected);
-        UseConfig("grey");
+        const SaneTestBackend backend("grey");
         if (!library) qputenv("AREALYX_SANE_LIBRARY", "libsane-that-is-not-installed.so");
         TForm1 form;
         form.State.LangCode = lang;
-        QStringList messages;
-        form.ShowMessage = [&](const QString& t, const QString& m) { messages << t << m; };
+        ListenForMessages(form);
         // A source that does not exist makes the acquisition fail.
         form.SelectSourceDialog = [](const QList<arealyx::ScanSource>&, const QString&) {
             return std::optional<QString>(QStringLiteral("test:99"));
@@ -108,7 +141,7 @@ private slots:
         if (library) form.mnuSelectClick();
         const QString statusBefore = form.StatusText(0);
         form.mnuScanClick();
-        QCOMPARE(messages, expected);
+        QCOMPARE(messages_, expected);
         QVERIFY(form.Image1->isHidden());
         QCOMPARE(form.StatusText(0), statusBefore);
         QVERIFY(!QFile::exists(scratch_->filePath(QStringLiteral("temp.bmp"))));
@@ -116,8 +149,9 @@ private slots:
 
     void selectSourceOffersTheScanners()
     {
-        UseConfig("grey");
+        const SaneTestBackend backend("grey");
         TForm1 form;
+        ListenForMessages(form);
         QStringList offered;
         form.SelectSourceDialog = [&](const QList<arealyx::ScanSource>& sources, const QString&) {
             for (const arealyx::ScanSource& s : sources)
@@ -128,6 +162,133 @@ private slots:
         QCOMPARE(offered, QStringList({"test:0", "test:1"}));
         form.mnuScanClick();
         QCOMPARE(form.StatusText(0), QStringLiteral("Image from scaner"));
+        QCOMPARE(messages_, QStringList());
+    }
+
+    // The page passes through a private folder: what the current folder holds or allows does not
+    // matter, and nothing of the scan stays behind.
+    void scanLeavesTheCurrentFolderAlone_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::newRow("a file named temp.bmp") << "file";
+        QTest::newRow("a link named temp.bmp") << "link";
+        QTest::newRow("a folder that takes no files") << "removed";
+    }
+    void scanLeavesTheCurrentFolderAlone()
+    {
+        QFETCH(QString, current);
+        const SaneTestBackend backend("grey");
+        QDir scratch(scratch_->path());
+        QVERIFY(scratch.mkdir(QStringLiteral("tmp")) && scratch.mkdir(QStringLiteral("cwd")));
+        qputenv("TMPDIR", scratch.filePath(QStringLiteral("tmp")).toLocal8Bit());
+        const QString mine = scratch.filePath(QStringLiteral("mine.bmp"));
+        const QString named = scratch.filePath(QStringLiteral("cwd/temp.bmp"));
+        QFile file(current == "link" ? mine : named);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("the user's own") == 14);
+        file.close();
+        if (current == "link") QVERIFY(QFile::link(mine, named));
+        QVERIFY(QDir::setCurrent(scratch.filePath(QStringLiteral("cwd"))));
+        // Even root cannot create a file in a folder that has been removed.
+        if (current == "removed")
+            QVERIFY(QDir(scratch.filePath(QStringLiteral("cwd"))).removeRecursively());
+
+        TForm1 form;
+        ListenForMessages(form);
+        form.btnScanClick();
+        QCOMPARE(messages_, QStringList());
+        QCOMPARE(form.StatusText(0), QStringLiteral("Image from scaner"));
+        if (current != "removed") {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("the user's own"));
+        }
+        if (current == "link") QCOMPARE(QFileInfo(named).symLinkTarget(), mine);
+        QCOMPARE(QDir(scratch.filePath(QStringLiteral("tmp")))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    }
+
+    // During a scan the progress window's Cancel works while the main window takes nothing, not
+    // even the undo keys; the page waits in a folder only its owner can enter.
+    void cancelEndsTheScan_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z);
+        QTest::newRow("Ctrl+Y") << int(Qt::Key_Y);
+    }
+    void cancelEndsTheScan()
+    {
+        QFETCH(int, key);
+        const SaneTestBackend backend(kLongScan);
+        QDir scratch(scratch_->path());
+        QVERIFY(scratch.mkdir(QStringLiteral("tmp")));
+        qputenv("TMPDIR", scratch.filePath(QStringLiteral("tmp")).toLocal8Bit());
+        TForm1 form;
+        ListenForMessages(form);
+        InstallForTest(form, DrawingWithFrames({40, 30}, {{5, 5, 20, 10}}), 100);
+        // Two edits, one undone: both Undo and Redo have something to do.
+        for (const QRgb colour : {qRgb(0, 0, 255), qRgb(255, 0, 0)}) {
+            form.Picture1.pixels.setPixel(1, 1, colour);
+            form.RecordSnapshot();
+        }
+        form.mnuUndoClick();
+        const QImage edited = form.Picture1.pixels;
+        form.show();
+
+        auto over = std::make_shared<bool>(false);
+        bool windowEnabled = true;
+        bool progressEnabled = false;
+        QFileInfoList folders;
+        WhenProgressShows(over, [&](QProgressDialog* progress) {
+            windowEnabled = form.isEnabled();
+            progressEnabled = progress->isEnabled();
+            folders = QDir(scratch.filePath(QStringLiteral("tmp")))
+                          .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
+            QTest::keyClick(form.Image1, Qt::Key(key), Qt::ControlModifier);
+            auto* cancel = progress->findChild<QPushButton*>();
+            QVERIFY(cancel != nullptr);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        form.btnScanClick();
+        *over = true;
+
+        QVERIFY(!windowEnabled);
+        QVERIFY(progressEnabled);
+        QCOMPARE(folders.size(), 1);
+        QVERIFY(folders[0].isDir());
+        QCOMPARE(folders[0].permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                      QFile::WriteOther | QFile::ExeOther),
+                 QFile::Permissions());
+        QCOMPARE(messages_, QStringList({"Error", "Error scan."}));
+        QCOMPARE(form.Picture1.pixels, edited);
+        QVERIFY(form.History1.CanUndo() && form.History1.CanRedo());
+        QVERIFY(form.isEnabled());
+        QVERIFY(form.isVisible());
+    }
+
+    // Closing the window during a scan ends the scan and closes the window; nothing is written
+    // into it afterwards.
+    void closeDuringTheScanClosesCleanly()
+    {
+        const SaneTestBackend backend(kLongScan);
+        TForm1 form;
+        ListenForMessages(form);
+        form.show();
+        auto over = std::make_shared<bool>(false);
+        bool acted = false;
+        WhenProgressShows(over, [&](QProgressDialog*) {
+            acted = true;
+            form.close();
+        });
+        form.btnScanClick();
+        *over = true;
+        QVERIFY(acted);
+        QVERIFY(!form.isVisible());
+        QVERIFY(form.Image1->isHidden());
+        QCOMPARE(messages_, QStringList());
+        QCOMPARE(form.StatusText(0), QString());
+        // The close saved the settings, as every close does.
+        QVERIFY(QFile::exists(scratch_->filePath(QStringLiteral("arealyx.ini"))));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "core/scan/SaneScanner.h"
+#include "core/scan/SaneFrames.h"
 
 #include "core/Rounding.h"
 #include "core/UserError.h"
@@ -121,15 +122,8 @@ int ReadResolution(const SaneApi& api, SANE_Handle device, const char* optionNam
     }
 }
 
-// Every sample of one frame: lines of bytesPerLine bytes, as many as the device sends.
-struct Frame {
-    SANE_Parameters parameters{};
-    std::vector<unsigned char> bytes;
-    int lines = 0;
-};
-
 // Reads one frame; NoImage when the device stops with an error or the user cancels.
-AcquireResult ReadFrame(const SaneApi& api, SANE_Handle device, Frame& frame,
+AcquireResult ReadFrame(const SaneApi& api, SANE_Handle device, SaneFrame& frame,
                         const std::function<bool()>& cancelled)
 {
     if (api.getParameters(device, &frame.parameters) != SANE_STATUS_GOOD)
@@ -157,8 +151,13 @@ AcquireResult ReadFrame(const SaneApi& api, SANE_Handle device, Frame& frame,
 int Sample(const unsigned char* line, const SANE_Parameters& p, int x, int channels, int c)
 {
     switch (p.depth) {
-    case 1:
-        return (line[x / 8] >> (7 - x % 8)) & 1 ? 0 : 255; // a set bit is black
+    case 1: {
+        // One bit per sample, most significant first, the channels of a pixel side by side.
+        const int bit = x * channels + c;
+        const bool set = ((line[bit / 8] >> (7 - bit % 8)) & 1) != 0;
+        // Only grey line art calls a set bit black; in colour frames it is full intensity.
+        return set == (p.format == SANE_FRAME_GRAY) ? 0 : 255;
+    }
     case 8:
         return line[x * channels + c];
     case 16: {
@@ -172,15 +171,26 @@ int Sample(const unsigned char* line, const SANE_Parameters& p, int x, int chann
     }
 }
 
-// Turns the frames of one page into the working picture's layout and format.
-AcquireResult BuildPicture(const std::vector<Frame>& frames, Picture& picture)
+} // namespace
+
+AcquireResult BuildScanPicture(const std::vector<SaneFrame>& frames, Picture& picture)
 {
+    if (frames.empty()) return AcquireResult::NoImage;
     const SANE_Parameters& first = frames.front().parameters;
     const int width = first.pixels_per_line;
     int height = frames.front().lines;
-    for (const Frame& f : frames)
+    for (const SaneFrame& f : frames)
         height = std::min(height, f.lines);
     if (first.depth != 1 && first.depth != 8 && first.depth != 16) return AcquireResult::NoImage;
+    const int channels = first.format == SANE_FRAME_RGB ? 3 : 1;
+    for (const SaneFrame& f : frames) {
+        // A frame whose lines cannot hold their samples would be read past its end.
+        const SANE_Parameters& p = f.parameters;
+        if (p.pixels_per_line != width || p.depth != first.depth || f.lines < 0 ||
+            std::int64_t{p.bytes_per_line} * 8 < std::int64_t{width} * channels * p.depth ||
+            f.bytes.size() < std::size_t(f.lines) * std::size_t(p.bytes_per_line))
+            return AcquireResult::NoImage;
+    }
     try {
         CheckPictureSize(width, height, QStringLiteral("scan"));
         picture.pixels = NewPicturePixels(width, height, QStringLiteral("scan"));
@@ -206,7 +216,7 @@ AcquireResult BuildPicture(const std::vector<Frame>& frames, Picture& picture)
                     rgb[c] = Sample(line, first, x, 3, c);
             } else {
                 // Three-pass scanners send red, green and blue as separate frames.
-                for (const Frame& f : frames) {
+                for (const SaneFrame& f : frames) {
                     const int c = f.parameters.format - SANE_FRAME_RED;
                     if (c < 0 || c > 2) continue;
                     rgb[c] = Sample(f.bytes.data() + std::size_t(y) * f.parameters.bytes_per_line,
@@ -225,8 +235,6 @@ AcquireResult BuildPicture(const std::vector<Frame>& frames, Picture& picture)
     }
     return AcquireResult::Written;
 }
-
-} // namespace
 
 QString SaneScanner::LibraryName()
 {
@@ -282,18 +290,18 @@ AcquireResult SaneScanner::AcquirePicture(const QString& device, Picture& pictur
     dpiX = x > 0 ? x : both;
     dpiY = y > 0 ? y : both;
 
-    std::vector<Frame> frames;
+    std::vector<SaneFrame> frames;
     try {
         for (;;) {
             if (api.start(open.handle()) != SANE_STATUS_GOOD) return AcquireResult::NoImage;
-            Frame frame;
+            SaneFrame frame;
             const AcquireResult read = ReadFrame(api, open.handle(), frame, cancelled);
             if (read != AcquireResult::Written) return read;
             const bool last = frame.parameters.last_frame != SANE_FALSE;
             frames.push_back(std::move(frame));
             if (last || frames.size() >= 3) break;
         }
-        return BuildPicture(frames, picture);
+        return BuildScanPicture(frames, picture);
     } catch (const std::bad_alloc&) {
         return AcquireResult::MemoryFailed;
     }
