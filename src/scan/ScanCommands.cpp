@@ -32,12 +32,12 @@ Result TForm1::WhileScannerWorks(std::function<Result()> work, QProgressDialog* 
     watcher.setFuture(QtConcurrent::run(std::move(work)));
     if (progress != nullptr) progress->show();
     if (!watcher.isFinished()) loop.exec();
-    Result result = watcher.result();
     if (progress != nullptr) progress->hide();
     scannerBusy_ = false;
     setEnabled(true);
     if (closeAfterScanner_) close();
-    return result;
+    // Taken last: a failure the worker hands back must not leave the window disabled.
+    return watcher.result();
 }
 
 bool TForm1::DeferCloseWhileScannerWorks()
@@ -63,86 +63,91 @@ void TForm1::ConnectScanCommands()
 
 void TForm1::mnuSelectClick()
 {
-    if (!arealyx::SaneScanner::ManagerPresent()) {
-        ShowMessage(QStringLiteral("Scanner Error"),
-                    QStringLiteral("Unable to load the scanner library (%1)")
-                        .arg(arealyx::SaneScanner::LibraryName()));
-        return;
-    }
-    const QList<arealyx::ScanSource> sources = WhileScannerWorks<QList<arealyx::ScanSource>>(
-        [] { return arealyx::SaneScanner::Sources(); });
-    if (closed_) return;
-    if (const std::optional<QString> chosen = SelectSourceDialog(sources, scanSource_))
-        scanSource_ = *chosen;
+    RunCommand([&] {
+        if (!arealyx::SaneScanner::ManagerPresent()) {
+            ShowMessage(QStringLiteral("Scanner Error"),
+                        QStringLiteral("Unable to load the scanner library (%1)")
+                            .arg(arealyx::SaneScanner::LibraryName()));
+            return;
+        }
+        const QList<arealyx::ScanSource> sources = WhileScannerWorks<QList<arealyx::ScanSource>>(
+            [] { return arealyx::SaneScanner::Sources(); });
+        if (closed_) return;
+        if (const std::optional<QString> chosen = SelectSourceDialog(sources, scanSource_))
+            scanSource_ = *chosen;
+    });
 }
 
 void TForm1::mnuScanClick()
 {
-    using arealyx::ShownText;
-    const auto error = [this](ShownText message) {
-        const auto title = arealyx::LocalizedText(ShownText::ErrorTitle, State.LangCode);
-        const auto text = arealyx::LocalizedText(message, State.LangCode);
-        if (title && text) ShowMessage(*title, *text);
-    };
-    if (!arealyx::SaneScanner::ManagerPresent()) {
-        error(ShownText::NoScannerMessage);
-        return;
-    }
+    RunCommand([&] {
+        using arealyx::ShownText;
+        const auto error = [this](ShownText message) {
+            ShowMessage(arealyx::MessageText(ShownText::ErrorTitle, State.LangCode),
+                        arealyx::MessageText(message, State.LangCode));
+        };
+        if (!arealyx::SaneScanner::ManagerPresent()) {
+            error(ShownText::NoScannerMessage);
+            return;
+        }
 
-    // The page passes through "temp.bmp" in a private folder of its own, removed when the command
-    // ends: the current folder may be unwritable or hold a file of the user's by that name.
-    const QTemporaryDir folder;
-    if (!folder.isValid()) {
-        error(ShownText::ScanFailedMessage);
-        return;
-    }
-    const QString tempFile = folder.filePath(QStringLiteral("temp.bmp"));
-    scanCancelled_ = std::make_shared<std::atomic_bool>(false);
-    const auto cancelled = scanCancelled_;
-    // The window is disabled during the scan and would disable a child with it: the progress
-    // window stands on its own, above the window, so its Cancel button stays live.
-    QProgressDialog progress(QStringLiteral("Scanning..."), QStringLiteral("Cancel"), 0, 0);
-    progress.setWindowTitle(QStringLiteral("Acquire"));
-    progress.setMinimumDuration(0);
-    if (QWindow* own = window()->windowHandle()) {
-        progress.winId();
-        progress.windowHandle()->setTransientParent(own);
-    }
-    connect(&progress, &QProgressDialog::canceled, this, [cancelled] { *cancelled = true; });
-    const QString source = scanSource_;
-    const arealyx::AcquireResult result = WhileScannerWorks<arealyx::AcquireResult>(
-        [source, tempFile, cancelled] {
-            return arealyx::SaneScanner::AcquireToBmpFile(
-                source, tempFile, [cancelled] { return cancelled->load(); });
-        },
-        &progress);
-    scanCancelled_.reset();
-    if (closed_) return;
-    if (result != arealyx::AcquireResult::Written) {
-        error(ShownText::ScanFailedMessage);
-        return;
-    }
+        // The page passes through "temp.bmp" in a private folder of its own, removed when the
+        // command ends: the current folder may be unwritable or hold a file of the user's by that
+        // name.
+        const QTemporaryDir folder;
+        if (!folder.isValid()) {
+            error(ShownText::ScanFailedMessage);
+            return;
+        }
+        const QString tempFile = folder.filePath(QStringLiteral("temp.bmp"));
+        scanCancelled_ = std::make_shared<std::atomic_bool>(false);
+        const auto cancelled = scanCancelled_;
+        // The window is disabled during the scan and would disable a child with it: the progress
+        // window stands on its own, above the window, so its Cancel button stays live.
+        QProgressDialog progress(QStringLiteral("Scanning..."), QStringLiteral("Cancel"), 0, 0);
+        progress.setWindowTitle(QStringLiteral("Acquire"));
+        progress.setMinimumDuration(0);
+        if (QWindow* own = window()->windowHandle()) {
+            progress.winId();
+            progress.windowHandle()->setTransientParent(own);
+        }
+        connect(&progress, &QProgressDialog::canceled, this, [cancelled] { *cancelled = true; });
+        const QString source = scanSource_;
+        const arealyx::AcquireResult result = WhileScannerWorks<arealyx::AcquireResult>(
+            [source, tempFile, cancelled] {
+                return arealyx::SaneScanner::AcquireToBmpFile(
+                    source, tempFile, [cancelled] { return cancelled->load(); });
+            },
+            &progress);
+        scanCancelled_.reset();
+        if (closed_) return;
+        if (result != arealyx::AcquireResult::Written) {
+            error(ShownText::ScanFailedMessage);
+            return;
+        }
 
-    // Read everything back before the window changes, so a bad file leaves it as it was.
-    const arealyx::Resolution resolution = arealyx::ReadBmpResolution(tempFile);
-    arealyx::Picture scanned = arealyx::ReadBmpPicture(tempFile);
+        // Read everything back before the window changes, so a bad file leaves it as it was.
+        const arealyx::Resolution resolution = arealyx::ReadBmpResolution(tempFile);
+        arealyx::Picture scanned = arealyx::ReadBmpPicture(tempFile);
 
-    State.FileDpiX = resolution.dpiX;
-    State.FileDpiY = resolution.dpiY;
-    State.ZoomPercent = 100;
-    SpinEdit1->setValue(State.FileDpiX);
-    SpinEdit2->setValue(State.FileDpiY);
-    SpinEdit1Change();
-    SpinEdit2Change();
+        State.FileDpiX = resolution.dpiX;
+        State.FileDpiY = resolution.dpiY;
+        State.ZoomPercent = 100;
+        SpinEdit1->setValue(State.FileDpiX);
+        SpinEdit2->setValue(State.FileDpiY);
+        SpinEdit1Change();
+        SpinEdit2Change();
 
-    // A colour scan is always quantised, whatever the automatic posterize option says.
-    if (scanned.format.bitsPerPixel == 24)
-        arealyx::Posterize(scanned.pixels, arealyx::kPosterizeStep);
-    *State.ScanBitmap = scanned.pixels;
-    InstallPicture(std::move(scanned));
-    Edit1->clear();
-    if (const auto status = arealyx::LocalizedText(ShownText::ScannedImageStatus, State.LangCode))
-        SetStatusText(0, *status);
+        // A colour scan is always quantised, whatever the automatic posterize option says.
+        if (scanned.format.bitsPerPixel == 24)
+            arealyx::Posterize(scanned.pixels, arealyx::kPosterizeStep);
+        *State.ScanBitmap = scanned.pixels;
+        InstallPicture(std::move(scanned));
+        Edit1->clear();
+        if (const auto status =
+                arealyx::LocalizedText(ShownText::ScannedImageStatus, State.LangCode))
+            SetStatusText(0, *status);
+    });
 }
 
 void TForm1::btnScanClick()

@@ -122,7 +122,8 @@ private slots:
             << "ger" << false << QStringList({"Fehler", "Gerat nicht erkannt."});
         QTest::newRow("scan fails")
             << "rus" << true << QStringList({"Ошибка", "Ошибка сканирования."});
-        QTest::newRow("unknown language: no box") << "ENG" << true << QStringList();
+        QTest::newRow("unknown language: English")
+            << "ENG" << true << QStringList({"Error", "Error scan."});
     }
     void failures()
     {
