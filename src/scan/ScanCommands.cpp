@@ -119,6 +119,7 @@ void TForm1::mnuScanClick()
     Edit1->clear();
     if (const auto status = arealyx::LocalizedText(ShownText::ScannedImageStatus, State.LangCode))
         SetStatusText(0, *status);
+    RecordResolutionSource(arealyx::ResolutionSource::Scanner);
 }
 
 void TForm1::btnScanClick()
