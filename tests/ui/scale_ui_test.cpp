@@ -54,6 +54,18 @@ bool LooksDoubtful(const QSpinBox* field)
            QApplication::palette(text).color(QPalette::Base);
 }
 
+// Dark pixels the view shows within 3 pixels of the displayed centre of picture pixel `at`.
+int DarkPixelsAround(PictureView* view, QPointF at)
+{
+    const QImage shown = view->grab().toImage();
+    const QPoint centre = ((at + QPointF(0.5, 0.5)) * view->Zoom()).toPoint();
+    int dark = 0;
+    for (int y = centre.y() - 3; y <= centre.y() + 3; ++y)
+        for (int x = centre.x() - 3; x <= centre.x() + 3; ++x)
+            dark += qGray(shown.pixel(x, y)) < 128;
+    return dark;
+}
+
 // Presses at the first point, moves through the others, and leaves the button down.
 void PressAndMove(TForm1& form, const QList<QPoint>& moves)
 {
@@ -234,10 +246,14 @@ private slots:
         QVERIFY(form->mnuScale->isEnabled());
         form->mnuScale->trigger();
         QCOMPARE(form->CurrentToolButton(), form->btnScale);
+        const QPointF middle = QPointF(start + end) / 2;
+        QCOMPARE(DarkPixelsAround(form->Image1, middle), 0);
         PressAndMove(*form, {from, (from + to) / 2, to});
         QCOMPARE(form->Image1->OverlayLine(), std::optional(QLine(start, end)));
+        QVERIFY(DarkPixelsAround(form->Image1, middle) > 0);
         QCOMPARE(form->Picture1.pixels, before);
         QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, to);
+        QCOMPARE(DarkPixelsAround(form->Image1, middle), 0);
 
         QVERIFY(asked);
         QCOMPARE(asked->start, start);
