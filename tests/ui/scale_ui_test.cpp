@@ -303,16 +303,40 @@ private slots:
         QCOMPARE(form->CurrentToolButton(), form->btnPen);
     }
 
+    void realDialog_data()
+    {
+        QTest::addColumn<QList<int>>("fields");
+        QTest::addColumn<QPoint>("to"); // the drag starts at (41, 61): picture pixel (50, 70)
+        QTest::addColumn<double>("pixels");
+        QTest::addColumn<double>("prefillMm"); // the line's length at the fields
+        QTest::addColumn<double>("typedMm");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::addColumn<QString>("axisNote"); // empty: none shown
+        // 300 pixels at 100 dpi are 3 in, 76.2 mm; in 70 mm they are 108.857 dpi, set as 109.
+        QTest::newRow("equal fields") << QList<int>{100, 100} << QPoint(341, 61) << 300.0 << 76.2
+                                      << 70.0 << QList<int>{109, 109} << QString();
+        // 200 pixels down at 200 dpi are 1 in, 25.4 mm; in 40 mm exactly 127 dpi.
+        QTest::newRow("fields that differ")
+            << QList<int>{100, 200} << QPoint(41, 261) << 200.0 << 25.4 << 40.0
+            << QList<int>{100, 127} << "The two resolutions differ: only the vertical one is set.";
+    }
     // The real dialog: prefilled with the line's length at the current resolution in the
-    // options' unit, it shows the exact resolution and the rounding error as the length changes.
+    // options' unit, it shows the exact resolution, the rounding error and which field changes.
     void realDialog()
     {
-        const auto form = Window(100, 100);
+        QFETCH(QList<int>, fields);
+        QFETCH(QPoint, to);
+        QFETCH(double, pixels);
+        QFETCH(double, prefillMm);
+        QFETCH(double, typedMm);
+        QFETCH(QList<int>, expected);
+        QFETCH(QString, axisNote);
+        const auto form = Window(fields[0], fields[1]);
         QVERIFY(form);
         form->State.UnitIndex = 1; // mm
         form->mnuScale->trigger();
         const QLocale locale;
-        QString prefill, unitShown, result;
+        QString prefill, unitShown, result, axis;
         WhenModal([&](QWidget* dialog) {
             auto* scale = qobject_cast<TScaleForm*>(dialog);
             if (!scale) {
@@ -321,25 +345,25 @@ private slots:
             }
             prefill = locale.toString(scale->LengthEdit->value(), 'f', 3);
             unitShown = scale->UnitBox->currentText();
-            scale->LengthEdit->setValue(70);
+            scale->LengthEdit->setValue(typedMm);
             result = scale->ResultLabel->text();
+            axis = scale->AxisLabel->isVisibleTo(scale) ? scale->AxisLabel->text() : QString();
             scale->OkButton->click();
         });
-        // 300 picture pixels at 100 dpi: 3 in, 76.2 mm.
-        PressAndMove(*form, {{41, 61}, {341, 61}});
-        QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, {341, 61});
-        QCOMPARE(prefill, locale.toString(76.2, 'f', 3));
+        PressAndMove(*form, {{41, 61}, to});
+        QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, to);
+        QCOMPARE(prefill, locale.toString(prefillMm, 'f', 3));
         QCOMPARE(unitShown, QStringLiteral("mm"));
-        // 300 pixels in 70 mm: 108.857 dpi, set as 109, 0.13 % too many.
-        const double exact = 300 / (70 / 25.4);
+        const double exact = pixels / (typedMm / 25.4);
         const int rounded = arealyx::RoundInt(exact);
-        QCOMPARE(rounded, 109);
-        QCOMPARE(result, QStringLiteral("%1 dpi exactly, set as %2 dpi (rounding error +%3 %)")
+        const double error = (rounded - exact) / exact * 100;
+        QCOMPARE(result, QStringLiteral("%1 dpi exactly, set as %2 dpi (rounding error %3%4 %)")
                              .arg(locale.toString(exact, 'f', 2))
                              .arg(rounded)
-                             .arg(locale.toString((rounded - exact) / exact * 100, 'f', 2)));
-        QCOMPARE(form->SpinEdit1->value(), rounded);
-        QCOMPARE(form->SpinEdit2->value(), rounded);
+                             .arg(error > 0 ? "+" : "")
+                             .arg(locale.toString(error, 'f', 2)));
+        QCOMPARE(axis, axisNote);
+        QCOMPARE((QList<int>{form->SpinEdit1->value(), form->SpinEdit2->value()}), expected);
     }
 };
 
