@@ -38,10 +38,10 @@ struct KnownLengthScale {
 double LineLengthIn(const ScaleLine& line, int unitIndex);
 
 // The resolution that makes the line `known` long. With equal fields (or fields not both
-// positive) both get the line's length in pixels divided by the length in inches. Positive
-// fields that differ keep the picture's aspect: only the axis the line mostly follows (the
-// horizontal on a tie) changes, solved so that the whole line, its other component measured at
-// the unchanged field, is `known` long.
+// positive) both get the line's length in pixels divided by the length in inches. Of positive
+// fields that differ only the one of the axis the line mostly follows changes (the horizontal on
+// a tie), solved so that the whole line, its other component measured at the unchanged field, is
+// `known` long.
 KnownLengthScale ScaleFromKnownLength(const ScaleLine& line, const KnownLength& known);
 
 // The user's message for a problem, in the language of langCode (English when unrecognised).
