@@ -30,8 +30,10 @@ void TForm1::InstallPicture(arealyx::Picture picture)
     btnCalc->setEnabled(true);
     btnSave->setEnabled(true);
     mnuSave->setEnabled(true);
+    mnuScale->setEnabled(true);
     SetStatusText(4, ZoomText());
     ResetHistory();
+    ShowResolutionSource();
 }
 
 void TForm1::InstallOpenedPicture(arealyx::Picture picture, const QString& statusName)

@@ -17,6 +17,12 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void TSpinEdit::stepBy(int steps)
+{
+    QSpinBox::stepBy(steps);
+    emit Stepped();
+}
+
 void TSpinEdit::keyPressEvent(QKeyEvent* event)
 {
     // A resolution moves one dot per inch at a time, whichever key steps it.

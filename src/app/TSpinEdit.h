@@ -10,6 +10,13 @@ class TSpinEdit : public QSpinBox {
 public:
     explicit TSpinEdit(QWidget* parent = nullptr);
 
+    // Every step the user makes (buttons, keys, wheel); a value set from code raises only
+    // valueChanged.
+    void stepBy(int steps) override;
+
+signals:
+    void Stepped();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;

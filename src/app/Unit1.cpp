@@ -2,6 +2,7 @@
 
 #include "app/ColorSwatch.h"
 #include "app/MessageBoxes.h"
+#include "app/TSpinEdit.h"
 #include "core/Color.h"
 #include "tools/PictureView.h"
 #include "tools/RsRuler.h"
@@ -72,6 +73,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     connect(btnSave, &QToolButton::clicked, this, &TForm1::btnSaveClick);
     connect(SpinEdit1, &QSpinBox::valueChanged, this, &TForm1::SpinEdit1Change);
     connect(SpinEdit2, &QSpinBox::valueChanged, this, &TForm1::SpinEdit2Change);
+    for (QSpinBox* field : {SpinEdit1, SpinEdit2})
+        connect(static_cast<TSpinEdit*>(field), &TSpinEdit::Stepped, this,
+                [this] { SetResolutionSource(arealyx::ResolutionSource::SpinButtons); });
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
     connect(PctBtn, &QToolButton::clicked, this, &TForm1::PctBtnClick);
     connect(mnuUndo, &QAction::triggered, this, &TForm1::mnuUndoClick);
@@ -127,6 +131,7 @@ void TForm1::FormCreate()
     RsRulerCorner1->SetFontColor(QColor(0, 0, 255));
     RegisterProgramCursors(Cursors);
     RegisterTools();
+    ConnectScaleCommand();
 
     SetImageCursor(crBrush);
     btnHand->setChecked(true);

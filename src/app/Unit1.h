@@ -4,6 +4,7 @@
 #include "app/WorkspaceState.h"
 #include "core/image/History.h"
 #include "core/image/Picture.h"
+#include "core/measure/KnownLength.h"
 #include "core/scan/SaneScanner.h"
 
 #include <QColor>
@@ -32,6 +33,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QUrl;
+class ScaleTool;
 class TRsRuler;
 class TRsRulerCorner;
 class Tool;
@@ -107,6 +109,21 @@ public:
     void SpinEdit2Change();
     void TrackBar1Change();
     void PctBtnClick();
+    // Where the fields' values came from: kept with the picture, shown as the fields' tool tip
+    // and, when it is probably wrong, as their warning colour.
+    void SetResolutionSource(arealyx::ResolutionSource source);
+    void ShowResolutionSource();
+    // The same for a picture that just arrived, with a line in the status bar when it is doubtful.
+    void RecordResolutionSource(arealyx::ResolutionSource source);
+
+    // Tools > Set scale (src/measure): a line dragged over the picture and its real length set
+    // the resolution. The length dialog is replaceable so tests can answer it.
+    std::function<std::optional<arealyx::KnownLength>(const arealyx::ScaleLine& line)> ScaleDialog1;
+    void mnuScaleClick();
+    // The Set scale drag ended with a line from start to end, in picture pixels.
+    void ScaleLineDrawn(QPoint start, QPoint end);
+    // Escape: ends a Set scale drag, or else Set scale itself.
+    void CancelSetScale();
 
     // Scanning (src/scan). The source dialog is replaceable so tests can answer it.
     std::function<std::optional<QString>(const QList<arealyx::ScanSource>& sources,
@@ -196,6 +213,7 @@ public:
     QMenu* mnuFilters = nullptr;
     QAction* mnuPosterize = nullptr;
     QAction* mnuBlackWhite = nullptr;
+    QAction* mnuScale = nullptr;
     QAction* N4 = nullptr;
     QMenu* mnuLanguage = nullptr;
     QAction* mnuEng = nullptr;
@@ -240,6 +258,8 @@ public:
     QToolButton* btnEllipse = nullptr;
     QToolButton* btnErase = nullptr;
     QToolButton* btnZoom = nullptr;
+    // Set scale's place in the tool group; the palette has no room for it, so it is never shown.
+    QToolButton* btnScale = nullptr;
     QToolBar* ToolBar5 = nullptr;
     QToolButton* btnSurface = nullptr;
     QToolButton* btnBorder = nullptr;
@@ -315,6 +335,8 @@ private:
     Tool* CurrentTool() const;
     void ConnectShellCommands();
     void SelectLanguage(int languageIndex);
+    void ConnectScaleCommand();
+    void LeaveSetScale();
 
     std::map<const QToolButton*, std::unique_ptr<Tool>> tools_;
     int imageCursor_ = crDefault;
@@ -330,4 +352,7 @@ private:
     bool scannerBusy_ = false;
     bool closeAfterScanner_ = false;
     std::shared_ptr<std::atomic_bool> scanCancelled_;
+    ScaleTool* scaleTool_ = nullptr; // owned by tools_
+    // The palette button to go back to once Set scale is done.
+    QToolButton* toolBeforeScale_ = nullptr;
 };

@@ -206,6 +206,8 @@ void TForm1::BuildMenu()
     mnuFilters = Named(mnuTools->addMenu(QStringLiteral("Фильтры")), "mnuFilters");
     mnuPosterize = Item(mnuFilters, "mnuPosterize", QStringLiteral("Постеризация"));
     mnuBlackWhite = Item(mnuFilters, "mnuBlackWhite", QStringLiteral("Black and White"));
+    mnuScale = Item(mnuTools, "mnuScale", QStringLiteral("Задать масштаб..."));
+    mnuScale->setEnabled(false);
     N4 = Separator(mnuTools, "N4");
     mnuLanguage = Named(mnuTools->addMenu(QStringLiteral("Язык")), "mnuLanguage");
     mnuEng = Item(mnuLanguage, "mnuEng", QStringLiteral("Английский"));
@@ -257,6 +259,10 @@ void TForm1::BuildToolPalettes(QWidget* parent)
                           GlyphIcon(Glyph::Zoom));
     ToolBar4->setFixedHeight(192);
     bands->addWidget(ToolBar4);
+    btnScale = Named(new QToolButton(CoolBar2), "btnScale");
+    btnScale->setCheckable(true);
+    btnScale->hide();
+    ToolGroup->addButton(btnScale);
 
     ToolBar5 = Bar(CoolBar2, "ToolBar5", Qt::Vertical);
     auto* fillModes = Named(new QButtonGroup(this), "FillModeGroup");

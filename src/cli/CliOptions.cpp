@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <climits>
+#include <cmath>
 
 namespace arealyx::cli {
 
@@ -49,6 +50,36 @@ void ParseDpi(const QString& text, MeasureJob& job)
                          .arg(text));
 }
 
+void ParseScaleLine(const QString& text, MeasureJob& job)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() == 6) {
+        std::optional<int> c[4];
+        for (int i = 0; i < 4; ++i)
+            c[i] = ParseInt(parts[i].trimmed(), 0, INT_MAX);
+        bool numeric = false;
+        const double length = parts[4].trimmed().toDouble(&numeric);
+        const QString unit = parts[5].trimmed();
+        const QStringList units = {"cm", "mm", "in"};
+        if (c[0] && c[1] && c[2] && c[3] && numeric && std::isfinite(length) && length > 0 &&
+            units.contains(unit)) {
+            const QPoint start(*c[0], *c[1]);
+            const QPoint end(*c[2], *c[3]);
+            if (start == end)
+                throw UsageError(QStringLiteral("--scale-line needs two different points "
+                                                "(got \"%1\")")
+                                     .arg(text));
+            job.scaleLine =
+                MeasureJob::ScaleLineRequest{start, end, {length, int(units.indexOf(unit))}};
+            return;
+        }
+    }
+    throw UsageError(QStringLiteral("--scale-line wants X1,Y1,X2,Y2,LENGTH,UNIT: two points in "
+                                    "picture pixels, the real distance between them above 0 and "
+                                    "cm, mm or in, like 100,200,1100,200,10,cm (got \"%1\")")
+                         .arg(text));
+}
+
 template <class T>
 T Choose(const QString& option, const QString& value,
          std::initializer_list<std::pair<const char*, T>> choices)
@@ -64,9 +95,9 @@ T Choose(const QString& option, const QString& value,
 
 bool IsMeasureOption(const QString& name)
 {
-    static const QStringList names = {"--seed",      "--border",      "--fill-color",
-                                      "--pen-color", "--unit",        "--dpi",
-                                      "--posterize", "--black-white", "--save-filled"};
+    static const QStringList names = {
+        "--seed", "--border",     "--fill-color", "--pen-color",   "--unit",
+        "--dpi",  "--scale-line", "--posterize",  "--black-white", "--save-filled"};
     return names.contains(name);
 }
 
@@ -158,6 +189,8 @@ CliOptions ParseArguments(const QStringList& arguments)
                 {{"cm", kUnitCentimetres}, {"mm", kUnitMillimetres}, {"in", kUnitInches}});
         } else if (name == QLatin1String("--dpi")) {
             ParseDpi(value(), job);
+        } else if (name == QLatin1String("--scale-line")) {
+            ParseScaleLine(value(), job);
         } else if (name == QLatin1String("--posterize")) {
             options.posterize = Choose<PosterizeChoice>(name, value(),
                                                         {{"auto", PosterizeChoice::Auto},
@@ -190,6 +223,9 @@ CliOptions ParseArguments(const QStringList& arguments)
         }
     }
     if (options.files.isEmpty()) throw UsageError(QStringLiteral("no file given"));
+    if (job.scaleLine && job.dpiX)
+        throw UsageError(QStringLiteral("--dpi and --scale-line both set the resolution; give "
+                                        "one of them"));
     if (!job.saveFilledAs.isEmpty() && options.files.size() > 1)
         throw UsageError(QStringLiteral("--save-filled takes exactly one input file (got %1)")
                              .arg(options.files.size()));
@@ -228,6 +264,10 @@ QString HelpText()
         "  --pen-color C         the border colour of --border (default 0, black)\n"
         "  --unit cm|mm|in       unit of the results (default cm)\n"
         "  --dpi X[xY]           resolution in dots per inch instead of the file's\n"
+        "  --scale-line X1,Y1,X2,Y2,LENGTH,UNIT\n"
+        "                        set the resolution as the window's Set scale does: the line\n"
+        "                        from (X1, Y1) to (X2, Y2) in picture pixels is LENGTH cm, mm\n"
+        "                        or in long; rounded to whole dpi, halves to even. Not with --dpi\n"
         "  --posterize auto|on|off\n"
         "                        posterize on opening; auto follows AutoPost in ./arealyx.ini,\n"
         "                        and is on without that file (default auto)\n"
@@ -245,6 +285,9 @@ QString HelpText()
         "\n"
         "CSV columns: file, dpi_x, dpi_y, unit, area, perimeter, height, width,\n"
         "fill_pixel_count, edge_pixel_count.\n"
+        "\n"
+        "A resolution that is probably a guess (none in the file, or 72 or 96 dpi on a picture\n"
+        "over 2000 pixels) is flagged by info and warned about on stderr by measure.\n"
         "\n"
         "Exit status: 0 every file measured; 1 some file failed (one line on stderr names it,\n"
         "the others are still measured); 2 wrong usage.\n"

@@ -48,10 +48,24 @@ QString ResolutionSourceName(ResolutionSource source)
         return QStringLiteral("JFIF density");
     case ResolutionSource::Exif:
         return QStringLiteral("EXIF");
+    case ResolutionSource::Scanner:
+        return QStringLiteral("scanner");
+    case ResolutionSource::CalibrationBar:
+        return QStringLiteral("calibration bar");
+    case ResolutionSource::SpinButtons:
+        return QStringLiteral("spin buttons");
+    case ResolutionSource::KnownLength:
+        return QStringLiteral("known length");
     case ResolutionSource::Default:
         break;
     }
     return QStringLiteral("default");
+}
+
+QString ResolutionWarningText(const MeasureJobResult& result)
+{
+    return ResolutionSourceLine(result.source, result.dpiX, result.dpiY, QStringLiteral("eng")) +
+           QStringLiteral(" (probably not the drawing's scale; give --dpi or --scale-line)");
 }
 
 QString UnitName(int unitIndex)
@@ -71,7 +85,8 @@ QByteArray ResultWriter::Begin() const
     if (format_ == OutputFormat::Json) return "[\n";
     if (format_ != OutputFormat::Csv) return {};
     if (command_ == Command::Info)
-        return "file,width,height,bits_per_pixel,dpi_x,dpi_y,file_dpi_x,file_dpi_y,source\n";
+        return "file,width,height,bits_per_pixel,dpi_x,dpi_y,file_dpi_x,file_dpi_y,source,"
+               "resolution_warning\n";
     return "file,dpi_x,dpi_y,unit,area,perimeter,height,width,fill_pixel_count,edge_pixel_count\n";
 }
 
@@ -103,12 +118,16 @@ QByteArray ResultWriter::Text(const QString& file, const MeasureJobResult& r) co
 {
     const auto n = [](auto value) { return QString::number(value); };
     // One pass of arg(), so a '%' in a file name is never taken for a placeholder.
-    if (command_ == Command::Info)
+    if (command_ == Command::Info) {
+        const QString warning = r.resolutionWarning
+                                    ? QStringLiteral("; warning: ") + ResolutionWarningText(r)
+                                    : QString();
         return QStringLiteral("%1: %2 x %3 pixels, %4 bits per pixel, %5 x %6 dpi (%7; in the "
-                              "file %8 x %9 dpi)\n")
+                              "file %8 x %9 dpi)%10\n")
             .arg(file, n(r.width), n(r.height), n(r.bitsPerPixel), n(r.dpiX), n(r.dpiY),
-                 ResolutionSourceName(r.source), n(r.fileDpiX), n(r.fileDpiY))
+                 ResolutionSourceName(r.source), n(r.fileDpiX), n(r.fileDpiY), warning)
             .toUtf8();
+    }
     const MeasureResults& v = r.measurement.results;
     return QStringLiteral("%1: area %2 %3\u00B2, perimeter %4 %3, height %5 %3, width %6 %3 "
                           "(%7 x %8 dpi, %9 fill pixels, %10 edge pixels)\n")
@@ -124,7 +143,8 @@ QByteArray ResultWriter::Csv(const QString& file, const MeasureJobResult& r) con
         return Line({CsvField(file), QString::number(r.width), QString::number(r.height),
                      QString::number(r.bitsPerPixel), QString::number(r.dpiX),
                      QString::number(r.dpiY), QString::number(r.fileDpiX),
-                     QString::number(r.fileDpiY), CsvField(ResolutionSourceName(r.source))});
+                     QString::number(r.fileDpiY), CsvField(ResolutionSourceName(r.source)),
+                     r.resolutionWarning ? QStringLiteral("true") : QStringLiteral("false")});
     const MeasureResults& v = r.measurement.results;
     return Line({CsvField(file), QString::number(r.dpiX), QString::number(r.dpiY),
                  UnitName(r.unitIndex), Exact(v.AreaValue), Exact(v.PerimeterValue),
@@ -146,6 +166,7 @@ QByteArray ResultWriter::Json(const QString& file, const MeasureJobResult& r) co
         o[QStringLiteral("file_dpi_x")] = r.fileDpiX;
         o[QStringLiteral("file_dpi_y")] = r.fileDpiY;
         o[QStringLiteral("source")] = ResolutionSourceName(r.source);
+        o[QStringLiteral("resolution_warning")] = r.resolutionWarning;
     } else {
         const MeasureResults& v = r.measurement.results;
         o[QStringLiteral("unit")] = UnitName(r.unitIndex);

@@ -31,6 +31,9 @@ private:
 // The name scripts see for where a resolution came from.
 QString ResolutionSourceName(ResolutionSource source);
 
+// Why the resolution of a result is probably wrong, in one line (for resolutionWarning).
+QString ResolutionWarningText(const MeasureJobResult& result);
+
 // The label of a unit index: "cm", "mm" or "in".
 QString UnitName(int unitIndex);
 

@@ -98,6 +98,13 @@ int main(int argc, char** argv)
             progress.Clear();
             if (outcome.result) {
                 Write(stdout, writer.Record(options.files[i], *outcome.result));
+                // A measurement on a guessed resolution still counts; stderr says so once.
+                if (options.command == Command::Measure && outcome.result->resolutionWarning) {
+                    std::fflush(stdout);
+                    Write(stderr, QStringLiteral("arealyx-cli: %1: warning: %2\n")
+                                      .arg(options.files[i], ResolutionWarningText(*outcome.result))
+                                      .toUtf8());
+                }
             } else {
                 anyFailed = true;
                 std::fflush(stdout); // keeps the order of the lines where both streams meet

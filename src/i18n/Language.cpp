@@ -72,6 +72,7 @@ void TForm1::SetLanguage()
     }
     // The menu bar lays its buttons out again for the new captions.
     MainMenu1->adjustSize();
+    ShowResolutionSource();
 }
 
 void TForm1::SelectLanguage(int languageIndex)

@@ -99,6 +99,7 @@ void TForm1::btnOpenClick()
         SpinEdit1Change();
         SpinEdit2Change();
         InstallOpenedPicture(std::move(opened.picture), QFileInfo(choice->path).fileName());
+        RecordResolutionSource(opened.source);
     });
 }
 

@@ -51,6 +51,7 @@ void TForm1::mnuRedoClick()
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift)
 {
+    if (key == Qt::Key_Escape) CancelSetScale();
     if (!(shift & Qt::ControlModifier)) return;
     if (key == Qt::Key_Z && mnuUndo->isEnabled()) mnuUndoClick();
     if (key == Qt::Key_Y && mnuRedo->isEnabled()) mnuRedoClick();

@@ -147,6 +147,7 @@ void TForm1::mnuScanClick()
         if (const auto status =
                 arealyx::LocalizedText(ShownText::ScannedImageStatus, State.LangCode))
             SetStatusText(0, *status);
+        RecordResolutionSource(arealyx::ResolutionSource::Scanner);
     });
 }
 

@@ -29,6 +29,22 @@ void PictureView::SetZoom(double zoomFactor)
     update();
 }
 
+void PictureView::SetOverlayLine(std::optional<QLine> line)
+{
+    const QRect before = OverlayBounds();
+    overlay_ = line;
+    update(before.united(OverlayBounds()));
+}
+
+QRect PictureView::OverlayBounds() const
+{
+    if (!overlay_) return {};
+    const QPointF a = (QPointF(overlay_->p1()) + QPointF(0.5, 0.5)) * zoom_;
+    const QPointF b = (QPointF(overlay_->p2()) + QPointF(0.5, 0.5)) * zoom_;
+    // Wide enough for the pen and the end marks on both sides.
+    return QRectF(a, b).normalized().toAlignedRect().adjusted(-6, -6, 6, 6);
+}
+
 void PictureView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -50,6 +66,20 @@ void PictureView::paintEvent(QPaintEvent* event)
     painter.setClipRect(exposed);
     const QRectF target(x0 * zoom_, y0 * zoom_, (x1 - x0) * zoom_, (y1 - y0) * zoom_);
     painter.drawImage(target, *picture_, QRectF(x0, y0, x1 - x0, y1 - y0));
+    if (overlay_) {
+        // Black under white dashes reads on any drawing, dark or light.
+        const QPointF a = (QPointF(overlay_->p1()) + QPointF(0.5, 0.5)) * zoom_;
+        const QPointF b = (QPointF(overlay_->p2()) + QPointF(0.5, 0.5)) * zoom_;
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(a, b);
+        painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        painter.drawLine(a, b);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::white);
+        for (const QPointF& end : {a, b})
+            painter.drawEllipse(end, 3, 3);
+    }
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QLine>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 // Shows the working picture scaled by the zoom factor with nearest-neighbour scaling, painting only
 // the exposed part so a 35-megapixel scan scrolls smoothly. Mouse events leave it in displayed
@@ -23,6 +25,11 @@ public:
     void SetZoom(double zoomFactor);
     double Zoom() const { return zoom_; }
 
+    // A line shown over the picture without ever touching its pixels (Set scale's rubber band),
+    // in picture pixels from centre to centre; nullopt shows none.
+    void SetOverlayLine(std::optional<QLine> line);
+    std::optional<QLine> OverlayLine() const { return overlay_; }
+
     MouseHandler OnMouseDown;
     MouseHandler OnMouseMove;
     MouseHandler OnMouseUp;
@@ -35,5 +42,8 @@ protected:
 
 private:
     const QImage* picture_ = nullptr;
+    QRect OverlayBounds() const;
+
     double zoom_ = 1.0;
+    std::optional<QLine> overlay_;
 };

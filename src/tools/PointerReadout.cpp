@@ -14,7 +14,7 @@ void TForm1::ShowPointerPosition(int x, int y)
     // The drawing tools work at the crosshair's centre, so the read-out follows it there.
     const QToolButton* current = CurrentToolButton();
     const bool atCrosshair = current == btnPen || current == btnLine || current == btnRect ||
-                             current == btnEllipse || current == btnErase;
+                             current == btnEllipse || current == btnErase || current == btnScale;
     const int tip =
         atCrosshair && State.ZoomFactor() > 0 ? arealyx::TipOffset(State.ZoomFactor()) : 0;
     const int px = x + tip;

@@ -266,6 +266,9 @@ private slots:
         QCOMPARE(info.exitCode, 0);
         const QJsonObject about = JsonRecords(info.out).at(0).toObject();
         QCOMPARE(about.value("source").toString(), source);
+        // Only the picture without a resolution of its own measures at a guess.
+        const bool guessed = source == "default";
+        QCOMPARE(about.value("resolution_warning").toBool(), guessed);
         QCOMPARE((QList<int>{about.value("dpi_x").toInt(), about.value("dpi_y").toInt()}), dpi);
         QCOMPARE(about.value("width").toInt(), kW);
         QCOMPARE(about.value("height").toInt(), kH);
@@ -276,7 +279,13 @@ private slots:
 
         const Run run = RunCli(request.Arguments() << path);
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.err, QByteArray());
+        const bool ownResolution = request.dpiX > 0;
+        QCOMPARE(QString::fromUtf8(run.err),
+                 guessed && !ownResolution
+                     ? "arealyx-cli: " + path +
+                           ": warning: Not in the file: 100 dpi assumed (probably not the "
+                           "drawing's scale; give --dpi or --scale-line)\n"
+                     : QString());
         const QJsonArray records = JsonRecords(run.out);
         QCOMPARE(records.size(), 1);
         const QJsonObject got = records.at(0).toObject();
@@ -331,6 +340,60 @@ private slots:
         }
     }
 
+    // info flags a guessed resolution in every format; a file with its own is not flagged.
+    void infoWarning_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("guessed"); // what the line of the guessed file holds
+        QTest::addColumn<QString>("stated");
+        QTest::newRow("text") << "text"
+                              << "; warning: Not in the file: 100 dpi assumed ("
+                              << " x 300 dpi)\n";
+        QTest::newRow("csv") << "csv"
+                             << ",default,true"
+                             << ",BMP header,false";
+        QTest::newRow("json") << "json"
+                              << "\"resolution_warning\":true"
+                              << "\"resolution_warning\":false";
+    }
+    void infoWarning()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, guessed);
+        QFETCH(QString, stated);
+        const QString bare = File("warn bare.jpg", Shape::Square, "default");
+        const QString bmp = File("warn stated.bmp", Shape::Square, "BMP header");
+        const Run run = RunCli({"info", "--format", format, bare, bmp});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+        lines.removeIf([](const QString& l) { return !l.contains("warn "); });
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2((lines[0] + '\n').contains(guessed), qPrintable(lines[0]));
+        QVERIFY2((lines[1] + '\n').contains(stated), qPrintable(lines[1]));
+        QVERIFY2(!lines[1].contains("warning: "), qPrintable(lines[1]));
+        if (format == "csv")
+            QVERIFY(run.out.startsWith("file,width,height,bits_per_pixel,dpi_x,dpi_y,file_dpi_x,"
+                                       "file_dpi_y,source,resolution_warning\n"));
+    }
+
+    // --scale-line sets the resolution as Set scale does: 60 pixels across the square's outer
+    // edge are 2.54 cm, so 60 dpi both ways, and the file's guess is no longer warned about.
+    void scaleLine()
+    {
+        const QString bare = File("scaled bare.jpg", Shape::Square, "default");
+        const Run run = RunCli({"measure", "--format", "json", "--posterize", "on", "--seed",
+                                "60,50", "--scale-line", "30,20,90,20,2.54,cm", bare});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        const QJsonObject got = JsonRecords(run.out).at(0).toObject();
+        CompareNumbers(Fields(got),
+                       AsTheWindowDoes(bare, Request{{kCentre}, false, kUnitCentimetres, 60, 60}));
+        const Run outside = RunCli({"measure", "--scale-line", "30,20,900,20,1,in", bare});
+        QCOMPARE(outside.exitCode, 1);
+        QVERIFY2(outside.err.contains("outside the picture"), outside.err.constData());
+    }
+
     void badFileAmongGoodOnes()
     {
         QStringList files;
@@ -374,6 +437,14 @@ private slots:
             << QStringList{"measure", "--save-filled", dir_.filePath("o.bmp"), file, file};
         QTest::newRow("save as png") << QStringList{"measure", "--save-filled", "o.png", file};
         QTest::newRow("seed for info") << QStringList{"info", "--seed", "1,1", file};
+        QTest::newRow("scale line and dpi")
+            << QStringList{"measure", "--dpi", "300", "--scale-line", "0,0,100,0,1,in", file};
+        QTest::newRow("scale line in km")
+            << QStringList{"measure", "--scale-line", "0,0,100,0,1,km", file};
+        QTest::newRow("scale line of one point")
+            << QStringList{"measure", "--scale-line", "5,5,5,5,1,in", file};
+        QTest::newRow("scale line length 0")
+            << QStringList{"measure", "--scale-line", "0,0,100,0,0,in", file};
     }
     void wrongUsage()
     {
@@ -388,9 +459,10 @@ private slots:
     {
         const Run run = RunCli({"--help"});
         QCOMPARE(run.exitCode, 0);
-        for (const char* option : {"info", "measure", "--seed", "--border", "--fill-color",
-                                   "--pen-color", "--unit", "--dpi", "--posterize", "--black-white",
-                                   "--save-filled", "--format", "-j N", "--version"})
+        for (const char* option :
+             {"info", "measure", "--seed", "--border", "--fill-color", "--pen-color", "--unit",
+              "--dpi", "--scale-line", "--posterize", "--black-white", "--save-filled", "--format",
+              "-j N", "--version"})
             QVERIFY2(run.out.contains(option), option);
         const Run version = RunCli({"--version"});
         QCOMPARE(version.exitCode, 0);

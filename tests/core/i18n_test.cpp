@@ -115,7 +115,7 @@ private slots:
     void mainTableShape()
     {
         const auto rows = MainTexts();
-        QCOMPARE(rows.size(), std::size_t(49));
+        QCOMPARE(rows.size(), std::size_t(50));
         QSet<QString> seen;
         for (const MainTextRow& row : rows) {
             const QString name = QString::fromLatin1(row.objectName);
@@ -126,7 +126,7 @@ private slots:
         }
         QCOMPARE(rows.back().property, MainTextProperty::MenuBarWidth);
         for (const char* name : {"mnuHelpD", "mnuEdit", "mnuUndo", "mnuScan", "btnSave",
-                                 "mnuPosterize", "btnBrush", "BrushColor", "btnBorder"})
+                                 "mnuPosterize", "btnBrush", "BrushColor", "btnBorder", "mnuScale"})
             QVERIFY2(seen.contains(QString::fromLatin1(name)), name);
     }
 

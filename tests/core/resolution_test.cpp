@@ -43,16 +43,20 @@ private slots:
         QTest::addColumn<int>("ppmY");
         QTest::addColumn<int>("dpiX");
         QTest::addColumn<int>("dpiY");
-        QTest::newRow("0 is the screen's 96") << 0 << 0 << 96 << 96;
-        QTest::newRow("2835") << 2835 << 2835 << 72 << 72;
-        QTest::newRow("3780") << 3780 << 3780 << 96 << 96;
-        QTest::newRow("3937") << 3937 << 3937 << 100 << 100;
-        QTest::newRow("7500 halves to even") << 7500 << 7500 << 190 << 190;
-        QTest::newRow("11811") << 11811 << 11811 << 300 << 300;
-        QTest::newRow("65535") << 65535 << 65535 << 1665 << 1665;
-        QTest::newRow("94488 is 2400, not 735") << 94488 << 94488 << 2400 << 2400;
-        QTest::newRow("X 0, Y 11811") << 0 << 11811 << 96 << 300;
-        QTest::newRow("negative says nothing") << -11811 << 3937 << 96 << 100;
+        QTest::addColumn<ResolutionSource>("source");
+        QTest::newRow("0 is the screen's 96") << 0 << 0 << 96 << 96 << ResolutionSource::Default;
+        QTest::newRow("2835") << 2835 << 2835 << 72 << 72 << ResolutionSource::BmpHeader;
+        QTest::newRow("3780") << 3780 << 3780 << 96 << 96 << ResolutionSource::BmpHeader;
+        QTest::newRow("3937") << 3937 << 3937 << 100 << 100 << ResolutionSource::BmpHeader;
+        QTest::newRow("7500 halves to even")
+            << 7500 << 7500 << 190 << 190 << ResolutionSource::BmpHeader;
+        QTest::newRow("11811") << 11811 << 11811 << 300 << 300 << ResolutionSource::BmpHeader;
+        QTest::newRow("65535") << 65535 << 65535 << 1665 << 1665 << ResolutionSource::BmpHeader;
+        QTest::newRow("94488 is 2400, not 735")
+            << 94488 << 94488 << 2400 << 2400 << ResolutionSource::BmpHeader;
+        QTest::newRow("X 0, Y 11811") << 0 << 11811 << 96 << 300 << ResolutionSource::BmpHeader;
+        QTest::newRow("negative says nothing")
+            << -11811 << 3937 << 96 << 100 << ResolutionSource::BmpHeader;
     }
     void bmpHeader()
     {
@@ -60,6 +64,7 @@ private slots:
         QFETCH(int, ppmY);
         QFETCH(int, dpiX);
         QFETCH(int, dpiY);
+        QFETCH(ResolutionSource, source);
         const QString path = WriteFile(dir_, "scan.bmp", Bmp24(ppmX, ppmY));
         QCOMPARE(ReadBmpResolution(path), (Resolution{dpiX, dpiY}));
         const OpenedPicture opened = OpenPictureFile(path);
@@ -67,7 +72,7 @@ private slots:
         QCOMPARE(opened.dpiY, dpiY);
         QCOMPARE(opened.fileDpiX, dpiX);
         QCOMPARE(opened.fileDpiY, dpiY);
-        QCOMPARE(opened.source, ResolutionSource::BmpHeader);
+        QCOMPARE(opened.source, source);
         QCOMPARE(opened.picture.pixels.size(), QSize(2, 2));
     }
 

@@ -20,6 +20,29 @@ enum class ShownText {
     NoScannerMessage,
     ResolutionNotPositiveMessage, // the measurement refuses a resolution of 0 dpi or less
     ReplaceFileQuestion,          // the save asks before it replaces a file; %1 is its name
+    // The resolution fields' tool tip: %1 is "X × Y" (a single value where assumed), %2 the
+    // part of the file that stated it.
+    ResolutionFromFileTip,
+    ResolutionAssumedTip,
+    ResolutionFromScannerTip,
+    ResolutionFromCalibrationTip,
+    ResolutionByHandTip,
+    ResolutionFromKnownLengthTip,
+    CheckScaleHint,    // second line of the tip for a fallback
+    PlaceholderHint,   // second line of the tip for 72 or 96 dpi on a large picture
+    PlaceholderStatus, // status panel 0 after such a picture arrived
+    AssumedStatus,     // status panel 0 after a picture without a resolution arrived
+    // Set scale: the dialog and its messages.
+    SetScaleTitle,
+    SetScaleLineText, // %1 the line's length in picture pixels
+    SetScaleLengthLabel,
+    SetScaleResult, // %1 the exact resolution, %2 the rounded one, %3 the rounding error in %
+    SetScaleHorizontalOnly,
+    SetScaleVerticalOnly,
+    SetScaleNoLine,
+    SetScaleLengthNotPositive,
+    SetScaleTooShortAcross,
+    SetScaleOutOfRange,
 };
 
 // The text for langCode; nullopt for an unrecognised code, which then shows nothing new: a

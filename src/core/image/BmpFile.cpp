@@ -220,16 +220,23 @@ std::int32_t DpiToBmpPpm(int dpi)
         std::min<std::int64_t>(ppm, std::numeric_limits<std::int32_t>::max()));
 }
 
-Resolution ReadBmpResolution(const QString& path)
+BmpResolution ReadBmpHeaderResolution(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) ThrowCannotOpen(file, path);
     const QByteArray head = file.read(kResolutionEnd);
     if (head.size() < kFileHeaderSize + 4) ThrowTooShort(path, kBmp);
     if (U32At(head, kFileHeaderSize) < kInfoHeaderSize)
-        return {96, 96}; // an OS/2 header has no resolution fields
+        return {{96, 96}, false}; // an OS/2 header has no resolution fields
     if (head.size() < kResolutionEnd) ThrowTooShort(path, kBmp);
-    return {BmpPpmToDpi(I32At(head, 38)), BmpPpmToDpi(I32At(head, 42))};
+    const std::int32_t ppmX = I32At(head, 38);
+    const std::int32_t ppmY = I32At(head, 42);
+    return {{BmpPpmToDpi(ppmX), BmpPpmToDpi(ppmY)}, ppmX > 0 || ppmY > 0};
+}
+
+Resolution ReadBmpResolution(const QString& path)
+{
+    return ReadBmpHeaderResolution(path).resolution;
 }
 
 void WriteBmpResolution(QByteArray& header, int dpiX, int dpiY)

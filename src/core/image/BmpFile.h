@@ -24,6 +24,14 @@ int BmpPpmToDpi(std::int32_t pixelsPerMetre);
 // Dots per inch as the pixels per metre a BMP stores; 0 for no resolution.
 std::int32_t DpiToBmpPpm(int dpi);
 
+// A BMP header's resolution, and whether the header states one at all: without a positive field
+// (or with an OS/2 header, which has none) the 96 x 96 is an assumption. Throws as below.
+struct BmpResolution {
+    Resolution resolution;
+    bool stated = false;
+};
+BmpResolution ReadBmpHeaderResolution(const QString& path);
+
 // The resolution in a BMP file's header (bytes 38-45). Throws UserError when the file cannot be
 // read or is too short for its header. An OS/2 header without resolution fields gives 96 x 96.
 Resolution ReadBmpResolution(const QString& path);

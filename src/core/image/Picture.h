@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/image/ResolutionOrigin.h"
+
 #include <QImage>
 #include <QList>
 #include <QRgb>
@@ -19,6 +21,8 @@ struct PixelFormat {
 struct Picture {
     QImage pixels;
     PixelFormat format;
+    // Where the resolution fields' values came from; the undo history leaves it alone.
+    ResolutionSource resolutionSource = ResolutionSource::Default;
 
     bool isNull() const { return pixels.isNull(); }
     int width() const { return pixels.width(); }

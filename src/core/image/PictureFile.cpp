@@ -61,10 +61,10 @@ OpenedPicture OpenPictureFile(const QString& path)
                             .arg(DisplayName(path)));
     OpenedPicture opened;
     if (*format == PictureFileFormat::Bmp) {
-        const Resolution resolution = ReadBmpResolution(path);
-        opened.dpiX = opened.fileDpiX = resolution.dpiX;
-        opened.dpiY = opened.fileDpiY = resolution.dpiY;
-        opened.source = ResolutionSource::BmpHeader;
+        const BmpResolution header = ReadBmpHeaderResolution(path);
+        opened.dpiX = opened.fileDpiX = header.resolution.dpiX;
+        opened.dpiY = opened.fileDpiY = header.resolution.dpiY;
+        opened.source = header.stated ? ResolutionSource::BmpHeader : ResolutionSource::Default;
         opened.picture = ReadBmpPicture(path);
     } else {
         ReadJpegResolution(path, opened);

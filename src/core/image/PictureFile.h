@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/image/Picture.h"
+#include "core/image/ResolutionOrigin.h"
 
 #include <QString>
 #include <optional>
@@ -8,9 +9,6 @@
 namespace arealyx {
 
 enum class PictureFileFormat { Jpeg, Bmp };
-
-// Where the resolution of an opened picture came from.
-enum class ResolutionSource { BmpHeader, JfifDensity, Exif, Default };
 
 struct OpenedPicture {
     Picture picture;
@@ -24,7 +22,8 @@ struct OpenedPicture {
 // The format named by a file name's extension, ".jpg" or ".bmp" in any letter case.
 std::optional<PictureFileFormat> PictureFileFormatOf(const QString& path);
 
-// Reads a JPEG or BMP file with its resolution: a BMP's from its header (0 reads as 96); a
+// Reads a JPEG or BMP file with its resolution: a BMP's from its header (0 reads as 96, and a
+// header without any positive field has the source Default); a
 // JPEG's from its JFIF density, else from its EXIF block, else 100 x 100 for the fields with
 // 0 x 0 as the file's. Everything is read and decoded before anything is returned, so a failure
 // (unsupported extension, unreadable, cut-off or undecodable file, picture too large to hold)

@@ -57,6 +57,8 @@ MeasureJobResult DescribeOpened(const OpenedPicture& opened)
     r.fileDpiY = opened.fileDpiY;
     r.dpiX = opened.dpiX;
     r.dpiY = opened.dpiY;
+    r.resolutionWarning =
+        IsDoubtfulResolution(opened.source, opened.dpiX, opened.dpiY, opened.picture.pixels.size());
     return r;
 }
 
@@ -67,6 +69,24 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
     PosterizeOnOpening(opened.picture, job.autoPosterize);
     r.dpiX = job.dpiX.value_or(opened.dpiX);
     r.dpiY = job.dpiY.value_or(opened.dpiY);
+    if (job.dpiX || job.dpiY) r.resolutionWarning = false;
+    if (job.scaleLine) {
+        for (const QPoint& end : {job.scaleLine->start, job.scaleLine->end})
+            if (!opened.picture.pixels.rect().contains(end))
+                throw UserError(QStringLiteral("The scale line's end %1,%2 lies outside the "
+                                               "picture of %3 \u00D7 %4 pixels.")
+                                    .arg(end.x())
+                                    .arg(end.y())
+                                    .arg(r.width)
+                                    .arg(r.height));
+        const KnownLengthScale scale = ScaleFromKnownLength(
+            {job.scaleLine->start, job.scaleLine->end, r.dpiX, r.dpiY}, job.scaleLine->known);
+        if (scale.problem != ScaleProblem::None)
+            throw UserError(ScaleProblemText(scale.problem, QStringLiteral("eng")));
+        if (scale.axis != ScaleAxis::Vertical) r.dpiX = scale.dpi;
+        if (scale.axis != ScaleAxis::Horizontal) r.dpiY = scale.dpi;
+        r.resolutionWarning = false;
+    }
     r.unitIndex = job.unitIndex;
     // Refused before any work, so a failed file leaves no half-done saved picture behind.
     CheckResolution(r.dpiX, r.dpiY);

@@ -3,6 +3,7 @@
 #include "core/Color.h"
 #include "core/image/PictureFile.h"
 #include "core/measure/FloodFill.h"
+#include "core/measure/KnownLength.h"
 #include "core/measure/Measurement.h"
 
 #include <QImage>
@@ -47,6 +48,13 @@ struct MeasureJob {
     int unitIndex = kUnitCentimetres;
     std::optional<int> dpiX; // instead of the file's, as typed into the resolution fields
     std::optional<int> dpiY;
+    // Set scale on the opened picture: a line in picture pixels and its real length.
+    struct ScaleLineRequest {
+        QPoint start;
+        QPoint end;
+        KnownLength known;
+    };
+    std::optional<ScaleLineRequest> scaleLine;
     QString saveFilledAs; // when set, the filled picture is saved there as Save would
 };
 
@@ -59,6 +67,9 @@ struct MeasureJobResult {
     int fileDpiY = 0;
     int dpiX = 0; // the resolution the results were computed with
     int dpiY = 0;
+    // The resolution the results use is probably wrong (see IsDoubtfulResolution); never when it
+    // was given with the command.
+    bool resolutionWarning = false;
     int unitIndex = kUnitCentimetres;
     Measurement measurement;
 };
@@ -66,9 +77,10 @@ struct MeasureJobResult {
 // What opening told about the file: its size, depth and resolutions; no measurement yet.
 MeasureJobResult DescribeOpened(const OpenedPicture& opened);
 
-// Open, optional black and white, the clicks, optional save, Calculate: the window's steps on one
-// file. A seed outside the picture is refused (a click there would fill nothing and the results
-// would silently miss the figure). Throws UserError naming what went wrong.
+// Open, the resolution given or set from a known length, optional black and white, the clicks,
+// optional save, Calculate: the window's steps on one file. A seed outside the picture is refused
+// (a click there would fill nothing and the results would silently miss the figure). Throws
+// UserError naming what went wrong.
 MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job);
 
 } // namespace arealyx

@@ -1,0 +1,116 @@
+#include "measure/TScaleForm.h"
+
+#include "core/Units.h"
+#include "core/i18n/ShownTexts.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <cmath>
+
+using arealyx::ShownText;
+
+namespace {
+
+QLabel* NamedLabel(QWidget* parent, const char* name)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+} // namespace
+
+TScaleForm::TScaleForm(const arealyx::ScaleLine& line, int unitIndex, const QString& langCode,
+                       QWidget* parent)
+    : QDialog(parent), line_(line), langCode_(langCode)
+{
+    setObjectName(QStringLiteral("ScaleForm"));
+    setWindowTitle(arealyx::MessageText(ShownText::SetScaleTitle, langCode));
+    const QLocale locale;
+    auto* column = new QVBoxLayout(this);
+
+    LineLabel = NamedLabel(this, "LineLabel");
+    const double pixels =
+        std::hypot(double(line.end.x() - line.start.x()), double(line.end.y() - line.start.y()));
+    LineLabel->setText(arealyx::MessageText(ShownText::SetScaleLineText, langCode)
+                           .arg(locale.toString(pixels, 'f', 1)));
+    column->addWidget(LineLabel);
+
+    auto* lengthRow = new QHBoxLayout;
+    auto* lengthLabel = NamedLabel(this, "LengthLabel");
+    lengthLabel->setText(arealyx::MessageText(ShownText::SetScaleLengthLabel, langCode));
+    LengthEdit = new QDoubleSpinBox(this);
+    LengthEdit->setObjectName(QStringLiteral("LengthEdit"));
+    LengthEdit->setDecimals(3);
+    LengthEdit->setRange(0.001, 1e6);
+    UnitBox = new QComboBox(this);
+    UnitBox->setObjectName(QStringLiteral("UnitBox"));
+    for (int unit = 0; unit < arealyx::kUnitCount; ++unit)
+        UnitBox->addItem(QString::fromLatin1(arealyx::UnitFromIndex(unit)->label));
+    const int unit = arealyx::UnitFromIndex(unitIndex) ? unitIndex : 0;
+    UnitBox->setCurrentIndex(unit);
+    LengthEdit->setValue(arealyx::LineLengthIn(line, unit));
+    lengthLabel->setBuddy(LengthEdit);
+    lengthRow->addWidget(lengthLabel);
+    lengthRow->addWidget(LengthEdit, 1);
+    lengthRow->addWidget(UnitBox);
+    column->addLayout(lengthRow);
+
+    AxisLabel = NamedLabel(this, "AxisLabel");
+    AxisLabel->setWordWrap(true);
+    column->addWidget(AxisLabel);
+    ResultLabel = NamedLabel(this, "ResultLabel");
+    ResultLabel->setWordWrap(true);
+    column->addWidget(ResultLabel);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    OkButton = new QPushButton(QStringLiteral("OK"), this);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    OkButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+    column->addLayout(buttons);
+
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(LengthEdit, &QDoubleSpinBox::valueChanged, this, &TScaleForm::UpdateResult);
+    connect(UnitBox, &QComboBox::currentIndexChanged, this, &TScaleForm::UpdateResult);
+    UpdateResult();
+    LengthEdit->selectAll();
+    LengthEdit->setFocus();
+}
+
+arealyx::KnownLength TScaleForm::Answer() const
+{
+    return {LengthEdit->value(), UnitBox->currentIndex()};
+}
+
+void TScaleForm::UpdateResult()
+{
+    using arealyx::ScaleAxis;
+    const arealyx::KnownLengthScale scale = arealyx::ScaleFromKnownLength(line_, Answer());
+    AxisLabel->setText(scale.axis == ScaleAxis::Both ? QString()
+                       : scale.axis == ScaleAxis::Horizontal
+                           ? arealyx::MessageText(ShownText::SetScaleHorizontalOnly, langCode_)
+                           : arealyx::MessageText(ShownText::SetScaleVerticalOnly, langCode_));
+    AxisLabel->setVisible(scale.axis != ScaleAxis::Both);
+    OkButton->setEnabled(scale.problem == arealyx::ScaleProblem::None);
+    if (scale.problem != arealyx::ScaleProblem::None) {
+        ResultLabel->setText(arealyx::ScaleProblemText(scale.problem, langCode_));
+        return;
+    }
+    const QLocale locale;
+    const QString error = (scale.errorPercent > 0 ? QStringLiteral("+") : QString()) +
+                          locale.toString(scale.errorPercent, 'f', 2);
+    ResultLabel->setText(arealyx::MessageText(ShownText::SetScaleResult, langCode_)
+                             .arg(locale.toString(scale.exactDpi, 'f', 2))
+                             .arg(scale.dpi)
+                             .arg(error));
+}
