@@ -353,6 +353,9 @@ private:
     bool closeAfterScanner_ = false;
     std::shared_ptr<std::atomic_bool> scanCancelled_;
     ScaleTool* scaleTool_ = nullptr; // owned by tools_
+    // The status line that warns of a guessed resolution, and the text it replaced.
+    QString doubtStatus_;
+    QString statusBeforeDoubt_;
     // The palette button to go back to once Set scale is done.
     QToolButton* toolBeforeScale_ = nullptr;
 };

@@ -53,6 +53,10 @@ void TForm1::SetResolutionSource(arealyx::ResolutionSource source)
 {
     Picture1.resolutionSource = source;
     ShowResolutionSource();
+    // Once the user sets the resolution, the warning line gives way to what it replaced.
+    if (arealyx::IsUserSet(source) && !doubtStatus_.isEmpty() && StatusText(0) == doubtStatus_)
+        SetStatusText(0, statusBeforeDoubt_);
+    if (arealyx::IsUserSet(source)) doubtStatus_.clear();
 }
 
 void TForm1::ShowResolutionSource()
@@ -90,6 +94,10 @@ void TForm1::RecordResolutionSource(arealyx::ResolutionSource source)
     SetResolutionSource(source);
     const int dpiX = SpinEdit1->value();
     const int dpiY = SpinEdit2->value();
-    if (arealyx::IsDoubtfulResolution(source, dpiX, dpiY, Picture1.pixels.size()))
-        SetStatusText(0, arealyx::DoubtfulResolutionStatus(source, dpiX, dpiY, State.LangCode));
+    doubtStatus_.clear();
+    if (arealyx::IsDoubtfulResolution(source, dpiX, dpiY, Picture1.pixels.size())) {
+        statusBeforeDoubt_ = StatusText(0);
+        doubtStatus_ = arealyx::DoubtfulResolutionStatus(source, dpiX, dpiY, State.LangCode);
+        SetStatusText(0, doubtStatus_);
+    }
 }

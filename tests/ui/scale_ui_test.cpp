@@ -171,6 +171,8 @@ private slots:
         QCOMPARE(form.StatusText(0), status);
         if (then == Then::MoveBar) form.TrackBar1->setValue(250);
         if (then == Then::StepUp) QTest::keyClick(form.SpinEdit1, Qt::Key_Up);
+        // A resolution the user set ends the warning line; the file name is back.
+        if (then != Then::Nothing) QCOMPARE(form.StatusText(0), name);
 
         for (const QSpinBox* field : {form.SpinEdit1, form.SpinEdit2}) {
             const QStringList lines = field->toolTip().split('\n');
