@@ -5,7 +5,8 @@
 void TForm1::mnuPosterizeClick()
 {
     RunCommand([this] {
-        arealyx::ApplyPosterizeRule(Picture1);
+        for (const QRect& changed : arealyx::ApplyPosterizeRule(Picture1))
+            NotePictureChange(changed);
         RepaintImage();
         RecordSnapshot();
     });
@@ -14,7 +15,8 @@ void TForm1::mnuPosterizeClick()
 void TForm1::mnuBlackWhiteClick()
 {
     RunCommand([this] {
-        arealyx::BlackWhite(Picture1);
+        for (const QRect& changed : arealyx::BlackWhite(Picture1))
+            NotePictureChange(changed);
         RepaintImage();
         RecordSnapshot();
     });

@@ -19,15 +19,22 @@ void TForm1::ResetHistory()
     UpdateHistoryCommands();
 }
 
+void TForm1::NotePictureChange(const QRect& changed)
+{
+    History1.NoteChange(Picture1, changed);
+}
+
+// The tools record from their mouse handlers: a capture that runs out of memory is shown here
+// and leaves the history as it was.
 void TForm1::RecordSnapshot()
 {
-    History1.RecordSnapshot(Picture1);
+    RunCommand([this] { History1.RecordSnapshot(Picture1); });
     UpdateHistoryCommands();
 }
 
 void TForm1::RecordSnapshot(const QRect& changed)
 {
-    History1.RecordSnapshot(Picture1, changed);
+    RunCommand([this, &changed] { History1.RecordSnapshot(Picture1, changed); });
     UpdateHistoryCommands();
 }
 

@@ -7,19 +7,72 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace arealyx {
 
 namespace {
 
-// Makes the pixels 32-bit and hands out the first row and the row stride in pixels.
-bool PrepareRows(QImage& pixels, quint32*& first, qsizetype& stride)
+// Makes the pixels 32-bit and hands out the first row and the row stride in pixels; `converted`
+// tells whether the whole picture changed on the way.
+bool PrepareRows(QImage& pixels, quint32*& first, qsizetype& stride, bool& converted)
 {
     if (pixels.isNull()) return false;
-    if (pixels.format() != QImage::Format_RGB32) pixels.convertTo(QImage::Format_RGB32);
+    converted = pixels.format() != QImage::Format_RGB32;
+    if (converted) pixels.convertTo(QImage::Format_RGB32);
     first = reinterpret_cast<quint32*>(pixels.bits());
     stride = pixels.bytesPerLine() / qsizetype(sizeof(quint32));
     return first != nullptr;
+}
+
+// Runs `filter(pixels, count)` over every row in pieces of kChangeBlock pixels and returns the
+// blocks where it changed anything. A full piece passes its length as a constant, so the
+// compiler knows the trip count and vectorises the filter's loop even at -O2.
+template <class Filter> ChangedRects FilterBlocks(QImage& pixels, Filter filter)
+{
+    quint32* first = nullptr;
+    qsizetype stride = 0;
+    bool converted = false;
+    if (!PrepareRows(pixels, first, stride, converted)) return {};
+    const int width = pixels.width();
+    const int height = pixels.height();
+    const int columns = (width + kChangeBlock - 1) / kChangeBlock;
+    std::vector<std::uint8_t> changed(std::size_t(columns), 0);
+    std::array<quint32, kChangeBlock> before{};
+    ChangedRects rects;
+    for (int top = 0; top < height; top += kChangeBlock) {
+        const int bottom = std::min(height, top + kChangeBlock);
+        std::fill(changed.begin(), changed.end(), converted ? 1 : 0);
+        for (int y = top; y < bottom; ++y) {
+            quint32* row = first + y * stride;
+            for (int column = 0; column < columns; ++column) {
+                quint32* piece = row + column * kChangeBlock;
+                const int count = std::min(kChangeBlock, width - column * kChangeBlock);
+                // Once a block is known to have changed, its other rows need no comparison.
+                const bool compare = changed[std::size_t(column)] == 0;
+                if (compare) std::copy_n(piece, count, before.begin());
+                if (count == kChangeBlock)
+                    filter(piece, kChangeBlock);
+                else
+                    filter(piece, count);
+                if (compare && !std::equal(piece, piece + count, before.begin()))
+                    changed[std::size_t(column)] = 1;
+            }
+        }
+        for (int column = 0; column < columns;) {
+            if (changed[std::size_t(column)] == 0) {
+                ++column;
+                continue;
+            }
+            const int start = column;
+            while (column < columns && changed[std::size_t(column)] != 0)
+                ++column;
+            const int left = start * kChangeBlock;
+            rects.append(
+                QRect(left, top, std::min(width, column * kChangeBlock) - left, bottom - top));
+        }
+    }
+    return rects;
 }
 
 // The table of a posterize step is a staircase; with few stairs a byte's output is the sum of
@@ -47,8 +100,10 @@ Steps StepsOf(const std::array<std::uint8_t, 256>& table)
     return steps;
 }
 
+// Inlined, so a full piece's constant length reaches the loop.
 template <int Stairs>
-void PosterizeRowBySteps(std::uint8_t* __restrict bytes, std::size_t count, const Steps& steps)
+[[gnu::always_inline]] inline void PosterizeRowBySteps(std::uint8_t* __restrict bytes,
+                                                       std::size_t count, const Steps& steps)
 {
     // Local copies: the compiler then knows the row cannot overwrite the stairs.
     std::array<std::uint8_t, Stairs> below{}, rise{};
@@ -94,14 +149,11 @@ QRgb NearestPaletteColour(QRgb colour)
 
 } // namespace
 
-void Posterize(QImage& pixels, int step)
+ChangedRects Posterize(QImage& pixels, int step)
 {
     if (step < 1)
         throw UserError(
             QStringLiteral("The posterize step must be at least 1 (got %1).").arg(step));
-    quint32* first = nullptr;
-    qsizetype stride = 0;
-    if (!PrepareRows(pixels, first, stride)) return;
 
     std::array<std::uint8_t, 256> table{};
     for (int v = 0; v < 256; ++v) {
@@ -109,11 +161,8 @@ void Posterize(QImage& pixels, int step)
         table[v] = std::uint8_t(std::clamp<std::int64_t>(level, 0, 255));
     }
 
-    const int width = pixels.width();
-    const int height = pixels.height();
     const Steps steps = StepsOf(table);
-    for (int y = 0; y < height; ++y) {
-        quint32* row = first + y * stride;
+    return FilterBlocks(pixels, [&](quint32* row, int width) {
         auto* bytes = reinterpret_cast<std::uint8_t*>(row);
         const std::size_t count = std::size_t(width) * sizeof(quint32);
         if (steps.count <= 4)
@@ -125,7 +174,7 @@ void Posterize(QImage& pixels, int step)
         // The alpha byte went through the table too; RGB32 wants it opaque.
         for (int x = 0; x < width; ++x)
             row[x] |= 0xFF000000u;
-    }
+    });
 }
 
 const QList<QRgb>& Palette16()
@@ -139,12 +188,8 @@ const QList<QRgb>& Palette16()
     return palette;
 }
 
-void ConvertToPalette16(Picture& picture)
+ChangedRects ConvertToPalette16(Picture& picture)
 {
-    quint32* first = nullptr;
-    qsizetype stride = 0;
-    if (!PrepareRows(picture.pixels, first, stride)) return;
-
     // Palette pictures hold few distinct colours: remember each answer in a small direct-mapped
     // cache so the 16 distances are worked out once per colour, not once per pixel.
     constexpr int kCacheBits = 12;
@@ -153,10 +198,7 @@ void ConvertToPalette16(Picture& picture)
     std::array<quint32, 1u << kCacheBits> values{};
     keys.fill(kNoColour);
 
-    const int width = picture.width();
-    const int height = picture.height();
-    for (int y = 0; y < height; ++y) {
-        quint32* row = first + y * stride;
+    ChangedRects changed = FilterBlocks(picture.pixels, [&](quint32* row, int width) {
         for (int x = 0; x < width; ++x) {
             const quint32 colour = row[x] & 0x00FFFFFFu;
             const quint32 slot = ((colour * 2654435761u) >> (32 - kCacheBits));
@@ -166,38 +208,37 @@ void ConvertToPalette16(Picture& picture)
             }
             row[x] = values[slot];
         }
-    }
+    });
+    if (picture.isNull()) return changed;
     picture.format.bitsPerPixel = 4;
     picture.format.palette = Palette16();
+    return changed;
 }
 
-void ApplyPosterizeRule(Picture& picture)
+ChangedRects ApplyPosterizeRule(Picture& picture)
 {
-    if (picture.isNull()) return;
-    if (picture.format.bitsPerPixel > 8) Posterize(picture.pixels, kPosterizeStep);
+    if (picture.isNull()) return {};
+    ChangedRects changed;
+    if (picture.format.bitsPerPixel > 8) changed = Posterize(picture.pixels, kPosterizeStep);
     if (picture.format.bitsPerPixel <= 8 && picture.format.bitsPerPixel != 4)
-        ConvertToPalette16(picture);
+        changed += ConvertToPalette16(picture);
+    return changed;
 }
 
-void BlackWhite(Picture& picture)
+ChangedRects BlackWhite(Picture& picture)
 {
-    quint32* first = nullptr;
-    qsizetype stride = 0;
-    if (!PrepareRows(picture.pixels, first, stride)) return;
-
-    const int width = picture.width();
-    const int height = picture.height();
-    for (int y = 0; y < height; ++y) {
-        quint32* row = first + y * stride;
+    ChangedRects changed = FilterBlocks(picture.pixels, [](quint32* row, int width) {
         for (int x = 0; x < width; ++x) {
             const quint32 p = row[x];
             // The weights are 100 times 0.3, 0.59 and 0.11; ties at 100.5 stay black.
             const quint32 sum = 30 * ((p >> 16) & 0xFF) + 59 * ((p >> 8) & 0xFF) + 11 * (p & 0xFF);
             row[x] = sum > 10050 ? 0xFFFFFFFFu : 0xFF000000u;
         }
-    }
+    });
+    if (picture.isNull()) return changed;
     picture.format.bitsPerPixel = 24;
     picture.format.palette.clear();
+    return changed;
 }
 
 } // namespace arealyx
