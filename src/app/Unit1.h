@@ -118,6 +118,7 @@ public:
     // touched, so recording and Undo work on those tiles only.
     void ResetHistory();
     void NotePictureChange(const QRect& changed);
+    void NotePictureChanges(const QList<QRect>& changed);
     void RecordSnapshot();
     void RecordSnapshot(const QRect& changed);
     void mnuUndoClick();

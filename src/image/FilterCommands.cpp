@@ -5,8 +5,7 @@
 void TForm1::mnuPosterizeClick()
 {
     RunCommand([this] {
-        for (const QRect& changed : arealyx::ApplyPosterizeRule(Picture1))
-            NotePictureChange(changed);
+        NotePictureChanges(arealyx::ApplyPosterizeRule(Picture1));
         RepaintImage();
         RecordSnapshot();
     });
@@ -15,8 +14,7 @@ void TForm1::mnuPosterizeClick()
 void TForm1::mnuBlackWhiteClick()
 {
     RunCommand([this] {
-        for (const QRect& changed : arealyx::BlackWhite(Picture1))
-            NotePictureChange(changed);
+        NotePictureChanges(arealyx::BlackWhite(Picture1));
         RepaintImage();
         RecordSnapshot();
     });

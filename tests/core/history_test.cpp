@@ -1,10 +1,13 @@
 #include "core/image/Filters.h"
 #include "core/image/History.h"
 
+#include <QFile>
 #include <QList>
 #include <QMap>
 #include <QRect>
 #include <QTest>
+
+#include <sys/resource.h>
 
 using namespace arealyx;
 
@@ -46,6 +49,17 @@ int TilesIn(QSize size)
 }
 
 // Bytes a snapshot stores for tiles of its own that hold pixels.
+// Bytes of address space the process has mapped now.
+rlim_t AddressSpaceInUse()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').front().toULongLong()) * 1024;
+    return 0;
+}
+
 std::size_t TileBytes(int tiles)
 {
     return std::size_t(tiles) * History::kTileSize * History::kTileSize * sizeof(QRgb);
@@ -429,6 +443,43 @@ private slots:
         QCOMPARE(screen.pixels, opened);
         QVERIFY(history.Redo(screen));
         QCOMPARE(screen.pixels, recorded);
+    }
+
+    // A recording that runs out of memory throws and leaves the history as it was.
+    void failedCaptureChangesNothing()
+    {
+        // 384 tiles a picture: two different ones need more than one block of tile memory.
+        const QSize size(3000, 2000);
+        History history;
+        Picture screen{MakeBase('A', size), PixelFormat{24, {}}};
+        history.ResetHistory(screen);
+        Fill(screen, EditRect('B'), 'B');
+        history.RecordSnapshot(screen, EditRect('B'));
+        const QImage recorded = screen.pixels.copy();
+        Picture other{MakeBase('C', size), PixelFormat{24, {}}};
+
+        rlimit saved{};
+        QVERIFY(getrlimit(RLIMIT_AS, &saved) == 0);
+        rlimit tight = saved;
+        tight.rlim_cur = AddressSpaceInUse() + (8u << 20); // too little for another block
+        QVERIFY(setrlimit(RLIMIT_AS, &tight) == 0);
+        bool thrown = false;
+        try {
+            history.RecordSnapshot(other);
+        } catch (...) {
+            thrown = true;
+        }
+        QVERIFY(setrlimit(RLIMIT_AS, &saved) == 0);
+
+        QVERIFY(thrown);
+        QCOMPARE(history.SnapshotCount(), 2);
+        QCOMPARE(history.UndoPosition(), 2);
+        QCOMPARE(history.SnapshotPicture(1).pixels, recorded);
+        QVERIFY(history.Undo(screen));
+        QCOMPARE(screen.pixels, MakeBase('A', size));
+        history.RecordSnapshot(other);
+        QCOMPARE(history.SnapshotCount(), 3);
+        QCOMPARE(history.SnapshotPicture(2).pixels, other.pixels);
     }
 
     // Snapshots of a new size share nothing with the old ones; the ring still restores both.

@@ -26,9 +26,11 @@ bool PrepareRows(QImage& pixels, quint32*& first, qsizetype& stride, bool& conve
 }
 
 // Runs `filter(pixels, count)` over every row in pieces of kChangeBlock pixels and returns the
-// blocks where it changed anything. A full piece passes its length as a constant, so the
-// compiler knows the trip count and vectorises the filter's loop even at -O2.
-template <class Filter> ChangedRects FilterBlocks(QImage& pixels, Filter filter)
+// blocks where it changed anything; the filter returns whether it changed a piece. A full piece
+// passes its length as a constant, so the compiler knows the trip count and vectorises the
+// filter's loop even at -O2.
+template <class Filter>
+[[gnu::always_inline]] inline ChangedRects FilterBlocks(QImage& pixels, Filter filter)
 {
     quint32* first = nullptr;
     qsizetype stride = 0;
@@ -38,7 +40,6 @@ template <class Filter> ChangedRects FilterBlocks(QImage& pixels, Filter filter)
     const int height = pixels.height();
     const int columns = (width + kChangeBlock - 1) / kChangeBlock;
     std::vector<std::uint8_t> changed(std::size_t(columns), 0);
-    std::array<quint32, kChangeBlock> before{};
     ChangedRects rects;
     for (int top = 0; top < height; top += kChangeBlock) {
         const int bottom = std::min(height, top + kChangeBlock);
@@ -48,15 +49,9 @@ template <class Filter> ChangedRects FilterBlocks(QImage& pixels, Filter filter)
             for (int column = 0; column < columns; ++column) {
                 quint32* piece = row + column * kChangeBlock;
                 const int count = std::min(kChangeBlock, width - column * kChangeBlock);
-                // Once a block is known to have changed, its other rows need no comparison.
-                const bool compare = changed[std::size_t(column)] == 0;
-                if (compare) std::copy_n(piece, count, before.begin());
-                if (count == kChangeBlock)
-                    filter(piece, kChangeBlock);
-                else
-                    filter(piece, count);
-                if (compare && !std::equal(piece, piece + count, before.begin()))
-                    changed[std::size_t(column)] = 1;
+                const bool pieceChanged =
+                    count == kChangeBlock ? filter(piece, kChangeBlock) : filter(piece, count);
+                changed[std::size_t(column)] |= pieceChanged ? 1 : 0;
             }
         }
         for (int column = 0; column < columns;) {
@@ -100,15 +95,16 @@ Steps StepsOf(const std::array<std::uint8_t, 256>& table)
     return steps;
 }
 
-// Inlined, so a full piece's constant length reaches the loop.
+// Inlined, so a full piece's constant length reaches the loop. Returns whether a byte changed.
 template <int Stairs>
-[[gnu::always_inline]] inline void PosterizeRowBySteps(std::uint8_t* __restrict bytes,
+[[gnu::always_inline]] inline bool PosterizeRowBySteps(std::uint8_t* __restrict bytes,
                                                        std::size_t count, const Steps& steps)
 {
     // Local copies: the compiler then knows the row cannot overwrite the stairs.
     std::array<std::uint8_t, Stairs> below{}, rise{};
     std::copy_n(steps.below.begin(), Stairs, below.begin());
     std::copy_n(steps.rise.begin(), Stairs, rise.begin());
+    std::uint8_t difference = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t v = bytes[i];
         std::uint8_t out = 0;
@@ -116,16 +112,62 @@ template <int Stairs>
         for (int k = 0; k < Stairs; ++k)
             out += std::uint8_t(-std::uint8_t(v > below[k])) & rise[k];
         bytes[i] = out;
+        difference |= out ^ v;
     }
+    return difference != 0;
 }
 
-void PosterizeRowByTable(quint32* row, int width, const std::array<std::uint8_t, 256>& table)
+bool PosterizeRowByTable(quint32* row, int width, const std::array<std::uint8_t, 256>& table)
 {
+    quint32 difference = 0;
     for (int x = 0; x < width; ++x) {
         const quint32 p = row[x];
-        row[x] = (quint32(table[(p >> 16) & 0xFF]) << 16) | (quint32(table[(p >> 8) & 0xFF]) << 8) |
-                 table[p & 0xFF];
+        const quint32 out = 0xFF000000u | (quint32(table[(p >> 16) & 0xFF]) << 16) |
+                            (quint32(table[(p >> 8) & 0xFF]) << 8) | table[p & 0xFF];
+        row[x] = out;
+        difference |= out ^ p;
     }
+    return difference != 0;
+}
+
+// The filters' passes, built once more for AVX2 where the processor has it: twice the bytes
+// per instruction for the same loops.
+[[gnu::target_clones("avx2", "default")]] ChangedRects
+PosterizeBlocks(QImage& pixels, const Steps& steps, const std::array<std::uint8_t, 256>& table)
+{
+    return FilterBlocks(
+        pixels, [&](quint32 * row, int width) __attribute__((always_inline)) {
+            if (steps.count > Steps::kMax) return PosterizeRowByTable(row, width, table);
+            auto* bytes = reinterpret_cast<std::uint8_t*>(row);
+            const std::size_t count = std::size_t(width) * sizeof(quint32);
+            // The alpha byte goes through the stairs too; a step whose stairs move 255 makes every
+            // piece count as changed, which costs comparisons but loses nothing.
+            const bool changed = steps.count <= 4
+                                     ? PosterizeRowBySteps<4>(bytes, count, steps)
+                                     : PosterizeRowBySteps<Steps::kMax>(bytes, count, steps);
+            // RGB32 wants the alpha byte opaque.
+            for (int x = 0; x < width; ++x)
+                row[x] |= 0xFF000000u;
+            return changed;
+        });
+}
+
+[[gnu::target_clones("avx2", "default")]] ChangedRects BlackWhiteBlocks(QImage& pixels)
+{
+    return FilterBlocks(
+        pixels, [](quint32 * row, int width) __attribute__((always_inline)) {
+            quint32 difference = 0;
+            for (int x = 0; x < width; ++x) {
+                const quint32 p = row[x];
+                // The weights are 100 times 0.3, 0.59 and 0.11; ties at 100.5 stay black.
+                const quint32 sum =
+                    30 * ((p >> 16) & 0xFF) + 59 * ((p >> 8) & 0xFF) + 11 * (p & 0xFF);
+                const quint32 out = sum > 10050 ? 0xFFFFFFFFu : 0xFF000000u;
+                difference |= out ^ p;
+                row[x] = out;
+            }
+            return difference != 0;
+        });
 }
 
 // Squared Euclidean distance in RGB; on a tie the lower palette index wins.
@@ -161,20 +203,7 @@ ChangedRects Posterize(QImage& pixels, int step)
         table[v] = std::uint8_t(std::clamp<std::int64_t>(level, 0, 255));
     }
 
-    const Steps steps = StepsOf(table);
-    return FilterBlocks(pixels, [&](quint32* row, int width) {
-        auto* bytes = reinterpret_cast<std::uint8_t*>(row);
-        const std::size_t count = std::size_t(width) * sizeof(quint32);
-        if (steps.count <= 4)
-            PosterizeRowBySteps<4>(bytes, count, steps);
-        else if (steps.count <= Steps::kMax)
-            PosterizeRowBySteps<Steps::kMax>(bytes, count, steps);
-        else
-            PosterizeRowByTable(row, width, table);
-        // The alpha byte went through the table too; RGB32 wants it opaque.
-        for (int x = 0; x < width; ++x)
-            row[x] |= 0xFF000000u;
-    });
+    return PosterizeBlocks(pixels, StepsOf(table), table);
 }
 
 const QList<QRgb>& Palette16()
@@ -199,6 +228,7 @@ ChangedRects ConvertToPalette16(Picture& picture)
     keys.fill(kNoColour);
 
     ChangedRects changed = FilterBlocks(picture.pixels, [&](quint32* row, int width) {
+        quint32 difference = 0;
         for (int x = 0; x < width; ++x) {
             const quint32 colour = row[x] & 0x00FFFFFFu;
             const quint32 slot = ((colour * 2654435761u) >> (32 - kCacheBits));
@@ -206,8 +236,10 @@ ChangedRects ConvertToPalette16(Picture& picture)
                 keys[slot] = colour;
                 values[slot] = NearestPaletteColour(colour);
             }
+            difference |= row[x] ^ values[slot];
             row[x] = values[slot];
         }
+        return difference != 0;
     });
     if (picture.isNull()) return changed;
     picture.format.bitsPerPixel = 4;
@@ -227,14 +259,7 @@ ChangedRects ApplyPosterizeRule(Picture& picture)
 
 ChangedRects BlackWhite(Picture& picture)
 {
-    ChangedRects changed = FilterBlocks(picture.pixels, [](quint32* row, int width) {
-        for (int x = 0; x < width; ++x) {
-            const quint32 p = row[x];
-            // The weights are 100 times 0.3, 0.59 and 0.11; ties at 100.5 stay black.
-            const quint32 sum = 30 * ((p >> 16) & 0xFF) + 59 * ((p >> 8) & 0xFF) + 11 * (p & 0xFF);
-            row[x] = sum > 10050 ? 0xFFFFFFFFu : 0xFF000000u;
-        }
-    });
+    ChangedRects changed = BlackWhiteBlocks(picture.pixels);
     if (picture.isNull()) return changed;
     picture.format.bitsPerPixel = 24;
     picture.format.palette.clear();
