@@ -209,7 +209,7 @@ void FirstOpen(benchmark::State& state)
 }
 
 // Fills of small frames, alternating two colours, while the ring fills up and once it is full;
-// a line drawn over the picture; posterize; undo and redo; black and white.
+// undo and redo of the last fill; a line drawn over the picture; posterize; black and white.
 void Edits(benchmark::State& state)
 {
     Window window;
@@ -226,6 +226,11 @@ void Edits(benchmark::State& state)
             const bool ringFull = form.History1.SnapshotCount() == History::kSlotCount;
             (ringFull ? full : filling).push_back(window.Time([&] { window.Click(seed); }));
         }
+        std::vector<double> undo, redo;
+        for (int step = 0; step < 5; ++step) {
+            undo.push_back(window.Time([&] { form.mnuUndoClick(); }));
+            redo.push_back(window.Time([&] { form.mnuRedoClick(); }));
+        }
         form.btnLine->click();
         std::vector<double> line;
         for (int step = 0; step < 5; ++step) {
@@ -235,13 +240,9 @@ void Edits(benchmark::State& state)
             window.Time([] {});
             line.push_back(window.Time([&] { form.Image1MouseUp(Qt::LeftButton, {}, 3000, y); }));
         }
-        std::vector<double> posterize, undo, redo, blackWhite;
+        std::vector<double> posterize, blackWhite;
         for (int step = 0; step < 5; ++step)
             posterize.push_back(window.Time([&] { form.mnuPosterizeClick(); }));
-        for (int step = 0; step < 5; ++step) {
-            undo.push_back(window.Time([&] { form.mnuUndoClick(); }));
-            redo.push_back(window.Time([&] { form.mnuRedoClick(); }));
-        }
         for (int step = 0; step < 5; ++step) {
             blackWhite.push_back(window.Time([&] { form.mnuBlackWhiteClick(); }));
             form.mnuUndoClick();
@@ -259,7 +260,7 @@ void Edits(benchmark::State& state)
 }
 
 // Open, then ten times: fill the 16 MP frame, undo, fill it again; the colour alternates between
-// steps, so later steps give pictures the ring already holds.
+// steps, so later steps give pictures the ring already holds. The fills and undos are timed too.
 void MemoryAfterFillUndoFill(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -269,13 +270,17 @@ void MemoryAfterFillUndoFill(benchmark::State& state)
         form.btnOpenClick();
         form.btnBrush->click();
         const QPoint seed = kBigFrame.topLeft() + QPoint(100, 100);
+        std::vector<double> fill, undo;
         for (int step = 0; step < 10; ++step) {
             form.State.CurFillColor = step % 2 == 0 ? kLime : kRed;
-            window.Time([&] { window.Click(seed); });
-            window.Time([&] { form.mnuUndoClick(); });
-            window.Time([&] { window.Click(seed); });
+            fill.push_back(window.Time([&] { window.Click(seed); }));
+            undo.push_back(window.Time([&] { form.mnuUndoClick(); }));
+            fill.push_back(window.Time([&] { window.Click(seed); }));
         }
         const std::size_t after = ResidentBytes();
+        const double memcpySeconds = MemcpySeconds(std::size_t(kPictureBytes));
+        Report(state, "fill_16mp", Median(fill), memcpySeconds);
+        Report(state, "undo_16mp", Median(undo), memcpySeconds);
         state.SetIterationTime(1);
         state.counters["resident_mb"] = double(after) / 1e6;
         state.counters["resident_x_picture"] = double(after) / kPictureBytes;
