@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <sys/mman.h>
 #include <unordered_set>
 #include <utility>
