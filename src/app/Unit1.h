@@ -133,8 +133,11 @@ public:
     void mnuScanClick();
     void btnScanClick();
 
-    // Undo history and filters.
+    // Undo history and filters. Every change to Picture1's pixels is noted with the rectangle it
+    // touched, so recording and Undo work on those tiles only.
     void ResetHistory();
+    void NotePictureChange(const QRect& changed);
+    void NotePictureChanges(const QList<QRect>& changed);
     void RecordSnapshot();
     void RecordSnapshot(const QRect& changed);
     void mnuUndoClick();

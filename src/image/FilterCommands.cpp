@@ -5,7 +5,7 @@
 void TForm1::mnuPosterizeClick()
 {
     RunCommand([this] {
-        arealyx::ApplyPosterizeRule(Picture1);
+        NotePictureChanges(arealyx::ApplyPosterizeRule(Picture1));
         RepaintImage();
         RecordSnapshot();
     });
@@ -14,7 +14,7 @@ void TForm1::mnuPosterizeClick()
 void TForm1::mnuBlackWhiteClick()
 {
     RunCommand([this] {
-        arealyx::BlackWhite(Picture1);
+        NotePictureChanges(arealyx::BlackWhite(Picture1));
         RepaintImage();
         RecordSnapshot();
     });

@@ -19,15 +19,30 @@ void TForm1::ResetHistory()
     UpdateHistoryCommands();
 }
 
+void TForm1::NotePictureChange(const QRect& changed)
+{
+    History1.NoteChange(Picture1, changed);
+}
+
+void TForm1::NotePictureChanges(const QList<QRect>& changed)
+{
+    // Noted even when empty: a filter goes through every pixel, and may have changed none.
+    History1.NoteChange(Picture1, QRect());
+    for (const QRect& rect : changed)
+        History1.NoteChange(Picture1, rect);
+}
+
+// The tools record from their mouse handlers: a capture that runs out of memory is shown here
+// and leaves the history as it was.
 void TForm1::RecordSnapshot()
 {
-    History1.RecordSnapshot(Picture1);
+    RunCommand([this] { History1.RecordSnapshot(Picture1); });
     UpdateHistoryCommands();
 }
 
 void TForm1::RecordSnapshot(const QRect& changed)
 {
-    History1.RecordSnapshot(Picture1, changed);
+    RunCommand([this, &changed] { History1.RecordSnapshot(Picture1, changed); });
     UpdateHistoryCommands();
 }
 

@@ -24,6 +24,9 @@ void FillTool::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, i
                                                   : arealyx::FillType::Surface,
                                          form_.State.CurFillColor, form_.State.CurPenColor);
     }
+    // Noted even when empty: the fill went through the pixels and the history must know it
+    // changed nothing.
+    form_.NotePictureChange(changed);
     if (!changed.isEmpty()) form_.RepaintImage();
 }
 

@@ -51,6 +51,10 @@ void FigureTool::CancelDrag()
 void FigureTool::Draw(arealyx::PenMode mode)
 {
     const WorkspaceState& state = form_.State;
-    Figure()(form_.Picture1.pixels, {state.FigX1, state.FigY1}, {state.FigX2, state.FigY2},
-             {state.CurPenColor, width_}, mode);
+    const QPoint start(state.FigX1, state.FigY1);
+    const QPoint end(state.FigX2, state.FigY2);
+    Figure()(form_.Picture1.pixels, start, end, {state.CurPenColor, width_}, mode);
+    // The outline stays inside the corners' box widened by the pen; a pixel more for its caps.
+    const int reach = width_ / 2 + 2;
+    form_.NotePictureChange(QRect(start, end).normalized().adjusted(-reach, -reach, reach, reach));
 }

@@ -11,6 +11,7 @@ void FreehandTool::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
     last_ = arealyx::DrawnPoint({x, y}, zoom);
     stroking_ = true;
     arealyx::StrokeDot(form_.Picture1.pixels, last_, pen_);
+    NoteStroke(last_, last_);
     form_.RepaintImage();
 }
 
@@ -20,6 +21,7 @@ void FreehandTool::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, in
     if (!stroking_ || !(buttons & Qt::LeftButton)) return;
     const QPoint point = arealyx::DrawnPoint({x, y}, form_.State.ZoomFactor());
     arealyx::StrokeSegment(form_.Picture1.pixels, last_, point, pen_);
+    NoteStroke(last_, point);
     last_ = point;
     form_.RepaintImage();
 }
@@ -36,6 +38,13 @@ void FreehandTool::CancelDrag()
     // The picture is about to be replaced: the stroke ends here rather than going on over the
     // restored picture. What it drew so far was never recorded and goes with the old picture.
     stroking_ = false;
+}
+
+void FreehandTool::NoteStroke(QPoint from, QPoint to)
+{
+    // The round pen reaches half its width past each end; a pixel more for rounding.
+    const int reach = pen_.width / 2 + 2;
+    form_.NotePictureChange(QRect(from, to).normalized().adjusted(-reach, -reach, reach, reach));
 }
 
 arealyx::Color PenTool::StrokeColor() const

@@ -19,6 +19,8 @@ protected:
     virtual arealyx::Color StrokeColor() const = 0;
 
 private:
+    void NoteStroke(QPoint from, QPoint to);
+
     // Colour and width are taken at the button press and kept for the whole stroke.
     arealyx::DrawingPen pen_;
     QPoint last_;

@@ -1,6 +1,7 @@
 #include "core/UserError.h"
 #include "core/image/Filters.h"
 
+#include <QRegion>
 #include <QTest>
 
 using namespace arealyx;
@@ -222,6 +223,53 @@ private slots:
         Posterize(image, kPosterizeStep);
         QCOMPARE(image.format(), QImage::Format_RGB32);
         QCOMPARE(image.pixel(0, 0), qRgb(64, 64, 192));
+    }
+
+    // What a filter reports as changed covers every changed pixel, and each reported block holds
+    // at least one, so the history compares no more than it must.
+    void changedBlocks_data()
+    {
+        QTest::addColumn<int>("filter"); // 0 posterize rule on 24 bits, 1 on 8 bits, 2 black-white
+        QTest::addColumn<QList<QPoint>>("spots");
+
+        const QList<QPoint> none;
+        const QList<QPoint> corners = {{0, 0}, {299, 0}, {0, 269}, {299, 269}};
+        const QList<QPoint> inOneBand = {{5, 130}, {140, 200}, {290, 255}};
+        const QList<QPoint> scattered = {{127, 127}, {128, 128}, {256, 10}, {40, 260}};
+        for (int filter = 0; filter < 3; ++filter) {
+            QTest::addRow("filter %d, nothing to change", filter) << filter << none;
+            QTest::addRow("filter %d, corners", filter) << filter << corners;
+            QTest::addRow("filter %d, one band of rows", filter) << filter << inOneBand;
+            QTest::addRow("filter %d, scattered", filter) << filter << scattered;
+        }
+    }
+
+    void changedBlocks()
+    {
+        QFETCH(int, filter);
+        QFETCH(QList<QPoint>, spots);
+
+        // White is left alone by every filter; the grey spots are not.
+        Picture picture{QImage(300, 270, QImage::Format_RGB32),
+                        PixelFormat{filter == 1 ? 8 : 24, {}}};
+        picture.pixels.fill(qRgb(255, 255, 255));
+        for (const QPoint& spot : spots)
+            picture.pixels.setPixel(spot, qRgb(90, 100, 37));
+        const QImage before = picture.pixels.copy();
+        const ChangedRects changed =
+            filter == 2 ? BlackWhite(picture) : ApplyPosterizeRule(picture);
+
+        QRegion reported;
+        for (const QRect& rect : changed)
+            reported += rect;
+        QRegion expected;
+        for (const QPoint& spot : spots) {
+            QVERIFY(picture.pixels.pixel(spot) != before.pixel(spot));
+            const QPoint block(spot.x() / kChangeBlock * kChangeBlock,
+                               spot.y() / kChangeBlock * kChangeBlock);
+            expected += QRect(block, QSize(kChangeBlock, kChangeBlock)) & picture.pixels.rect();
+        }
+        QCOMPARE(reported, expected);
     }
 };
 

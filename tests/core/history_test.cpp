@@ -1,8 +1,13 @@
 #include "core/image/Filters.h"
 #include "core/image/History.h"
 
+#include <QFile>
+#include <QList>
 #include <QMap>
+#include <QRect>
 #include <QTest>
+
+#include <sys/resource.h>
 
 using namespace arealyx;
 
@@ -20,14 +25,44 @@ struct Step {
 };
 using Script = QList<Step>;
 
-// 300 x 200 spans several tiles and ends mid-tile in both directions.
-QImage MakeBase(QChar name)
+// How a script tells the history about its changes.
+enum class Telling {
+    Nothing,   // plain recordings: every tile compared, undo restores everything
+    Rectangle, // each recording passes the changes since the last one
+    Noted,     // each change is noted as it is made
+};
+
+// 300 x 200 spans several tiles and ends mid-tile in both directions; no tile is of one colour.
+QImage MakeBase(QChar name, QSize size = {300, 200})
 {
-    QImage image(300, 200, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, name.unicode() & 0xFF));
     return image;
+}
+
+int TilesIn(QSize size)
+{
+    const int side = History::kTileSize;
+    return ((size.width() + side - 1) / side) * ((size.height() + side - 1) / side);
+}
+
+// Bytes a snapshot stores for tiles of its own that hold pixels.
+// Bytes of address space the process has mapped now.
+rlim_t AddressSpaceInUse()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').front().toULongLong()) * 1024;
+    return 0;
+}
+
+std::size_t TileBytes(int tiles)
+{
+    return std::size_t(tiles) * History::kTileSize * History::kTileSize * sizeof(QRgb);
 }
 
 // A small edit whose place and colour depend on the picture it gives; some cross tile borders.
@@ -52,13 +87,14 @@ QString Row(const Step& step)
 } // namespace
 
 Q_DECLARE_METATYPE(Script)
+Q_DECLARE_METATYPE(Telling)
 
 class HistoryTest : public QObject {
     Q_OBJECT
 private slots:
     void sequences_data()
     {
-        QTest::addColumn<bool>("hinted");
+        QTest::addColumn<Telling>("telling");
         QTest::addColumn<Script>("script");
 
         // clang-format off
@@ -155,14 +191,15 @@ private slots:
             {"second open", secondOpen},
         };
         for (const auto& [name, script] : scripts) {
-            QTest::addRow("%s, tiles compared", name) << false << script;
-            QTest::addRow("%s, changed rectangle given", name) << true << script;
+            QTest::addRow("%s, tiles compared", name) << Telling::Nothing << script;
+            QTest::addRow("%s, changed rectangle given", name) << Telling::Rectangle << script;
+            QTest::addRow("%s, changes noted", name) << Telling::Noted << script;
         }
     }
 
     void sequences()
     {
-        QFETCH(bool, hinted);
+        QFETCH(Telling, telling);
         QFETCH(Script, script);
 
         History history;
@@ -181,8 +218,9 @@ private slots:
                 Fill(screen, EditRect(name), name);
                 named[name] = Picture{screen.pixels.copy(), screen.format};
                 pending |= EditRect(name);
+                if (telling == Telling::Noted) history.NoteChange(screen, EditRect(name));
                 if (words[0] == "change") {
-                    if (hinted)
+                    if (telling == Telling::Rectangle)
                         history.RecordSnapshot(screen, pending);
                     else
                         history.RecordSnapshot(screen);
@@ -274,8 +312,7 @@ private slots:
     void unchangedTilesAreShared()
     {
         History history;
-        Picture screen{QImage(1024, 768, QImage::Format_RGB32), PixelFormat{24, {}}};
-        screen.pixels.fill(qRgb(250, 250, 250));
+        Picture screen{MakeBase('A', {1024, 768}), PixelFormat{24, {}}};
         const auto pictureBytes = std::size_t(screen.pixels.sizeInBytes());
         history.ResetHistory(screen);
         QCOMPARE(history.BytesHeld(), pictureBytes);
@@ -286,9 +323,178 @@ private slots:
             Fill(screen, EditRect(QChar(name)), QChar(name));
             history.RecordSnapshot(screen);
         }
-        // Each edit touches at most four 128 x 128 tiles of 64 KiB.
-        QVERIFY(history.BytesHeld() <= pictureBytes + 10 * 4 * 128 * 128 * 4);
+        // Each edit touches at most four tiles.
+        QVERIFY(history.BytesHeld() <= pictureBytes + TileBytes(10 * 4));
         QVERIFY(history.BytesHeld() > pictureBytes);
+    }
+
+    // A tile of one colour is stored without pixels, and restored exactly.
+    void tilesOfOneColourHoldNoPixels()
+    {
+        History history;
+        Picture screen{QImage(1000, 700, QImage::Format_RGB32), PixelFormat{24, {}}};
+        screen.pixels.fill(qRgb(250, 250, 250));
+        history.ResetHistory(screen);
+        QCOMPARE(history.BytesHeld(), std::size_t(0));
+        const QRect stroke(130, 140, 3, 300); // crosses three tile rows of one tile column
+        Fill(screen, stroke, 'S');
+        const QImage drawn = screen.pixels.copy();
+        history.RecordSnapshot(screen);
+        QCOMPARE(history.BytesHeld(), TileBytes(3));
+        QVERIFY(history.Undo(screen));
+        QCOMPARE(screen.pixels.pixel(131, 200), qRgb(250, 250, 250));
+        QVERIFY(history.Redo(screen));
+        QCOMPARE(screen.pixels, drawn);
+    }
+
+    // Fill, undo, fill again: a capture takes tiles it can find anywhere in the ring instead of
+    // storing the same pixels twice.
+    void captureSharesTilesWithTheRing_data()
+    {
+        QTest::addColumn<QString>("steps"); // after the opened picture A: letters fill, u undoes
+        QTest::addColumn<int>("newEdits");  // edits whose pixels the ring did not hold yet
+
+        QTest::newRow("fill, undo, the same fill") << "Bu B" << 1;
+        QTest::newRow("the same fill after two others") << "BCuu B" << 2;
+        QTest::newRow("each fill back after its undo") << "Bu B Cu C Bu B" << 2;
+        QTest::newRow("different fills") << "Bu C" << 2;
+        QTest::newRow("no undo: the same fill twice") << "BB" << 1;
+    }
+
+    void captureSharesTilesWithTheRing()
+    {
+        QFETCH(QString, steps);
+        QFETCH(int, newEdits);
+
+        // One fixed place for every fill, covering whole tiles and parts of others.
+        const QRect place(100, 90, 300, 260);
+        const Picture opened{MakeBase('A', {1024, 768}), PixelFormat{24, {}}};
+        const auto pictureBytes = std::size_t(opened.pixels.sizeInBytes());
+        // What one fill of the place adds to a history that holds only the opened picture.
+        std::size_t perEdit = 0;
+        {
+            History single;
+            Picture screen = opened;
+            single.ResetHistory(screen);
+            Fill(screen, place, 'B');
+            single.RecordSnapshot(screen, place);
+            perEdit = single.BytesHeld() - pictureBytes;
+        }
+        QVERIFY(perEdit > 0);
+
+        History history;
+        Picture screen = opened;
+        history.ResetHistory(screen);
+        for (QChar step : steps) {
+            if (step == 'u') {
+                QVERIFY(history.Undo(screen));
+            } else if (step != ' ') {
+                Fill(screen, place, step);
+                history.RecordSnapshot(screen, place);
+            }
+        }
+        QCOMPARE(history.BytesHeld(), pictureBytes + std::size_t(newEdits) * perEdit);
+    }
+
+    // Undo and Redo write back only the tiles that differ from the screen, and the screen then
+    // equals the snapshot whatever was changed, noted or not.
+    void restoreWritesOnlyWhatDiffers_data()
+    {
+        QTest::addColumn<QList<QRect>>("noted");   // changes made and noted after the recording
+        QTest::addColumn<QList<QRect>>("unnoted"); // then changes made without a note
+        QTest::addColumn<int>("tiles");            // tiles the undo is expected to write
+
+        // The recorded change B lies in the first tile.
+        QTest::newRow("nothing since B") << QList<QRect>{} << QList<QRect>{} << 1;
+        QTest::newRow("a noted change in another tile")
+            << QList<QRect>{QRect(700, 400, 20, 20)} << QList<QRect>{} << 2;
+        QTest::newRow("noted changes across four tiles")
+            << QList<QRect>{QRect(120, 120, 20, 20), QRect(250, 10, 10, 10)} << QList<QRect>{} << 5;
+        QTest::newRow("an unnoted change: everything")
+            << QList<QRect>{} << QList<QRect>{QRect(700, 500, 20, 20)} << TilesIn({1024, 768});
+        QTest::newRow("an unnoted change after a noted one")
+            << QList<QRect>{QRect(300, 300, 5, 5)} << QList<QRect>{QRect(900, 10, 5, 5)}
+            << TilesIn({1024, 768});
+    }
+
+    void restoreWritesOnlyWhatDiffers()
+    {
+        QFETCH(QList<QRect>, noted);
+        QFETCH(QList<QRect>, unnoted);
+        QFETCH(int, tiles);
+
+        History history;
+        Picture screen{MakeBase('A', {1024, 768}), PixelFormat{24, {}}};
+        history.ResetHistory(screen);
+        const QImage opened = screen.pixels.copy();
+        Fill(screen, QRect(10, 10, 50, 50), 'B');
+        history.RecordSnapshot(screen, QRect(10, 10, 50, 50));
+        const QImage recorded = screen.pixels.copy();
+        QChar name = 'C';
+        for (const QRect& rect : noted) {
+            Fill(screen, rect, name = QChar(name.unicode() + 1));
+            history.NoteChange(screen, rect);
+        }
+        for (const QRect& rect : unnoted)
+            Fill(screen, rect, name = QChar(name.unicode() + 1));
+
+        QVERIFY(history.Undo(screen));
+        QCOMPARE(history.TilesLastRestored(), tiles);
+        QCOMPARE(screen.pixels, opened);
+        QVERIFY(history.Redo(screen));
+        QCOMPARE(screen.pixels, recorded);
+    }
+
+    // A recording that runs out of memory throws and leaves the history as it was.
+    void failedCaptureChangesNothing()
+    {
+        // 384 tiles a picture: two different ones need more than one block of tile memory.
+        const QSize size(3000, 2000);
+        History history;
+        Picture screen{MakeBase('A', size), PixelFormat{24, {}}};
+        history.ResetHistory(screen);
+        Fill(screen, EditRect('B'), 'B');
+        history.RecordSnapshot(screen, EditRect('B'));
+        const QImage recorded = screen.pixels.copy();
+        Picture other{MakeBase('C', size), PixelFormat{24, {}}};
+
+        rlimit saved{};
+        QVERIFY(getrlimit(RLIMIT_AS, &saved) == 0);
+        rlimit tight = saved;
+        tight.rlim_cur = AddressSpaceInUse() + (8u << 20); // too little for another block
+        QVERIFY(setrlimit(RLIMIT_AS, &tight) == 0);
+        bool thrown = false;
+        try {
+            history.RecordSnapshot(other);
+        } catch (...) {
+            thrown = true;
+        }
+        QVERIFY(setrlimit(RLIMIT_AS, &saved) == 0);
+
+        QVERIFY(thrown);
+        QCOMPARE(history.SnapshotCount(), 2);
+        QCOMPARE(history.UndoPosition(), 2);
+        QCOMPARE(history.SnapshotPicture(1).pixels, recorded);
+        QVERIFY(history.Undo(screen));
+        QCOMPARE(screen.pixels, MakeBase('A', size));
+        history.RecordSnapshot(other);
+        QCOMPARE(history.SnapshotCount(), 3);
+        QCOMPARE(history.SnapshotPicture(2).pixels, other.pixels);
+    }
+
+    // Snapshots of a new size share nothing with the old ones; the ring still restores both.
+    void noteOnAnotherSizeFallsBackToWholePictures()
+    {
+        History history;
+        Picture screen{MakeBase('A'), PixelFormat{24, {}}};
+        history.ResetHistory(screen);
+        Picture other{MakeBase('B', {200, 300}), PixelFormat{24, {}}};
+        history.NoteChange(other, QRect(0, 0, 5, 5));
+        history.RecordSnapshot(other);
+        QVERIFY(history.Undo(other));
+        QCOMPARE(other.pixels, MakeBase('A'));
+        QVERIFY(history.Redo(other));
+        QCOMPARE(other.pixels, MakeBase('B', {200, 300}));
     }
 };
 

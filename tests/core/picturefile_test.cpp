@@ -475,6 +475,38 @@ private slots:
             QVERIFY2(error.startsWith("Cannot open \u201C" + QString(name)), qPrintable(error));
         }
     }
+
+    // A picture of the size of one just let go of is decoded into its buffer, and keeps nothing
+    // of the old picture.
+    void reusedBufferHoldsOnlyTheNewPicture_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("jpeg") << ".jpg";
+        QTest::newRow("bmp") << ".bmp";
+    }
+
+    void reusedBufferHoldsOnlyTheNewPicture()
+    {
+        QFETCH(QString, extension);
+        // 2048 x 2048 in 32 bits: big enough to be kept for reuse.
+        Picture first = ColourPicture(2048, 2048);
+        Picture second{QImage(2048, 2048, QImage::Format_RGB32), PixelFormat{24, {}}};
+        second.pixels.fill(qRgb(250, 250, 250));
+        const QString firstPath = dir_.filePath("first" + extension);
+        const QString secondPath = dir_.filePath("second" + extension);
+        SavePictureFile(first, firstPath, 600, 600);
+        SavePictureFile(second, secondPath, 600, 600);
+
+        const QImage expected = OpenPictureFile(secondPath).picture.pixels.copy();
+        const uchar* oldBuffer = nullptr;
+        {
+            const OpenedPicture old = OpenPictureFile(firstPath);
+            oldBuffer = old.picture.pixels.constBits();
+        }
+        const OpenedPicture opened = OpenPictureFile(secondPath);
+        QCOMPARE(opened.picture.pixels.constBits(), oldBuffer);
+        QCOMPARE(opened.picture.pixels, expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(PictureFileTest)

@@ -3,6 +3,7 @@
 #include "ui/ScratchDirectory.h"
 
 #include <QAction>
+#include <QPainter>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -110,6 +111,55 @@ private slots:
         form.mnuUndoClick();
         form.mnuUndoClick();
         QCOMPARE(At(form, 3, 3), qRgb(100, 100, 100) & 0xFFFFFF);
+    }
+
+    // Each tool tells the history where it drew, down to the reach of a wide pen across tile
+    // borders: Undo writes back only those tiles and still gives back the picture exactly.
+    void toolsAreTakenBackExactly_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<QPoint>>("drag"); // pointer positions: press, moves, release
+
+        // The crosshair draws 9 pixels right of and below the pointer: x 115 draws at 124 and
+        // x 122 at 131, and the wide pen reaches across the tile border at 128 either way.
+        const QList<QPoint> stroke = {{115, 40}, {115, 300}, {300, 290}};
+        QTest::newRow("pen") << "btnPen" << stroke;
+        QTest::newRow("eraser") << "btnErase" << stroke;
+        QTest::newRow("line") << "btnLine" << QList<QPoint>{{122, 40}, {300, 290}};
+        QTest::newRow("rectangle") << "btnRect" << QList<QPoint>{{122, 40}, {300, 250}};
+        QTest::newRow("ellipse") << "btnEllipse" << QList<QPoint>{{122, 60}, {300, 250}};
+        QTest::newRow("fill") << "btnBrush" << QList<QPoint>{{200, 200}};
+    }
+
+    void toolsAreTakenBackExactly()
+    {
+        QFETCH(QString, button);
+        QFETCH(QList<QPoint>, drag);
+
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        arealyx::Picture scan = DrawingWithFrames({600, 500}, {QRect(100, 100, 300, 250)});
+        QPainter(&scan.pixels).fillRect(QRect(101, 101, 299, 249), QColor(200, 120, 40));
+        InstallForTest(form, std::move(scan), 100);
+        const QImage opened = form.Picture1.pixels.copy();
+        auto* tool = form.findChild<QToolButton*>(button);
+        QVERIFY(tool);
+        QTest::mouseClick(tool, Qt::LeftButton);
+        form.State.CurPenWidth = 15;
+
+        QTest::mousePress(form.Image1, Qt::LeftButton, {}, drag.first());
+        for (qsizetype i = 1; i < drag.size(); ++i)
+            QTest::mouseMove(form.Image1, drag[i]);
+        QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, drag.last());
+        const QImage drawn = form.Picture1.pixels.copy();
+        QVERIFY(drawn != opened);
+
+        form.mnuUndoClick();
+        QCOMPARE(form.Picture1.pixels, opened);
+        QVERIFY(form.History1.TilesLastRestored() < 5 * 4); // the picture has 5 x 4 tiles
+        form.mnuRedoClick();
+        QCOMPARE(form.Picture1.pixels, drawn);
     }
 };
 

@@ -7,19 +7,67 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace arealyx {
 
 namespace {
 
-// Makes the pixels 32-bit and hands out the first row and the row stride in pixels.
-bool PrepareRows(QImage& pixels, quint32*& first, qsizetype& stride)
+// Makes the pixels 32-bit and hands out the first row and the row stride in pixels; `converted`
+// tells whether the whole picture changed on the way.
+bool PrepareRows(QImage& pixels, quint32*& first, qsizetype& stride, bool& converted)
 {
     if (pixels.isNull()) return false;
-    if (pixels.format() != QImage::Format_RGB32) pixels.convertTo(QImage::Format_RGB32);
+    converted = pixels.format() != QImage::Format_RGB32;
+    if (converted) pixels.convertTo(QImage::Format_RGB32);
     first = reinterpret_cast<quint32*>(pixels.bits());
     stride = pixels.bytesPerLine() / qsizetype(sizeof(quint32));
     return first != nullptr;
+}
+
+// Runs `filter(pixels, count)` over every row in pieces of kChangeBlock pixels and returns the
+// blocks where it changed anything; the filter returns whether it changed a piece. A full piece
+// passes its length as a constant, so the compiler knows the trip count and vectorises the
+// filter's loop even at -O2.
+template <class Filter>
+[[gnu::always_inline]] inline ChangedRects FilterBlocks(QImage& pixels, Filter filter)
+{
+    quint32* first = nullptr;
+    qsizetype stride = 0;
+    bool converted = false;
+    if (!PrepareRows(pixels, first, stride, converted)) return {};
+    const int width = pixels.width();
+    const int height = pixels.height();
+    const int columns = (width + kChangeBlock - 1) / kChangeBlock;
+    std::vector<std::uint8_t> changed(std::size_t(columns), 0);
+    ChangedRects rects;
+    for (int top = 0; top < height; top += kChangeBlock) {
+        const int bottom = std::min(height, top + kChangeBlock);
+        std::fill(changed.begin(), changed.end(), converted ? 1 : 0);
+        for (int y = top; y < bottom; ++y) {
+            quint32* row = first + y * stride;
+            for (int column = 0; column < columns; ++column) {
+                quint32* piece = row + column * kChangeBlock;
+                const int count = std::min(kChangeBlock, width - column * kChangeBlock);
+                const bool pieceChanged =
+                    count == kChangeBlock ? filter(piece, kChangeBlock) : filter(piece, count);
+                changed[std::size_t(column)] |= pieceChanged ? 1 : 0;
+            }
+        }
+        for (int column = 0; column < columns;) {
+            if (changed[std::size_t(column)] == 0) {
+                ++column;
+                continue;
+            }
+            const int start = column;
+            while (column < columns && changed[std::size_t(column)] != 0)
+                ++column;
+            const int left = start * kChangeBlock;
+            rects.append(
+                QRect(left, top, std::min(width, column * kChangeBlock) - left, bottom - top));
+        }
+    }
+    return rects;
 }
 
 // The table of a posterize step is a staircase; with few stairs a byte's output is the sum of
@@ -47,13 +95,16 @@ Steps StepsOf(const std::array<std::uint8_t, 256>& table)
     return steps;
 }
 
+// Inlined, so a full piece's constant length reaches the loop. Returns whether a byte changed.
 template <int Stairs>
-void PosterizeRowBySteps(std::uint8_t* __restrict bytes, std::size_t count, const Steps& steps)
+[[gnu::always_inline]] inline bool PosterizeRowBySteps(std::uint8_t* __restrict bytes,
+                                                       std::size_t count, const Steps& steps)
 {
     // Local copies: the compiler then knows the row cannot overwrite the stairs.
     std::array<std::uint8_t, Stairs> below{}, rise{};
     std::copy_n(steps.below.begin(), Stairs, below.begin());
     std::copy_n(steps.rise.begin(), Stairs, rise.begin());
+    std::uint8_t difference = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t v = bytes[i];
         std::uint8_t out = 0;
@@ -61,16 +112,62 @@ void PosterizeRowBySteps(std::uint8_t* __restrict bytes, std::size_t count, cons
         for (int k = 0; k < Stairs; ++k)
             out += std::uint8_t(-std::uint8_t(v > below[k])) & rise[k];
         bytes[i] = out;
+        difference |= out ^ v;
     }
+    return difference != 0;
 }
 
-void PosterizeRowByTable(quint32* row, int width, const std::array<std::uint8_t, 256>& table)
+bool PosterizeRowByTable(quint32* row, int width, const std::array<std::uint8_t, 256>& table)
 {
+    quint32 difference = 0;
     for (int x = 0; x < width; ++x) {
         const quint32 p = row[x];
-        row[x] = (quint32(table[(p >> 16) & 0xFF]) << 16) | (quint32(table[(p >> 8) & 0xFF]) << 8) |
-                 table[p & 0xFF];
+        const quint32 out = 0xFF000000u | (quint32(table[(p >> 16) & 0xFF]) << 16) |
+                            (quint32(table[(p >> 8) & 0xFF]) << 8) | table[p & 0xFF];
+        row[x] = out;
+        difference |= out ^ p;
     }
+    return difference != 0;
+}
+
+// The filters' passes, built once more for AVX2 where the processor has it: twice the bytes
+// per instruction for the same loops.
+[[gnu::target_clones("avx2", "default")]] ChangedRects
+PosterizeBlocks(QImage& pixels, const Steps& steps, const std::array<std::uint8_t, 256>& table)
+{
+    return FilterBlocks(
+        pixels, [&](quint32 * row, int width) __attribute__((always_inline)) {
+            if (steps.count > Steps::kMax) return PosterizeRowByTable(row, width, table);
+            auto* bytes = reinterpret_cast<std::uint8_t*>(row);
+            const std::size_t count = std::size_t(width) * sizeof(quint32);
+            // The alpha byte goes through the stairs too; a step whose stairs move 255 makes every
+            // piece count as changed, which costs comparisons but loses nothing.
+            const bool changed = steps.count <= 4
+                                     ? PosterizeRowBySteps<4>(bytes, count, steps)
+                                     : PosterizeRowBySteps<Steps::kMax>(bytes, count, steps);
+            // RGB32 wants the alpha byte opaque.
+            for (int x = 0; x < width; ++x)
+                row[x] |= 0xFF000000u;
+            return changed;
+        });
+}
+
+[[gnu::target_clones("avx2", "default")]] ChangedRects BlackWhiteBlocks(QImage& pixels)
+{
+    return FilterBlocks(
+        pixels, [](quint32 * row, int width) __attribute__((always_inline)) {
+            quint32 difference = 0;
+            for (int x = 0; x < width; ++x) {
+                const quint32 p = row[x];
+                // The weights are 100 times 0.3, 0.59 and 0.11; ties at 100.5 stay black.
+                const quint32 sum =
+                    30 * ((p >> 16) & 0xFF) + 59 * ((p >> 8) & 0xFF) + 11 * (p & 0xFF);
+                const quint32 out = sum > 10050 ? 0xFFFFFFFFu : 0xFF000000u;
+                difference |= out ^ p;
+                row[x] = out;
+            }
+            return difference != 0;
+        });
 }
 
 // Squared Euclidean distance in RGB; on a tie the lower palette index wins.
@@ -94,14 +191,11 @@ QRgb NearestPaletteColour(QRgb colour)
 
 } // namespace
 
-void Posterize(QImage& pixels, int step)
+ChangedRects Posterize(QImage& pixels, int step)
 {
     if (step < 1)
         throw UserError(
             QStringLiteral("The posterize step must be at least 1 (got %1).").arg(step));
-    quint32* first = nullptr;
-    qsizetype stride = 0;
-    if (!PrepareRows(pixels, first, stride)) return;
 
     std::array<std::uint8_t, 256> table{};
     for (int v = 0; v < 256; ++v) {
@@ -109,23 +203,7 @@ void Posterize(QImage& pixels, int step)
         table[v] = std::uint8_t(std::clamp<std::int64_t>(level, 0, 255));
     }
 
-    const int width = pixels.width();
-    const int height = pixels.height();
-    const Steps steps = StepsOf(table);
-    for (int y = 0; y < height; ++y) {
-        quint32* row = first + y * stride;
-        auto* bytes = reinterpret_cast<std::uint8_t*>(row);
-        const std::size_t count = std::size_t(width) * sizeof(quint32);
-        if (steps.count <= 4)
-            PosterizeRowBySteps<4>(bytes, count, steps);
-        else if (steps.count <= Steps::kMax)
-            PosterizeRowBySteps<Steps::kMax>(bytes, count, steps);
-        else
-            PosterizeRowByTable(row, width, table);
-        // The alpha byte went through the table too; RGB32 wants it opaque.
-        for (int x = 0; x < width; ++x)
-            row[x] |= 0xFF000000u;
-    }
+    return PosterizeBlocks(pixels, StepsOf(table), table);
 }
 
 const QList<QRgb>& Palette16()
@@ -139,12 +217,8 @@ const QList<QRgb>& Palette16()
     return palette;
 }
 
-void ConvertToPalette16(Picture& picture)
+ChangedRects ConvertToPalette16(Picture& picture)
 {
-    quint32* first = nullptr;
-    qsizetype stride = 0;
-    if (!PrepareRows(picture.pixels, first, stride)) return;
-
     // Palette pictures hold few distinct colours: remember each answer in a small direct-mapped
     // cache so the 16 distances are worked out once per colour, not once per pixel.
     constexpr int kCacheBits = 12;
@@ -153,10 +227,8 @@ void ConvertToPalette16(Picture& picture)
     std::array<quint32, 1u << kCacheBits> values{};
     keys.fill(kNoColour);
 
-    const int width = picture.width();
-    const int height = picture.height();
-    for (int y = 0; y < height; ++y) {
-        quint32* row = first + y * stride;
+    ChangedRects changed = FilterBlocks(picture.pixels, [&](quint32* row, int width) {
+        quint32 difference = 0;
         for (int x = 0; x < width; ++x) {
             const quint32 colour = row[x] & 0x00FFFFFFu;
             const quint32 slot = ((colour * 2654435761u) >> (32 - kCacheBits));
@@ -164,40 +236,34 @@ void ConvertToPalette16(Picture& picture)
                 keys[slot] = colour;
                 values[slot] = NearestPaletteColour(colour);
             }
+            difference |= row[x] ^ values[slot];
             row[x] = values[slot];
         }
-    }
+        return difference != 0;
+    });
+    if (picture.isNull()) return changed;
     picture.format.bitsPerPixel = 4;
     picture.format.palette = Palette16();
+    return changed;
 }
 
-void ApplyPosterizeRule(Picture& picture)
+ChangedRects ApplyPosterizeRule(Picture& picture)
 {
-    if (picture.isNull()) return;
-    if (picture.format.bitsPerPixel > 8) Posterize(picture.pixels, kPosterizeStep);
+    if (picture.isNull()) return {};
+    ChangedRects changed;
+    if (picture.format.bitsPerPixel > 8) changed = Posterize(picture.pixels, kPosterizeStep);
     if (picture.format.bitsPerPixel <= 8 && picture.format.bitsPerPixel != 4)
-        ConvertToPalette16(picture);
+        changed += ConvertToPalette16(picture);
+    return changed;
 }
 
-void BlackWhite(Picture& picture)
+ChangedRects BlackWhite(Picture& picture)
 {
-    quint32* first = nullptr;
-    qsizetype stride = 0;
-    if (!PrepareRows(picture.pixels, first, stride)) return;
-
-    const int width = picture.width();
-    const int height = picture.height();
-    for (int y = 0; y < height; ++y) {
-        quint32* row = first + y * stride;
-        for (int x = 0; x < width; ++x) {
-            const quint32 p = row[x];
-            // The weights are 100 times 0.3, 0.59 and 0.11; ties at 100.5 stay black.
-            const quint32 sum = 30 * ((p >> 16) & 0xFF) + 59 * ((p >> 8) & 0xFF) + 11 * (p & 0xFF);
-            row[x] = sum > 10050 ? 0xFFFFFFFFu : 0xFF000000u;
-        }
-    }
+    ChangedRects changed = BlackWhiteBlocks(picture.pixels);
+    if (picture.isNull()) return changed;
     picture.format.bitsPerPixel = 24;
     picture.format.palette.clear();
+    return changed;
 }
 
 } // namespace arealyx

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,9 +18,15 @@ namespace arealyx {
 // snapshots after the position stay reachable by Redo.
 //
 // Every snapshot behaves as a full copy (size, pixel format, pixels), but it is stored as a grid
-// of immutable, reference-counted tiles: a recording copies only the tiles that differ from the
-// snapshot last recorded or restored and shares the rest, so ten local edits of a large scan cost
-// little more than one picture.
+// of immutable, reference-counted tiles: a recording stores only the tiles that differ from every
+// snapshot it could share with, and a tile of one colour holds no pixels at all. Tile memory comes
+// from large blocks kept for the history's whole life, so a recording never takes fresh pages
+// from the system a few kilobytes at a time.
+//
+// The history also keeps track of where the picture on screen was changed since it was last
+// recorded or restored (NoteChange): a recording then compares only those tiles, and Undo and
+// Redo write back only the tiles that differ from the screen. Whenever a change went unnoted (the
+// picture was written after the last note), it compares or restores the whole picture instead.
 class History {
 public:
     static constexpr int kSlotCount = 10;
@@ -33,16 +40,18 @@ public:
     // Starts a new history whose first snapshot is `picture`; Undo and Redo are disabled.
     void ResetHistory(const Picture& picture);
 
-    // Appends a snapshot of `picture`; does nothing while no history exists.
+    // Tells the history that `picture`, the one on screen, has just been changed inside `changed`
+    // (recorded or not). Call it after each change: it vouches for every write made so far.
+    void NoteChange(const Picture& picture, const QRect& changed);
+
+    // Appends a snapshot of `picture`; does nothing while no history exists. Only the noted
+    // tiles are compared when every change since the last recording or restore was noted.
     void RecordSnapshot(const Picture& picture);
 
-    // The same, with `changed` covering every pixel that may differ from the picture as it was
-    // last recorded or restored (by ResetHistory, RecordSnapshot, Undo or Redo): tiles outside it
-    // are shared without being compared. Any other change (size, unrecorded edits) must be
-    // included, or the plain overload used.
+    // The same after noting `changed`.
     void RecordSnapshot(const Picture& picture, const QRect& changed);
 
-    // The Undo command: steps back and copies the snapshot at the new position into `target`,
+    // The Undo command: steps back and shows the snapshot at the new position in `target`,
     // reusing its buffer when the size matches. Does nothing while Undo is disabled. Returns
     // whether `target` was replaced.
     bool Undo(Picture& target);
@@ -64,34 +73,46 @@ public:
     // A full copy of the snapshot in `slot` (0 to SnapshotCount() - 1), for inspection.
     Picture SnapshotPicture(int slot) const;
 
-    // Bytes of pixel storage the history holds (each shared tile counted once, spare ones too).
+    // Bytes of pixel storage the snapshots use, each shared tile counted once.
     std::size_t BytesHeld() const;
+    // Bytes of tile memory taken from the system, used or kept for later recordings.
+    std::size_t PoolBytes() const;
+    // Tiles the last Undo or Redo wrote into the picture (all of them after a full restore).
+    int TilesLastRestored() const { return tilesRestored_; }
 
 private:
+    class TileArena;
     struct Tile;
-    using TilePtr = std::shared_ptr<Tile>; // never changed once made, only recycled
+    using TilePtr = std::shared_ptr<const Tile>;
     struct Snapshot {
         QSize size;
         PixelFormat format;
         std::vector<TilePtr> tiles; // row-major grid of kTileSize squares, cut at the edges
     };
 
-    void Record(const Picture& picture, const QRect* changed);
-    Snapshot Capture(const Picture& picture, const QRect* changed);
-    void Recycle(Snapshot& snapshot);
+    void Record(const Picture& picture);
+    Snapshot Capture(const Picture& picture, bool compareAll) const;
+    TilePtr MatchingTile(std::size_t index, QSize size, const uchar* first, qsizetype stride) const;
+    TilePtr MakeTile(const uchar* first, qsizetype stride, int width, int height) const;
     void Show(int slot, Picture& target);
+    bool ScreenKnown(const Picture& picture) const;
+    void ScreenMatches(const Picture& picture);
     static void Restore(const Snapshot& snapshot, Picture& target);
 
+    std::unique_ptr<TileArena> arena_; // first member: the tiles give their memory back to it
     bool exists_ = false;
     std::array<Snapshot, kSlotCount> slots_;
     // The snapshot last recorded or restored: what the picture on screen started from.
     Snapshot base_;
-    // Buffers of dropped full-size tiles, reused before fresh memory is touched.
-    std::vector<std::unique_ptr<QRgb[]>> spare_;
+    // Tiles of base_'s grid changed on screen since then, valid while screenKey_ matches.
+    std::vector<std::uint8_t> dirty_;
+    bool screenKnown_ = false;
+    qint64 screenKey_ = 0; // the picture's QImage::cacheKey() at the last note, record or restore
     int count_ = 0;
     int position_ = 0;
     bool undoEnabled_ = false;
     bool redoEnabled_ = false;
+    int tilesRestored_ = 0;
 };
 
 } // namespace arealyx

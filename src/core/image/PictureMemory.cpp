@@ -3,7 +3,10 @@
 #include "core/UserError.h"
 
 #include <cstdlib>
+#include <mutex>
+#include <new>
 #include <sys/mman.h>
+#include <utility>
 
 namespace arealyx {
 
@@ -30,6 +33,48 @@ namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
+struct Buffer {
+    void* memory = nullptr;
+    std::size_t bytes = 0;
+};
+
+// The last big picture buffer let go of, kept for the next picture of the same size: opening
+// another scan of the same paper then writes into memory already in use instead of taking
+// 139 MB of fresh pages (about 0.4 s here for A4 at 600 dpi).
+struct SpareBuffer {
+    std::mutex mutex;
+    Buffer buffer;
+
+    ~SpareBuffer() { std::free(buffer.memory); }
+
+    void Keep(Buffer released)
+    {
+        std::lock_guard lock(mutex);
+        std::swap(buffer, released);
+        std::free(released.memory);
+    }
+
+    Buffer Take(std::size_t bytes)
+    {
+        std::lock_guard lock(mutex);
+        if (buffer.bytes != bytes) return {};
+        return std::exchange(buffer, {});
+    }
+};
+
+SpareBuffer& Spare()
+{
+    static SpareBuffer spare;
+    return spare;
+}
+
+void KeepAsSpare(void* info)
+{
+    Buffer* buffer = static_cast<Buffer*>(info);
+    Spare().Keep(*buffer);
+    delete buffer;
+}
+
 // A big picture in 2 MB pages: the first write to fresh memory costs a page fault per page, and
 // 4 KB pages make that most of the time of an open (about 0.4 s for A4 at 600 dpi here).
 QImage NewHugePageImage(int width, int height)
@@ -37,13 +82,21 @@ QImage NewHugePageImage(int width, int height)
     const std::size_t stride = std::size_t(width) * 4;
     const std::size_t bytes =
         (stride * std::size_t(height) + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = nullptr;
-    if (posix_memalign(&memory, kHugePage, bytes) != 0) return {};
-    madvise(memory, bytes, MADV_HUGEPAGE); // only advice: without it the pages are small
-    QImage image(
-        static_cast<uchar*>(memory), width, height, static_cast<qsizetype>(stride),
-        QImage::Format_RGB32, [](void* data) { std::free(data); }, memory);
-    if (image.isNull()) std::free(memory);
+    Buffer buffer = Spare().Take(bytes);
+    if (buffer.memory == nullptr) {
+        if (posix_memalign(&buffer.memory, kHugePage, bytes) != 0) return {};
+        buffer.bytes = bytes;
+        madvise(buffer.memory, bytes, MADV_HUGEPAGE); // only advice: without it the pages are small
+    }
+    auto* info = new (std::nothrow) Buffer(buffer);
+    QImage image;
+    if (info != nullptr)
+        image = QImage(static_cast<uchar*>(buffer.memory), width, height,
+                       static_cast<qsizetype>(stride), QImage::Format_RGB32, KeepAsSpare, info);
+    if (image.isNull()) {
+        delete info;
+        std::free(buffer.memory);
+    }
     return image;
 }
 

@@ -14,7 +14,8 @@ inline constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 28;
 void CheckPictureSize(std::int64_t width, std::int64_t height, const QString& fileName);
 
 // A new Format_RGB32 image of that size; throws UserError when the size is refused or memory is
-// short. Its contents are undefined until written.
+// short. Its contents are undefined until written: a big one may reuse the buffer of a picture
+// of the same size that was let go of, so every pixel must be written before it is shown.
 QImage NewPicturePixels(int width, int height, const QString& fileName);
 
 } // namespace arealyx
