@@ -99,6 +99,17 @@ public:
     std::function<std::optional<FileChoice>()> SavePictureDialog1;
     void btnOpenClick();
     void mnuOpenClick();
+    // Open without its dialog, with the same messages: for the file argument and a drop.
+    // Returns false when the file did not open.
+    bool OpenPictureFromPath(const QString& path);
+    // The program's file arguments at start: the first opens; the text returned, for stderr,
+    // names those left unopened (empty when there were none).
+    QString OpenStartFiles(const QStringList& paths);
+    // Ctrl + wheel over the picture: one zoom level in (steps > 0) or out, keeping the picture
+    // point under the pointer (at `displayed`, in the view's pixels) where it is.
+    void Image1WheelZoom(int steps, QPointF displayed);
+    // Sets the zoom level: the view size, the ruler scales and the zoom text follow.
+    void ApplyZoom(int percent);
     void btnSaveClick();
     void mnuSaveClick();
 
@@ -210,6 +221,8 @@ public:
     QAction* mnuDonate = nullptr;
     QAction* N2 = nullptr;
     QAction* mnuAbout = nullptr;
+    QAction* mnuZoomIn = nullptr;
+    QAction* mnuZoomOut = nullptr;
 
     QToolBar* ToolBar2 = nullptr;
     QToolButton* btnOpen = nullptr;
@@ -292,6 +305,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -303,6 +318,8 @@ private:
     void BuildStatusBar();
     void CreateFileDialogs();
     void ConnectScanCommands();
+    void ConnectZoomCommands();
+    void SetStandardKeys();
     template <typename Result>
     Result WhileScannerWorks(std::function<Result()> work, QProgressDialog* progress = nullptr);
     bool DeferCloseWhileScannerWorks();

@@ -48,6 +48,10 @@ QString ResolutionSourceName(ResolutionSource source)
         return QStringLiteral("JFIF density");
     case ResolutionSource::Exif:
         return QStringLiteral("EXIF");
+    case ResolutionSource::PngPhys:
+        return QStringLiteral("PNG pHYs");
+    case ResolutionSource::TiffTags:
+        return QStringLiteral("TIFF tags");
     case ResolutionSource::Default:
         break;
     }

@@ -372,7 +372,7 @@ private slots:
         QTest::newRow("value missing") << QStringList{"measure", file, "--unit"};
         QTest::newRow("save with two files")
             << QStringList{"measure", "--save-filled", dir_.filePath("o.bmp"), file, file};
-        QTest::newRow("save as png") << QStringList{"measure", "--save-filled", "o.png", file};
+        QTest::newRow("save as tif") << QStringList{"measure", "--save-filled", "o.tif", file};
         QTest::newRow("seed for info") << QStringList{"info", "--seed", "1,1", file};
     }
     void wrongUsage()
