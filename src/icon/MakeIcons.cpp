@@ -16,7 +16,8 @@ int main(int argc, char** argv)
     if (!QDir().mkpath(out.path())) return 1;
     for (int i = 2; i < argc; ++i) {
         const int size = QString::fromLatin1(argv[i]).toInt();
-        if (size <= 0 || !DrawAppIcon(size).save(out.filePath(QStringLiteral("%1.png").arg(size)))) {
+        if (size <= 0 ||
+            !DrawAppIcon(size).save(out.filePath(QStringLiteral("%1.png").arg(size)))) {
             std::fprintf(stderr, "cannot write the %s-pixel icon\n", argv[i]);
             return 1;
         }
