@@ -247,7 +247,7 @@ private slots:
                 QCOMPARE(opened.picture.pixels.pixel(x, y), Expected(x, y, grey));
     }
 
-    void plainPbmAndPgm_data()
+    void smallPnm_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("bitsPerPixel");
@@ -257,10 +257,12 @@ private slots:
             << QByteArray("P1\n2 1\n1 0\n") << 1 << qRgb(0, 0, 0) << qRgb(255, 255, 255);
         QTest::newRow("P2, maxval 5")
             << QByteArray("P2 2 1 5 0 1\n") << 8 << qRgb(0, 0, 0) << qRgb(51, 51, 51);
+        QTest::newRow("P5, 16 bits") << QByteArray("P5 2 1 65535\n\x00\x00\x80\x80", 17) << 8
+                                     << qRgb(0, 0, 0) << qRgb(128, 128, 128);
         QTest::newRow("P3") << QByteArray("P3 2 1 255\n255 0 0 0 0 255\n") << 24 << qRgb(255, 0, 0)
                             << qRgb(0, 0, 255);
     }
-    void plainPbmAndPgm()
+    void smallPnm()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, bitsPerPixel);
