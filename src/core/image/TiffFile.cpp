@@ -84,15 +84,65 @@ void ReadResolution(TIFF* tiff, TiffContents& contents)
 }
 
 // libtiff's RGBA layout (red in the lowest byte) to Format_RGB32's (blue in the lowest byte).
-void RgbaToRgb32(QImage& pixels)
+void RgbaToRgb32(uint32_t* pixels, uint32_t count)
 {
-    for (int y = 0; y < pixels.height(); ++y) {
-        auto* line = reinterpret_cast<uint32_t*>(pixels.scanLine(y));
-        for (int x = 0; x < pixels.width(); ++x) {
-            const uint32_t p = line[x];
-            line[x] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-        }
+    for (uint32_t x = 0; x < count; ++x) {
+        const uint32_t p = pixels[x];
+        pixels[x] = 0xFF000000u | (p & 0x0000FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
     }
+}
+
+// libtiff's decoder with its put routines wrapped: each block of rows is turned into the
+// picture's layout right after libtiff wrote it, while it is still in the cache, instead of in a
+// second pass over the whole picture.
+struct Decoder {
+    TIFFRGBAImage image; // first, so libtiff's pointer to it is a pointer to the decoder
+    tileContigRoutine contig;
+    tileSeparateRoutine separate;
+};
+
+void ConvertRows(uint32_t* cp, uint32_t w, uint32_t h, int32_t toskew)
+{
+    for (uint32_t row = 0; row < h; ++row)
+        RgbaToRgb32(cp + std::ptrdiff_t(row) * (std::ptrdiff_t(w) + toskew), w);
+}
+
+void PutContig(TIFFRGBAImage* image, uint32_t* cp, uint32_t x, uint32_t y, uint32_t w, uint32_t h,
+               int32_t fromskew, int32_t toskew, unsigned char* pp)
+{
+    reinterpret_cast<Decoder*>(image)->contig(image, cp, x, y, w, h, fromskew, toskew, pp);
+    ConvertRows(cp, w, h, toskew);
+}
+
+void PutSeparate(TIFFRGBAImage* image, uint32_t* cp, uint32_t x, uint32_t y, uint32_t w, uint32_t h,
+                 int32_t fromskew, int32_t toskew, unsigned char* r, unsigned char* g,
+                 unsigned char* b, unsigned char* a)
+{
+    reinterpret_cast<Decoder*>(image)->separate(image, cp, x, y, w, h, fromskew, toskew, r, g, b,
+                                                a);
+    ConvertRows(cp, w, h, toskew);
+}
+
+// Decodes the first page into the picture's rows, top row first. Returns false when libtiff
+// refuses the file or its data; `why` receives libtiff's reason when it gives one there.
+bool Decode(TIFF* tiff, QImage& pixels, char (&why)[1024])
+{
+    Decoder decoder{};
+    if (!TIFFRGBAImageBegin(&decoder.image, tiff, 1, why)) return false;
+    decoder.image.req_orientation = ORIENTATION_TOPLEFT;
+    if (decoder.image.isContig) {
+        decoder.contig = decoder.image.put.contig;
+        decoder.image.put.contig = PutContig;
+    } else {
+        decoder.separate = decoder.image.put.separate;
+        decoder.image.put.separate = PutSeparate;
+    }
+    // Rows of the picture's memory are contiguous (4 bytes a pixel, no padding), so libtiff
+    // decodes straight into it.
+    const int ok = TIFFRGBAImageGet(&decoder.image, reinterpret_cast<uint32_t*>(pixels.bits()),
+                                    uint32_t(pixels.width()), uint32_t(pixels.height()));
+    TIFFRGBAImageEnd(&decoder.image);
+    return ok != 0;
 }
 
 } // namespace
@@ -134,16 +184,12 @@ TiffContents ReadTiffFile(const QString& path)
     contents.picture.format = FileFormatOf(tiff.get());
     ReadResolution(tiff.get(), contents);
     QImage pixels = NewPicturePixels(int(width), int(height), fileName);
-    // Rows of the picture's memory are contiguous (4 bytes a pixel, no padding), so libtiff
-    // decodes straight into it, top row first.
-    if (!TIFFReadRGBAImageOriented(tiff.get(), width, height,
-                                   reinterpret_cast<uint32_t*>(pixels.bits()), ORIENTATION_TOPLEFT,
-                                   1)) {
+    if (!Decode(tiff.get(), pixels, why)) {
         if (messages.error[0] == '\0')
-            std::snprintf(messages.error, sizeof messages.error, "the picture data is damaged");
+            std::snprintf(messages.error, sizeof messages.error, "%s",
+                          why[0] != '\0' ? why : "the picture data is damaged");
         throw fail();
     }
-    RgbaToRgb32(pixels);
     contents.picture.pixels = std::move(pixels);
     return contents;
 }
