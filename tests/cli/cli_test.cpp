@@ -5,6 +5,7 @@
 #include "core/image/BmpFile.h"
 #include "core/image/Filters.h"
 #include "core/image/PictureFile.h"
+#include "core/image/PngFile.h"
 #include "core/measure/FloodFill.h"
 #include "core/measure/Measurement.h"
 
@@ -71,6 +72,8 @@ QByteArray FileBytes(const Picture& drawing, const QString& source)
 {
     if (source == "BMP header")
         return Encode([&](QIODevice& out) { WriteBmpPicture(drawing, out, 300, 300); });
+    if (source == "PNG pHYs")
+        return Encode([&](QIODevice& out) { WritePngPicture(drawing, out, 600, 600); });
     if (source == "JFIF density")
         return Encode([&](QIODevice& out) { WriteJpegPicture(drawing, out, 200, 200); });
     const QByteArray bare =
@@ -213,6 +216,7 @@ private slots:
             const char* extension;
             QList<int> dpi;
         } sources[] = {{"BMP header", "bmp", {300, 300}},
+                       {"PNG pHYs", "png", {600, 600}},
                        {"JFIF density", "jpg", {200, 200}},
                        {"EXIF", "jpg", {150, 150}},
                        {"default", "jpg", {100, 100}}};
@@ -223,7 +227,7 @@ private slots:
                     File(QStringLiteral("%1 %2.%3").arg(shapeName, s.source, s.extension), shape,
                          s.source);
                 const qint64 exact =
-                    QLatin1String(s.extension) == "bmp" ? Count(shape, Inside) : -1;
+                    QLatin1String(s.extension) != "jpg" ? Count(shape, Inside) : -1;
                 QTest::addRow("%s, %s", shapeName, s.source)
                     << path << s.source << s.dpi << click << exact;
             }
