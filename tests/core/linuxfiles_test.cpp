@@ -127,6 +127,42 @@ FileWriter TiffFixture(int samples, int bits, int compression, bool tiled, int u
     };
 }
 
+// A one-sample TIFF of Sample values: an 8-bit palette picture whose colour i is (i, 255 - i,
+// i / 2), or a 1-bit picture where a set bit is black (white is zero, as fax and scanner
+// software write them).
+FileWriter TiffOneSample(bool palette)
+{
+    return [=](const QString& path) {
+        TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kWidth);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, kHeight);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, palette ? 8 : 1);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC,
+                     palette ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, palette ? COMPRESSION_LZW : COMPRESSION_CCITTFAX4);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, kHeight);
+        std::vector<uint16_t> red(256), green(256), blue(256);
+        for (int i = 0; i < 256; ++i) {
+            red[i] = uint16_t(i * 257);
+            green[i] = uint16_t((255 - i) * 257);
+            blue[i] = uint16_t(i / 2 * 257);
+        }
+        if (palette) TIFFSetField(t, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+        for (int y = 0; y < kHeight; ++y) {
+            uint8_t row[kWidth] = {};
+            for (int x = 0; x < kWidth; ++x) {
+                if (palette)
+                    row[x] = uint8_t(Sample(x, y, 0, 8));
+                else if (Sample(x, y, 0, 8) & 1)
+                    row[x / 8] |= uint8_t(0x80 >> (x % 8));
+            }
+            TIFFWriteScanline(t, row, uint32_t(y), 0);
+        }
+        TIFFClose(t);
+    };
+}
+
 // A raw PGM (P5) or PPM (P6) of Sample values, with a comment in its header.
 FileWriter PnmFixture(char kind)
 {
@@ -245,6 +281,31 @@ private slots:
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 QCOMPARE(opened.picture.pixels.pixel(x, y), Expected(x, y, grey));
+    }
+
+    void tiffPaletteAndBilevel_data()
+    {
+        QTest::addColumn<bool>("palette");
+        QTest::newRow("8-bit palette, LZW") << true;
+        QTest::newRow("1 bit, min-is-white, CCITT G4") << false;
+    }
+    void tiffPaletteAndBilevel()
+    {
+        QFETCH(bool, palette);
+        const QString path = dir_.filePath(palette ? "palette.tif" : "bilevel.tif");
+        TiffOneSample(palette)(path);
+        const OpenedPicture opened = OpenPictureFile(path);
+        QCOMPARE(opened.picture.format.bitsPerPixel, palette ? 8 : 1);
+        QCOMPARE(opened.picture.format.palette.size(), palette ? 256 : 2);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const int i = Sample(x, y, 0, 8);
+                const QRgb expected = palette   ? qRgb(i, 255 - i, i / 2)
+                                      : (i & 1) ? qRgb(0, 0, 0)
+                                                : qRgb(255, 255, 255);
+                QCOMPARE(opened.picture.pixels.pixel(x, y), expected);
+                QVERIFY(opened.picture.format.palette.contains(expected));
+            }
     }
 
     void smallPnm_data()
