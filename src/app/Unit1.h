@@ -105,11 +105,6 @@ public:
     // The program's file arguments at start: the first opens; the text returned, for stderr,
     // names those left unopened (empty when there were none).
     QString OpenStartFiles(const QStringList& paths);
-    // Ctrl + wheel over the picture: one zoom level in (steps > 0) or out, keeping the picture
-    // point under the pointer (at `displayed`, in the view's pixels) where it is.
-    void Image1WheelZoom(int steps, QPointF displayed);
-    // Sets the zoom level: the view size, the ruler scales and the zoom text follow.
-    void ApplyZoom(int percent);
     void btnSaveClick();
     void mnuSaveClick();
 
@@ -151,6 +146,11 @@ public:
     void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
     void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // Ctrl + wheel over the picture: one zoom level in (steps > 0) or out, keeping the picture
+    // point under the pointer (at `displayed`, in the view's pixels) where it is.
+    void Image1WheelZoom(int steps, QPointF displayed);
+    // Sets the zoom level: the view size, the ruler scales and the zoom text follow.
+    void ApplyZoom(int percent);
     // The rulers' hair lines and the pointer read-out in the status bar, on every move.
     void ShowPointerPosition(int x, int y);
 
@@ -319,7 +319,6 @@ private:
     void CreateFileDialogs();
     void ConnectScanCommands();
     void ConnectZoomCommands();
-    void SetStandardKeys();
     template <typename Result>
     Result WhileScannerWorks(std::function<Result()> work, QProgressDialog* progress = nullptr);
     bool DeferCloseWhileScannerWorks();
