@@ -1,6 +1,7 @@
 // PNG, TIFF and PBM/PGM/PPM files: what opens, at which resolution, and a lossless PNG save.
 #include "PictureFixtures.h"
 
+#include "core/image/Filters.h"
 #include "core/image/PictureFile.h"
 #include "core/measure/MeasureJob.h"
 
@@ -358,6 +359,41 @@ private slots:
         QCOMPARE(after.scan.EdgePixelCount, before.scan.EdgePixelCount);
         QCOMPARE(after.results.AreaValue, before.results.AreaValue);
         QCOMPARE(after.results.PerimeterValue, before.results.PerimeterValue);
+    }
+
+    // A palette picture keeps its depth and palette through a PNG, as through a BMP; one with a
+    // colour outside its palette is written in RGB so that no colour is lost.
+    void pngKeepsPaletteDepth_data()
+    {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<QList<QRgb>>("palette");
+        QTest::addColumn<bool>("strayColour");
+        QTest::addColumn<int>("reopenedBits");
+        const QList<QRgb> blackWhite{qRgb(0, 0, 0), qRgb(255, 255, 255)};
+        QTest::newRow("1 bit") << 1 << blackWhite << false << 1;
+        QTest::newRow("4 bits, the posterize palette") << 4 << Palette16() << false << 4;
+        QTest::newRow("8 bits, grey") << 8 << GreyPalette() << false << 8;
+        QTest::newRow("4 bits with a colour outside") << 4 << Palette16() << true << 24;
+    }
+    void pngKeepsPaletteDepth()
+    {
+        QFETCH(int, bits);
+        QFETCH(QList<QRgb>, palette);
+        QFETCH(bool, strayColour);
+        QFETCH(int, reopenedBits);
+        Picture picture;
+        picture.format = {bits, palette};
+        picture.pixels = QImage(13, 5, QImage::Format_RGB32);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 13; ++x)
+                picture.pixels.setPixel(x, y, palette[(x * 7 + y * 3) % palette.size()]);
+        if (strayColour) picture.pixels.setPixel(4, 2, qRgb(1, 2, 3));
+        const QString path = dir_.filePath("palette.png");
+        SavePictureFile(picture, path, 200, 200);
+        const OpenedPicture reopened = OpenPictureFile(path);
+        QCOMPARE(reopened.picture.format.bitsPerPixel, reopenedBits);
+        if (!strayColour) QCOMPARE(reopened.picture.format.palette, palette);
+        QCOMPARE(reopened.picture.pixels, picture.pixels);
     }
 
     void pngSaveWithoutResolutionWritesNone()

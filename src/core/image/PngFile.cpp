@@ -3,6 +3,7 @@
 #include "core/Rounding.h"
 #include "core/image/FileMessages.h"
 #include "core/image/JpegFile.h"
+#include "core/image/PaletteIndex.h"
 #include "core/image/PictureMemory.h"
 
 #include <QFile>
@@ -136,14 +137,51 @@ struct Encoding {
     png_structp png = nullptr;
     png_infop info = nullptr;
     ErrorState err{};
+    PaletteIndex* index = nullptr;
+    png_color colours[256] = {};
+    png_bytep row = nullptr; // one row of packed palette indices
 };
 
-bool RunEncoding(Encoding& e, const QImage& pixels, int dpiX, int dpiY)
+// The palette depth a picture keeps in the file: its own when its palette fits that depth and
+// holds every pixel's colour, else 0 (8-bit RGB).
+int PaletteDepth(const Picture& picture, const QImage& pixels, PaletteIndex& index)
+{
+    const int bits = picture.format.bitsPerPixel;
+    const QList<QRgb>& palette = picture.format.palette;
+    const bool fits = (bits == 1 || bits == 4 || bits == 8) && !palette.isEmpty() &&
+                      palette.size() <= (1 << bits);
+    return fits && index.CoversAll(pixels) ? bits : 0;
+}
+
+// One row of palette indices, packed with the leftmost pixel in the high bits.
+void PackIndices(const QRgb* line, int width, int bits, PaletteIndex& index, png_bytep out)
+{
+    const int perByte = 8 / bits;
+    for (int x = 0; x < width; x += perByte) {
+        int byte = 0;
+        for (int k = 0; k < perByte && x + k < width; ++k)
+            byte |= index.Find(line[x + k]) << (8 - bits * (k + 1));
+        out[x / perByte] = png_byte(byte);
+    }
+}
+
+bool RunEncoding(Encoding& e, const Picture& picture, const QImage& pixels, int dpiX, int dpiY)
 {
     if (setjmp(e.err.jump)) return false;
+    PaletteIndex& index = *e.index;
+    const int paletteBits = PaletteDepth(picture, pixels, index);
     png_set_IHDR(e.png, e.info, static_cast<png_uint_32>(pixels.width()),
-                 static_cast<png_uint_32>(pixels.height()), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 static_cast<png_uint_32>(pixels.height()), paletteBits ? paletteBits : 8,
+                 paletteBits ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (paletteBits) {
+        for (int i = 0; i < picture.format.palette.size(); ++i) {
+            const QRgb colour = picture.format.palette[i];
+            e.colours[i] = {png_byte(qRed(colour)), png_byte(qGreen(colour)),
+                            png_byte(qBlue(colour))};
+        }
+        png_set_PLTE(e.png, e.info, e.colours, int(picture.format.palette.size()));
+    }
     if (dpiX > 0 || dpiY > 0)
         png_set_pHYs(e.png, e.info, static_cast<png_uint_32>(DpiToBmpPpm(dpiX)),
                      static_cast<png_uint_32>(DpiToBmpPpm(dpiY)), PNG_RESOLUTION_METER);
@@ -151,10 +189,18 @@ bool RunEncoding(Encoding& e, const QImage& pixels, int dpiX, int dpiY)
     // keep the user waiting for the last per cent.
     png_set_compression_level(e.png, 3);
     png_write_info(e.png, e.info);
-    png_set_bgr(e.png);
-    png_set_filler(e.png, 0, PNG_FILLER_AFTER);
-    for (int y = 0; y < pixels.height(); ++y)
-        png_write_row(e.png, const_cast<png_bytep>(pixels.constScanLine(y)));
+    if (paletteBits) {
+        for (int y = 0; y < pixels.height(); ++y) {
+            PackIndices(reinterpret_cast<const QRgb*>(pixels.constScanLine(y)), pixels.width(),
+                        paletteBits, index, e.row);
+            png_write_row(e.png, e.row);
+        }
+    } else {
+        png_set_bgr(e.png);
+        png_set_filler(e.png, 0, PNG_FILLER_AFTER);
+        for (int y = 0; y < pixels.height(); ++y)
+            png_write_row(e.png, const_cast<png_bytep>(pixels.constScanLine(y)));
+    }
     png_write_end(e.png, e.info);
     return true;
 }
@@ -188,7 +234,12 @@ void WritePngPicture(const Picture& picture, QIODevice& out, int dpiX, int dpiY)
     const QImage pixels = picture.pixels.format() == QImage::Format_RGB32
                               ? picture.pixels
                               : picture.pixels.convertToFormat(QImage::Format_RGB32);
+    PaletteIndex index(picture.format.palette.size() <= 256 ? picture.format.palette
+                                                            : QList<QRgb>());
+    const auto row = std::make_unique<png_byte[]>(std::size_t(pixels.width()));
     Encoding e;
+    e.index = &index;
+    e.row = row.get();
     e.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &e.err, OnError, OnWarning);
     if (e.png) e.info = png_create_info_struct(e.png);
     struct Release {
@@ -197,7 +248,7 @@ void WritePngPicture(const Picture& picture, QIODevice& out, int dpiX, int dpiY)
     } release{e};
     if (!e.info) throw UserError(QStringLiteral("Not enough memory to encode the picture as PNG."));
     png_set_write_fn(e.png, &out, WriteToDevice, FlushDevice);
-    if (!RunEncoding(e, pixels, dpiX, dpiY)) {
+    if (!RunEncoding(e, picture, pixels, dpiX, dpiY)) {
         if (e.err.writeFailed) ThrowCannotWrite(out);
         throw UserError(QStringLiteral("Cannot encode \u201C%1\u201D as PNG: %2.")
                             .arg(DeviceName(out), QString::fromLocal8Bit(e.err.message)));

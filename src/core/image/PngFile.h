@@ -23,9 +23,9 @@ struct PngContents {
 // is checked before any pixel memory is taken.
 PngContents ReadPngFile(const QString& path);
 
-// Encodes the picture losslessly: as a palette PNG when every pixel is one of its palette's
-// colours, otherwise as 8-bit RGB; a pHYs chunk in pixels per metre carries the resolution
-// unless both values are 0. Throws UserError when the device refuses the bytes.
+// Encodes the picture losslessly: in its own palette depth (1, 4 or 8 bits) when every pixel is
+// one of its palette's colours, otherwise as 8-bit RGB; a pHYs chunk in pixels per metre carries
+// the resolution unless both values are 0. Throws UserError when the device refuses the bytes.
 void WritePngPicture(const Picture& picture, QIODevice& out, int dpiX, int dpiY);
 
 } // namespace arealyx
