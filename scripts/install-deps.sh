@@ -5,11 +5,12 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev libpng-dev libtiff-dev
   libsane-dev libsane1
   libbenchmark-dev
   xvfb xauth
   fonts-dejavu-core
+  desktop-file-utils appstream groff-base dpkg-dev file
 )
 
 missing=()

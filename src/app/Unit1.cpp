@@ -26,6 +26,7 @@
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
+    setAcceptDrops(true);
     setWindowTitle(QStringLiteral("Вычисление площади v5.0"));
     setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
 
@@ -65,6 +66,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
     CreateFileDialogs();
     ConnectScanCommands();
+    ConnectZoomCommands();
 
     connect(mnuExit, &QAction::triggered, this, &TForm1::mnuExitClick);
     connect(mnuOpen, &QAction::triggered, this, &TForm1::mnuOpenClick);

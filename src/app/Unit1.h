@@ -101,6 +101,12 @@ public:
     std::function<std::optional<FileChoice>()> SavePictureDialog1;
     void btnOpenClick();
     void mnuOpenClick();
+    // Open without its dialog, with the same messages: for the file argument and a drop.
+    // Returns false when the file did not open.
+    bool OpenPictureFromPath(const QString& path);
+    // The program's file arguments at start: the first opens; the text returned, for stderr,
+    // names those left unopened (empty when there were none).
+    QString OpenStartFiles(const QStringList& paths);
     void btnSaveClick();
     void mnuSaveClick();
 
@@ -160,6 +166,11 @@ public:
     void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
     void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // Ctrl + wheel over the picture: one zoom level in (steps > 0) or out, keeping the picture
+    // point under the pointer (at `displayed`, in the view's pixels) where it is.
+    void Image1WheelZoom(int steps, QPointF displayed);
+    // Sets the zoom level: the view size, the ruler scales and the zoom text follow.
+    void ApplyZoom(int percent);
     // The rulers' hair lines and the pointer read-out in the status bar, on every move.
     void ShowPointerPosition(int x, int y);
 
@@ -231,6 +242,8 @@ public:
     QAction* mnuDonate = nullptr;
     QAction* N2 = nullptr;
     QAction* mnuAbout = nullptr;
+    QAction* mnuZoomIn = nullptr;
+    QAction* mnuZoomOut = nullptr;
 
     QToolBar* ToolBar2 = nullptr;
     QToolButton* btnOpen = nullptr;
@@ -315,6 +328,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -326,6 +341,7 @@ private:
     void BuildStatusBar();
     void CreateFileDialogs();
     void ConnectScanCommands();
+    void ConnectZoomCommands();
     template <typename Result>
     Result WhileScannerWorks(std::function<Result()> work, QProgressDialog* progress = nullptr);
     bool DeferCloseWhileScannerWorks();

@@ -208,6 +208,8 @@ void TForm1::BuildMenu()
     mnuBlackWhite = Item(mnuFilters, "mnuBlackWhite", QStringLiteral("Black and White"));
     mnuScale = Item(mnuTools, "mnuScale", QStringLiteral("Задать масштаб..."));
     mnuScale->setEnabled(false);
+    mnuZoomIn = Item(mnuTools, "mnuZoomIn", QStringLiteral("Увеличить"));
+    mnuZoomOut = Item(mnuTools, "mnuZoomOut", QStringLiteral("Уменьшить"));
     N4 = Separator(mnuTools, "N4");
     mnuLanguage = Named(mnuTools->addMenu(QStringLiteral("Язык")), "mnuLanguage");
     mnuEng = Item(mnuLanguage, "mnuEng", QStringLiteral("Английский"));
@@ -228,6 +230,21 @@ void TForm1::BuildMenu()
     mnuDonate = Item(mnuHelp, "mnuDonate", QStringLiteral("Поддержать проект"));
     N2 = Separator(mnuHelp, "N2");
     mnuAbout = Item(mnuHelp, "mnuAbout", QStringLiteral("О программе..."));
+
+    // The desktop's usual keys, shown in the menus. They belong to the window, so they work
+    // wherever its focus is; Ctrl+Z and Ctrl+Y stay with the window's key handler above.
+    mnuOpen->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    mnuSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    mnuExit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    mnuHelpD->setShortcut(QKeySequence(QStringLiteral("F1")));
+    // Ctrl+= is where plus is without Shift on most keyboards.
+    mnuZoomIn->setShortcuts(
+        {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
+    mnuZoomOut->setShortcut(QKeySequence(QStringLiteral("Ctrl+-")));
+    for (QAction* action : {mnuOpen, mnuSave, mnuExit, mnuHelpD, mnuZoomIn, mnuZoomOut}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
 }
 
 void TForm1::BuildToolPalettes(QWidget* parent)

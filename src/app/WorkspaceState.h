@@ -22,6 +22,7 @@ struct WorkspaceState {
     int ImageHeight = 0;
 
     QString StartDir;
+    QString SettingsPath; // chosen once at start: the start folder's file or the XDG one
     std::unique_ptr<QImage> ScanBitmap;
     int FileDpiX = 0;
     int FileDpiY = 0;

@@ -1,13 +1,24 @@
 #include "app/ArealyxApplication.h"
 #include "app/TSplashForm.h"
 #include "app/Unit1.h"
+#include "icon/AppIcon.h"
 
+#include <QIcon>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv)
 {
     ArealyxApplication application(argc, argv);
     ArealyxApplication::setApplicationName(QStringLiteral("Arealyx"));
+    // The installed desktop entry's name, so the desktop pairs the window with its entry and icon.
+    ArealyxApplication::setDesktopFileName(QStringLiteral("org.example.Arealyx"));
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128})
+        icon.addPixmap(QPixmap::fromImage(DrawAppIcon(size)));
+    ArealyxApplication::setWindowIcon(icon);
 
     // The banner is on the screen before the main window is built, and stays up for its four
     // seconds while the window is built behind it.
@@ -18,5 +29,12 @@ int main(int argc, char** argv)
     splash.reset();
 
     form.show();
+    // Files from the command line or a file manager's "Open with" open once the window is up, as
+    // Open would open them.
+    const QStringList files = ArealyxApplication::arguments().mid(1);
+    QTimer::singleShot(0, &form, [&form, files] {
+        const QString note = form.OpenStartFiles(files);
+        if (!note.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(note));
+    });
     return ArealyxApplication::exec();
 }

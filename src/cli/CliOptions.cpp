@@ -201,10 +201,12 @@ CliOptions ParseArguments(const QStringList& arguments)
             job.blackWhite = true;
         } else if (name == QLatin1String("--save-filled")) {
             job.saveFilledAs = value();
-            if (!PictureFileFormatOf(job.saveFilledAs))
-                throw UsageError(QStringLiteral("--save-filled wants a .jpg or .bmp file name "
-                                                "(got \"%1\")")
-                                     .arg(job.saveFilledAs));
+            const auto saveFormat = PictureFileFormatOf(job.saveFilledAs);
+            if (!saveFormat || !IsSaveFormat(*saveFormat))
+                throw UsageError(
+                    QStringLiteral("--save-filled wants a .jpg, .bmp or .png file name "
+                                   "(got \"%1\")")
+                        .arg(job.saveFilledAs));
         } else if (name == QLatin1String("--format")) {
             options.format = Choose<OutputFormat>(name, value(),
                                                   {{"text", OutputFormat::Text},
@@ -245,8 +247,9 @@ QString HelpText()
         "Usage: arealyx-cli info [-j N] [--format F] FILE...\n"
         "       arealyx-cli measure [options] FILE...\n"
         "\n"
-        "Measures figures on JPEG (.jpg) and BMP (.bmp) scans by the same rules as the Arealyx\n"
-        "window: the same resolution, posterize, fill and measurement, so the same numbers.\n"
+        "Measures figures on JPEG (.jpg), BMP (.bmp), PNG (.png), TIFF (.tif, .tiff) and\n"
+        "PBM/PGM/PPM (.pbm, .pgm, .ppm, .pnm) scans by the same rules as the Arealyx window:\n"
+        "the same resolution, posterize, fill and measurement, so the same numbers.\n"
         "\n"
         "Commands:\n"
         "  info       for each file: size in pixels, bits per pixel, the resolution the window\n"
@@ -269,10 +272,12 @@ QString HelpText()
         "                        from (X1, Y1) to (X2, Y2) in picture pixels is LENGTH cm, mm\n"
         "                        or in long; rounded to whole dpi, halves to even. Not with --dpi\n"
         "  --posterize auto|on|off\n"
-        "                        posterize on opening; auto follows AutoPost in ./arealyx.ini,\n"
-        "                        and is on without that file (default auto)\n"
+        "                        posterize on opening; auto follows AutoPost in the window's\n"
+        "                        settings (./arealyx.ini when there is one, else\n"
+        "                        $XDG_CONFIG_HOME/arealyx/arealyx.ini) and is on without them\n"
+        "                        (default auto)\n"
         "  --black-white         apply the black-and-white filter after opening\n"
-        "  --save-filled OUT     save the filled picture as OUT (.jpg or .bmp), with the\n"
+        "  --save-filled OUT     save the filled picture as OUT (.jpg, .bmp or .png), with the\n"
         "                        file's resolution; one input file only\n"
         "\n"
         "Options of both:\n"

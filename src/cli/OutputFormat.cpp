@@ -56,6 +56,10 @@ QString ResolutionSourceName(ResolutionSource source)
         return QStringLiteral("spin buttons");
     case ResolutionSource::KnownLength:
         return QStringLiteral("known length");
+    case ResolutionSource::PngPhys:
+        return QStringLiteral("PNG pHYs");
+    case ResolutionSource::TiffTags:
+        return QStringLiteral("TIFF tags");
     case ResolutionSource::Default:
         break;
     }

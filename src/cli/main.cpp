@@ -35,7 +35,7 @@ int AutoPosterizeFor(PosterizeChoice choice)
     case PosterizeChoice::Auto:
         break;
     }
-    return ReadSettings(SettingsFilePath(QDir::currentPath())).AutoPosterize;
+    return ReadSettings(LocateSettingsFile(QDir::currentPath())).AutoPosterize;
 }
 
 // One file's work; every failure becomes its one-line message.

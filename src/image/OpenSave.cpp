@@ -13,12 +13,17 @@
 
 namespace {
 
-const QStringList kOpenFilters = {QStringLiteral("All (*.jpg;*.bmp)"),
-                                  QStringLiteral("JPEG Image File (*.jpg)"),
-                                  QStringLiteral("Bitmaps (*.bmp)")};
+const QStringList kOpenFilters = {
+    QStringLiteral("All (*.jpg;*.bmp;*.png;*.tif;*.tiff;*.pbm;*.pgm;*.ppm;*.pnm)"),
+    QStringLiteral("JPEG Image File (*.jpg)"),
+    QStringLiteral("Bitmaps (*.bmp)"),
+    QStringLiteral("PNG Image File (*.png)"),
+    QStringLiteral("TIFF Image File (*.tif;*.tiff)"),
+    QStringLiteral("Portable Anymap (*.pbm;*.pgm;*.ppm;*.pnm)")};
 const QString kSaveTitle = QStringLiteral("Save image");
 const QStringList kSaveFilters = {QStringLiteral("JPEG Image File (*.jpg)"),
-                                  QStringLiteral("Bitmaps (*.bmp)")};
+                                  QStringLiteral("Bitmaps (*.bmp)"),
+                                  QStringLiteral("PNG Image File (*.png)")};
 
 // Qt splits a filter's patterns at blanks only, and scans come as .JPG as often as .jpg: the
 // dialog's list is steered by the patterns of the entry, in any letter case.
@@ -85,10 +90,14 @@ void TForm1::btnOpenClick()
     const std::optional<FileChoice> choice = OpenDialog1();
     if (!choice) return;
     lastOpen_ = *choice;
-    RunCommand([&] {
+    OpenPictureFromPath(choice->path);
+}
+
+bool TForm1::OpenPictureFromPath(const QString& path)
+{
+    return RunCommand([&] {
         // Read and decode first: a file that fails changes nothing in the window.
-        arealyx::OpenedPicture opened =
-            arealyx::OpenWorkingPicture(choice->path, State.AutoPosterize);
+        arealyx::OpenedPicture opened = arealyx::OpenWorkingPicture(path, State.AutoPosterize);
 
         State.ZoomPercent = 100;
         State.FileDpiX = opened.fileDpiX;
@@ -98,7 +107,7 @@ void TForm1::btnOpenClick()
         // The rulers follow the new zoom even when a value did not change.
         SpinEdit1Change();
         SpinEdit2Change();
-        InstallOpenedPicture(std::move(opened.picture), QFileInfo(choice->path).fileName());
+        InstallOpenedPicture(std::move(opened.picture), QFileInfo(path).fileName());
         RecordResolutionSource(opened.source);
     });
 }

@@ -7,13 +7,14 @@
 #include "core/settings/Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 void TForm1::LoadSettings()
 {
     // Captured once: the dialogs may change the working directory, the settings file stays.
     State.StartDir = QDir::currentPath();
-    const arealyx::Settings stored =
-        arealyx::ReadSettings(arealyx::SettingsFilePath(State.StartDir));
+    State.SettingsPath = arealyx::LocateSettingsFile(State.StartDir);
+    const arealyx::Settings stored = arealyx::ReadSettings(State.SettingsPath);
     State.CurFillColor = stored.CurFillColor;
     State.CurPenColor = stored.CurPenColor;
     State.LangCode = stored.LangCode;
@@ -40,5 +41,11 @@ void TForm1::SaveSettings()
     const arealyx::Settings current{State.CurFillColor, State.CurPenColor,   State.LangCode,
                                     State.CurPenWidth,  State.AutoPosterize, State.UnitIndex};
     // The window closes all the same; on failure the file on disk is left as it was.
-    RunCommand([&] { arealyx::WriteSettings(arealyx::SettingsFilePath(State.StartDir), current); });
+    RunCommand([&] {
+        // The configuration folder's file is created with its folder when first written; a
+        // failure to make the folder shows as the failure to write the file.
+        if (State.SettingsPath != arealyx::SettingsFilePath(State.StartDir))
+            QDir().mkpath(QFileInfo(State.SettingsPath).absolutePath());
+        arealyx::WriteSettings(State.SettingsPath, current);
+    });
 }

@@ -2,9 +2,11 @@
 
 #include "core/Rounding.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <cmath>
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent)
@@ -104,4 +106,34 @@ void PictureView::mouseReleaseEvent(QMouseEvent* event)
         const QPoint p = event->position().toPoint();
         OnMouseUp(event->button(), event->buttons(), event->modifiers(), p.x(), p.y());
     }
+}
+
+void PictureView::wheelEvent(QWheelEvent* event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (OnZoomWheel) {
+            // A wheel notch is 120; smooth wheels and touchpads send parts of one, summed to a
+            // step.
+            wheelRemainder_ += event->angleDelta().y();
+            const int steps = wheelRemainder_ / QWheelEvent::DefaultDeltasPerStep;
+            wheelRemainder_ -= steps * QWheelEvent::DefaultDeltasPerStep;
+            if (steps != 0) OnZoomWheel(steps, event->position());
+        }
+        event->accept();
+        return;
+    }
+    if (parentWidget() == nullptr) {
+        event->ignore();
+        return;
+    }
+    // The scroll area scrolls; Shift + wheel goes sideways as in other desktop programs, where
+    // Qt's scroll area would page up and down instead.
+    const bool sideways = event->modifiers() == Qt::ShiftModifier && event->angleDelta().x() == 0;
+    QWheelEvent scroll(mapToParent(event->position()), event->globalPosition(),
+                       sideways ? event->pixelDelta().transposed() : event->pixelDelta(),
+                       sideways ? event->angleDelta().transposed() : event->angleDelta(),
+                       event->buttons(), sideways ? Qt::NoModifier : event->modifiers(),
+                       event->phase(), event->inverted(), event->source());
+    QCoreApplication::sendEvent(parentWidget(), &scroll);
+    event->setAccepted(scroll.isAccepted());
 }

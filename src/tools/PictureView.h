@@ -33,12 +33,16 @@ public:
     MouseHandler OnMouseDown;
     MouseHandler OnMouseMove;
     MouseHandler OnMouseUp;
+    // Ctrl + wheel: whole steps (positive away from the user) at a point in displayed pixels.
+    // Other wheel events go to the scroll area around the view, Shift + wheel turned sideways.
+    std::function<void(int steps, QPointF displayed)> OnZoomWheel;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     const QImage* picture_ = nullptr;
@@ -46,4 +50,5 @@ private:
 
     double zoom_ = 1.0;
     std::optional<QLine> overlay_;
+    int wheelRemainder_ = 0; // the part of a step that touchpads deliver in eighths
 };

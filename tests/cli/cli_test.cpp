@@ -5,6 +5,7 @@
 #include "core/image/BmpFile.h"
 #include "core/image/Filters.h"
 #include "core/image/PictureFile.h"
+#include "core/image/PngFile.h"
 #include "core/measure/FloodFill.h"
 #include "core/measure/Measurement.h"
 
@@ -71,6 +72,8 @@ QByteArray FileBytes(const Picture& drawing, const QString& source)
 {
     if (source == "BMP header")
         return Encode([&](QIODevice& out) { WriteBmpPicture(drawing, out, 300, 300); });
+    if (source == "PNG pHYs")
+        return Encode([&](QIODevice& out) { WritePngPicture(drawing, out, 600, 600); });
     if (source == "JFIF density")
         return Encode([&](QIODevice& out) { WriteJpegPicture(drawing, out, 200, 200); });
     const QByteArray bare =
@@ -213,6 +216,7 @@ private slots:
             const char* extension;
             QList<int> dpi;
         } sources[] = {{"BMP header", "bmp", {300, 300}},
+                       {"PNG pHYs", "png", {600, 600}},
                        {"JFIF density", "jpg", {200, 200}},
                        {"EXIF", "jpg", {150, 150}},
                        {"default", "jpg", {100, 100}}};
@@ -223,7 +227,7 @@ private slots:
                     File(QStringLiteral("%1 %2.%3").arg(shapeName, s.source, s.extension), shape,
                          s.source);
                 const qint64 exact =
-                    QLatin1String(s.extension) == "bmp" ? Count(shape, Inside) : -1;
+                    QLatin1String(s.extension) != "jpg" ? Count(shape, Inside) : -1;
                 QTest::addRow("%s, %s", shapeName, s.source)
                     << path << s.source << s.dpi << click << exact;
             }
@@ -435,7 +439,7 @@ private slots:
         QTest::newRow("value missing") << QStringList{"measure", file, "--unit"};
         QTest::newRow("save with two files")
             << QStringList{"measure", "--save-filled", dir_.filePath("o.bmp"), file, file};
-        QTest::newRow("save as png") << QStringList{"measure", "--save-filled", "o.png", file};
+        QTest::newRow("save as tif") << QStringList{"measure", "--save-filled", "o.tif", file};
         QTest::newRow("seed for info") << QStringList{"info", "--seed", "1,1", file};
         QTest::newRow("scale line and dpi")
             << QStringList{"measure", "--dpi", "300", "--scale-line", "0,0,100,0,1,in", file};

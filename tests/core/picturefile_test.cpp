@@ -389,6 +389,7 @@ private slots:
     {
         QCOMPARE(SaveFormatForFilter(0), PictureFileFormat::Jpeg);
         QCOMPARE(SaveFormatForFilter(1), PictureFileFormat::Bmp);
+        QCOMPARE(SaveFormatForFilter(2), PictureFileFormat::Png);
     }
 
     void savedFormatFollowsExtension_data()
@@ -418,8 +419,8 @@ private slots:
         QVERIFY(
             ErrorOf([&] { SavePictureFile(Picture{}, path, 300, 300); }).contains("no picture"));
         QVERIFY(ErrorOf([&] {
-                    SavePictureFile(ColourPicture(2, 2), dir.filePath("a.png"), 0, 0);
-                }).contains("neither"));
+                    SavePictureFile(ColourPicture(2, 2), dir.filePath("a.tif"), 0, 0);
+                }).contains("not a .jpg, .bmp or .png file name"));
         QCOMPARE(ReadFile(path), QByteArray("the older file"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.jpg"});
     }
@@ -435,9 +436,10 @@ private slots:
         QByteArray jpeg =
             Encode([](QIODevice& out) { WriteJpegPicture(ColourPicture(64, 64), out, 0, 0); });
         QTest::newRow("unknown extension")
-            << "plan.png" << Bmp24(0, 0) << "neither a .jpg nor a .bmp";
-        QTest::newRow(".jpeg is not .jpg") << "plan.jpeg" << jpeg << "neither a .jpg nor a .bmp";
-        QTest::newRow("no extension") << "plan" << jpeg << "neither a .jpg nor a .bmp";
+            << "plan.gif" << Bmp24(0, 0) << "not a picture file Arealyx opens";
+        QTest::newRow(".jpeg is not .jpg")
+            << "plan.jpeg" << jpeg << "not a picture file Arealyx opens";
+        QTest::newRow("no extension") << "plan" << jpeg << "not a picture file Arealyx opens";
         QTest::newRow("empty BMP") << "empty.bmp" << QByteArray() << "too short";
         QTest::newRow("BMP cut inside the header")
             << "short.bmp" << Bmp24(0, 0).left(30) << "too short";

@@ -9,7 +9,9 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -244,9 +246,47 @@ private slots:
             QCOMPARE(form.State.AutoPosterize, 1);
             QCOMPARE(form.Label2->text(), QStringLiteral("cm"));
         }
+        // Without a file in the start folder the settings go to the configuration folder.
+        QVERIFY(!QFile::exists(scratch_->filePath(QStringLiteral("arealyx.ini"))));
         QCOMPARE(
-            ReadFile(scratch_->filePath(QStringLiteral("arealyx.ini"))),
+            ReadFile(scratch_->configSettingsPath()),
             QByteArray("[Data]\nClr=65280\nClrPen=0\nLng=eng\nLineWidth=1\nAutoPost=1\nUnits=0\n"));
+    }
+
+    // The start folder's file wins over the configuration folder's; without it the latter is
+    // read and written, its folder made on the first write.
+    void settingsLocation_data()
+    {
+        QTest::addColumn<bool>("inStartFolder");
+        QTest::addColumn<bool>("inConfigFolder");
+        QTest::newRow("both: the start folder's") << true << true;
+        QTest::newRow("start folder only") << true << false;
+        QTest::newRow("configuration folder only") << false << true;
+        QTest::newRow("neither: a new one in the configuration folder") << false << false;
+    }
+    void settingsLocation()
+    {
+        QFETCH(bool, inStartFolder);
+        QFETCH(bool, inConfigFolder);
+        const QString startFile = scratch_->filePath(QStringLiteral("arealyx.ini"));
+        const QString configFile = scratch_->configSettingsPath();
+        if (inStartFolder) QVERIFY(scratch_->WriteSettings("[Data]\nUnits=1\n"));
+        if (inConfigFolder) {
+            QVERIFY(QDir().mkpath(QFileInfo(configFile).absolutePath()));
+            QFile file(configFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[Data]\nUnits=2\n");
+        }
+        const QByteArray configBefore = ReadFile(configFile);
+        {
+            TForm1 form;
+            QCOMPARE(form.State.UnitIndex, inStartFolder ? 1 : inConfigFolder ? 2 : 0);
+            form.State.CurPenWidth = 7;
+        }
+        const QString used = inStartFolder ? startFile : configFile;
+        QVERIFY(ReadFile(used).contains("\nLineWidth=7\n"));
+        if (inStartFolder) QCOMPARE(ReadFile(configFile), configBefore);
+        if (!inStartFolder) QVERIFY(!QFile::exists(startFile));
     }
 
     // Stored values reach the swatches, the width buttons and the unit; odd ones apply nothing.
@@ -294,6 +334,8 @@ private slots:
     {
         ScratchDirectory elsewhere;
         QDir::setCurrent(scratch_->path());
+        // A portable setup: the file in the start folder is used and kept there.
+        QVERIFY(scratch_->WriteSettings("[Data]\n"));
         {
             TForm1 form;
             form.show();

@@ -147,6 +147,10 @@ private slots:
                                          << "plan" << 0 << "plan.jpg" << true;
         QTest::newRow("other entry's extension") << "plan.jpg.bmp"
                                                  << "plan.jpg" << 1 << "plan.jpg.bmp" << true;
+        QTest::newRow("PNG entry") << "plan.png"
+                                   << "plan" << 2 << "plan.png" << true;
+        QTest::newRow("PNG entry after a JPEG name") << "plan.jpg.png"
+                                                     << "plan.jpg" << 2 << "plan.jpg.png" << true;
         QTest::newRow("typed name exists, not written")
             << "plan.bmp"
             << "plan.bmp" << 0 << "plan.bmp.jpg" << false;

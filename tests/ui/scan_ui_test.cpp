@@ -289,7 +289,7 @@ private slots:
         QCOMPARE(messages_, QStringList());
         QCOMPARE(form.StatusText(0), QString());
         // The close saved the settings, as every close does.
-        QVERIFY(QFile::exists(scratch_->filePath(QStringLiteral("arealyx.ini"))));
+        QVERIFY(QFile::exists(scratch_->configSettingsPath()));
     }
 };
 

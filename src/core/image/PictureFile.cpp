@@ -5,6 +5,9 @@
 #include "core/image/FileMessages.h"
 #include "core/image/Jfif.h"
 #include "core/image/JpegFile.h"
+#include "core/image/PngFile.h"
+#include "core/image/PnmFile.h"
+#include "core/image/TiffFile.h"
 
 #include <QSaveFile>
 
@@ -14,9 +17,41 @@ namespace {
 
 const QString kJpegExtension = QStringLiteral(".jpg");
 const QString kBmpExtension = QStringLiteral(".bmp");
+const QString kPngExtension = QStringLiteral(".png");
 
-// The fields' fallback for a JPEG that states no resolution.
-constexpr int kDefaultJpegDpi = 100;
+// The fields' fallback for a file that states no resolution.
+constexpr int kDefaultDpi = 100;
+
+struct ExtensionFormat {
+    const char* extension;
+    PictureFileFormat format;
+};
+
+constexpr ExtensionFormat kExtensions[] = {
+    {".jpg", PictureFileFormat::Jpeg},  {".bmp", PictureFileFormat::Bmp},
+    {".png", PictureFileFormat::Png},   {".tif", PictureFileFormat::Tiff},
+    {".tiff", PictureFileFormat::Tiff}, {".pbm", PictureFileFormat::Pnm},
+    {".pgm", PictureFileFormat::Pnm},   {".ppm", PictureFileFormat::Pnm},
+    {".pnm", PictureFileFormat::Pnm}};
+
+// A PNG's or TIFF's resolution, or the fallback when the file states none.
+void TakeResolution(OpenedPicture& opened, bool found, Resolution resolution,
+                    ResolutionSource source)
+{
+    if (found) {
+        opened.fileDpiX = resolution.dpiX;
+        opened.fileDpiY = resolution.dpiY;
+        opened.source = source;
+    }
+    if (opened.fileDpiX > 0 || opened.fileDpiY > 0) {
+        opened.dpiX = opened.fileDpiX;
+        opened.dpiY = opened.fileDpiY;
+    } else {
+        opened.dpiX = opened.dpiY = kDefaultDpi;
+        opened.fileDpiX = opened.fileDpiY = 0;
+        opened.source = ResolutionSource::Default;
+    }
+}
 
 void ReadJpegResolution(const QString& path, OpenedPicture& opened)
 {
@@ -37,8 +72,8 @@ void ReadJpegResolution(const QString& path, OpenedPicture& opened)
         opened.dpiX = opened.fileDpiX;
         opened.dpiY = opened.fileDpiY;
     } else {
-        opened.dpiX = kDefaultJpegDpi;
-        opened.dpiY = kDefaultJpegDpi;
+        opened.dpiX = kDefaultDpi;
+        opened.dpiY = kDefaultDpi;
         opened.source = ResolutionSource::Default;
     }
 }
@@ -47,17 +82,24 @@ void ReadJpegResolution(const QString& path, OpenedPicture& opened)
 
 std::optional<PictureFileFormat> PictureFileFormatOf(const QString& path)
 {
-    if (path.endsWith(kJpegExtension, Qt::CaseInsensitive)) return PictureFileFormat::Jpeg;
-    if (path.endsWith(kBmpExtension, Qt::CaseInsensitive)) return PictureFileFormat::Bmp;
+    for (const ExtensionFormat& known : kExtensions)
+        if (path.endsWith(QLatin1String(known.extension), Qt::CaseInsensitive)) return known.format;
     return std::nullopt;
+}
+
+bool IsSaveFormat(PictureFileFormat format)
+{
+    return format == PictureFileFormat::Jpeg || format == PictureFileFormat::Bmp ||
+           format == PictureFileFormat::Png;
 }
 
 OpenedPicture OpenPictureFile(const QString& path)
 {
     const auto format = PictureFileFormatOf(path);
     if (!format)
-        throw UserError(QStringLiteral("\u201C%1\u201D is neither a .jpg nor a .bmp file; Arealyx "
-                                       "opens JPEG (.jpg) and BMP (.bmp) pictures.")
+        throw UserError(QStringLiteral("\u201C%1\u201D is not a picture file Arealyx opens: JPEG "
+                                       "(.jpg), BMP (.bmp), PNG (.png), TIFF (.tif, .tiff) or "
+                                       "PBM/PGM/PPM (.pbm, .pgm, .ppm, .pnm).")
                             .arg(DisplayName(path)));
     OpenedPicture opened;
     if (*format == PictureFileFormat::Bmp) {
@@ -66,9 +108,20 @@ OpenedPicture OpenPictureFile(const QString& path)
         opened.dpiY = opened.fileDpiY = header.resolution.dpiY;
         opened.source = header.stated ? ResolutionSource::BmpHeader : ResolutionSource::Default;
         opened.picture = ReadBmpPicture(path);
-    } else {
+    } else if (*format == PictureFileFormat::Jpeg) {
         ReadJpegResolution(path, opened);
         opened.picture = ReadJpegPicture(path);
+    } else if (*format == PictureFileFormat::Png) {
+        PngContents png = ReadPngFile(path);
+        TakeResolution(opened, png.hasResolution, png.resolution, ResolutionSource::PngPhys);
+        opened.picture = std::move(png.picture);
+    } else if (*format == PictureFileFormat::Tiff) {
+        TiffContents tiff = ReadTiffFile(path);
+        TakeResolution(opened, tiff.hasResolution, tiff.resolution, ResolutionSource::TiffTags);
+        opened.picture = std::move(tiff.picture);
+    } else {
+        opened.picture = ReadPnmPicture(path);
+        TakeResolution(opened, false, {}, ResolutionSource::Default);
     }
     return opened;
 }
@@ -76,15 +129,18 @@ OpenedPicture OpenPictureFile(const QString& path)
 void SavePictureFile(const Picture& picture, const QString& path, int fileDpiX, int fileDpiY)
 {
     const auto format = PictureFileFormatOf(path);
-    if (!format)
-        throw UserError(QStringLiteral("\u201C%1\u201D is neither a .jpg nor a .bmp file name; "
-                                       "Arealyx saves JPEG (.jpg) and BMP (.bmp) pictures.")
+    if (!format || !IsSaveFormat(*format))
+        throw UserError(QStringLiteral("\u201C%1\u201D is not a .jpg, .bmp or .png file name; "
+                                       "Arealyx saves JPEG (.jpg), BMP (.bmp) and PNG (.png) "
+                                       "pictures.")
                             .arg(DisplayName(path)));
     if (picture.isNull()) throw UserError(QStringLiteral("There is no picture to save."));
     QSaveFile file(path); // discards its temporary file unless committed
     if (!file.open(QIODevice::WriteOnly)) ThrowCannotWrite(file);
     if (*format == PictureFileFormat::Jpeg)
         WriteJpegPicture(picture, file, fileDpiX, fileDpiY);
+    else if (*format == PictureFileFormat::Png)
+        WritePngPicture(picture, file, fileDpiX, fileDpiY);
     else
         WriteBmpPicture(picture, file, fileDpiX, fileDpiY);
     if (!file.commit()) ThrowCannotWrite(file);
@@ -92,12 +148,16 @@ void SavePictureFile(const Picture& picture, const QString& path, int fileDpiX, 
 
 PictureFileFormat SaveFormatForFilter(int filterIndex)
 {
-    return filterIndex == 1 ? PictureFileFormat::Bmp : PictureFileFormat::Jpeg;
+    if (filterIndex == 1) return PictureFileFormat::Bmp;
+    if (filterIndex == 2) return PictureFileFormat::Png;
+    return PictureFileFormat::Jpeg;
 }
 
 QString SaveFileNameFor(const QString& chosen, PictureFileFormat format)
 {
-    const QString& extension = format == PictureFileFormat::Jpeg ? kJpegExtension : kBmpExtension;
+    const QString& extension = format == PictureFileFormat::Jpeg  ? kJpegExtension
+                               : format == PictureFileFormat::Png ? kPngExtension
+                                                                  : kBmpExtension;
     return chosen.endsWith(extension, Qt::CaseInsensitive) ? chosen : chosen + extension;
 }
 

@@ -8,35 +8,42 @@
 
 namespace arealyx {
 
-enum class PictureFileFormat { Jpeg, Bmp };
+enum class PictureFileFormat { Jpeg, Bmp, Png, Tiff, Pnm };
 
 struct OpenedPicture {
     Picture picture;
     int dpiX = 0; // for the resolution fields
     int dpiY = 0;
-    int fileDpiX = 0; // what came with the file (0 when a JPEG had none): what saving writes
+    int fileDpiX = 0; // what came with the file (0 when it had none): what saving writes
     int fileDpiY = 0;
     ResolutionSource source = ResolutionSource::Default;
 };
 
-// The format named by a file name's extension, ".jpg" or ".bmp" in any letter case.
+// The format named by a file name's extension in any letter case: ".jpg", ".bmp", ".png",
+// ".tif" or ".tiff", and ".pbm", ".pgm", ".ppm" or ".pnm".
 std::optional<PictureFileFormat> PictureFileFormatOf(const QString& path);
 
-// Reads a JPEG or BMP file with its resolution: a BMP's from its header (0 reads as 96, and a
-// header without any positive field has the source Default); a
-// JPEG's from its JFIF density, else from its EXIF block, else 100 x 100 for the fields with
-// 0 x 0 as the file's. Everything is read and decoded before anything is returned, so a failure
-// (unsupported extension, unreadable, cut-off or undecodable file, picture too large to hold)
-// throws UserError and leaves the caller's state alone. The picture is not posterized here.
+// Whether Save writes the format: JPEG, BMP and PNG (TIFF and PBM/PGM/PPM are only read).
+bool IsSaveFormat(PictureFileFormat format);
+
+// Reads a picture file with its resolution: a BMP's from its header (0 reads as 96, and a header
+// without any positive field has the source Default); a JPEG's from its JFIF density, else from
+// its EXIF block; a PNG's from its pHYs chunk in pixels per metre; a TIFF's from its resolution
+// tags in inches or centimetres. Without one (and always for PBM, PGM and PPM) the fields get
+// 100 x 100 and the file's resolution is 0 x 0. Everything is read and decoded before anything is
+// returned, so a failure (unsupported extension, unreadable, cut-off or undecodable file, picture
+// too large to hold) throws UserError and leaves the caller's state alone. The picture is not
+// posterized here.
 OpenedPicture OpenPictureFile(const QString& path);
 
 // Writes the picture in the format its extension names, with the file resolution: JPEG with a
-// JFIF density in dots per inch, BMP with the pixels per metre. The bytes go to a temporary file
-// in the same folder that replaces the target only once complete, so a failed save leaves an
+// JFIF density in dots per inch, BMP and PNG with the pixels per metre. The bytes go to a temporary
+// file in the same folder that replaces the target only once complete, so a failed save leaves an
 // existing file as it was. Throws UserError on any failure.
 void SavePictureFile(const Picture& picture, const QString& path, int fileDpiX, int fileDpiY);
 
-// The save dialog's filter entries: 0 "JPEG Image File (*.jpg)", 1 "Bitmaps (*.bmp)".
+// The save dialog's filter entries: 0 "JPEG Image File (*.jpg)", 1 "Bitmaps (*.bmp)",
+// 2 "PNG Image File (*.png)".
 PictureFileFormat SaveFormatForFilter(int filterIndex);
 
 // The name the save writes to: the chosen name with the format's extension appended unless it

@@ -37,6 +37,10 @@ QString ResolutionSourceLine(ResolutionSource source, int dpiX, int dpiY, const 
         return text(ShownText::ResolutionFromFileTip).arg(pair, QStringLiteral("JFIF"));
     case ResolutionSource::Exif:
         return text(ShownText::ResolutionFromFileTip).arg(pair, QStringLiteral("EXIF"));
+    case ResolutionSource::PngPhys:
+        return text(ShownText::ResolutionFromFileTip).arg(pair, QStringLiteral("PNG"));
+    case ResolutionSource::TiffTags:
+        return text(ShownText::ResolutionFromFileTip).arg(pair, QStringLiteral("TIFF"));
     case ResolutionSource::Default:
         return text(ShownText::ResolutionAssumedTip).arg(AssumedText(dpiX, dpiY));
     case ResolutionSource::Scanner:

@@ -15,6 +15,8 @@ enum class ResolutionSource {
     CalibrationBar,
     SpinButtons,
     KnownLength, // Set scale: a line of known length on the picture
+    PngPhys,
+    TiffTags,
 };
 
 // Set by the user in the window rather than read from a file or a scanner.

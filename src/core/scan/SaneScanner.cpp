@@ -123,6 +123,20 @@ int ReadResolution(const SaneApi& api, SANE_Handle device, const char* optionNam
 }
 
 // Reads one frame; NoImage when the device stops with an error or the user cancels.
+// Reads and drops the rest of a frame. SANE's thread helper stops a backend's reader thread with
+// an asynchronous pthread_cancel, which can strike it inside malloc and leave the allocator locked
+// for the whole program: a frame is never cancelled halfway, only read to its end.
+AcquireResult DrainFrame(const SaneApi& api, SANE_Handle device, std::vector<unsigned char>& chunk,
+                         AcquireResult result)
+{
+    for (;;) {
+        SANE_Int got = 0;
+        if (api.read(device, chunk.data(), static_cast<SANE_Int>(chunk.size()), &got) !=
+            SANE_STATUS_GOOD)
+            return result;
+    }
+}
+
 AcquireResult ReadFrame(const SaneApi& api, SANE_Handle device, SaneFrame& frame,
                         const std::function<bool()>& cancelled)
 {
@@ -133,14 +147,14 @@ AcquireResult ReadFrame(const SaneApi& api, SANE_Handle device, SaneFrame& frame
     const std::int64_t limit = kMaxPicturePixels * std::int64_t{6}; // 16-bit RGB at the pixel limit
     std::vector<unsigned char> chunk(64 * 1024);
     for (;;) {
-        if (cancelled && cancelled()) return AcquireResult::NoImage;
+        if (cancelled && cancelled()) return DrainFrame(api, device, chunk, AcquireResult::NoImage);
         SANE_Int got = 0;
         const SANE_Status status =
             api.read(device, chunk.data(), static_cast<SANE_Int>(chunk.size()), &got);
         if (status == SANE_STATUS_EOF) break;
         if (status != SANE_STATUS_GOOD) return AcquireResult::NoImage;
         if (static_cast<std::int64_t>(frame.bytes.size()) + got > limit)
-            return AcquireResult::MemoryFailed;
+            return DrainFrame(api, device, chunk, AcquireResult::MemoryFailed);
         frame.bytes.insert(frame.bytes.end(), chunk.begin(), chunk.begin() + got);
     }
     frame.lines = static_cast<int>(frame.bytes.size() / static_cast<std::size_t>(p.bytes_per_line));

@@ -3,6 +3,7 @@
 #include "core/settings/Profile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <type_traits>
 
 namespace arealyx {
@@ -48,6 +49,18 @@ Settings DefaultSettings()
 QString SettingsFilePath(const QString& startDir)
 {
     return QDir(startDir).filePath(QString::fromLatin1(kSettingsFileName));
+}
+
+QString LocateSettingsFile(const QString& startDir)
+{
+    const QString portable = SettingsFilePath(startDir);
+    if (QFileInfo::exists(portable)) return portable;
+    QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // A relative value is invalid by the XDG rules and is ignored, as other programs do.
+    if (configHome.isEmpty() || QDir::isRelativePath(configHome))
+        configHome = QDir::homePath() + QStringLiteral("/.config");
+    return QDir(configHome)
+        .filePath(QStringLiteral("arealyx/") + QString::fromLatin1(kSettingsFileName));
 }
 
 Settings ReadSettings(const QString& iniPath)

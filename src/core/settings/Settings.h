@@ -40,6 +40,11 @@ Settings DefaultSettings();
 // startDir joined with the settings file's name.
 QString SettingsFilePath(const QString& startDir);
 
+// Where the settings live: the start folder's file when one is there (a portable setup), else
+// arealyx/arealyx.ini in the XDG configuration folder ($XDG_CONFIG_HOME, or ~/.config), whose
+// folder the writer makes when it is missing.
+QString LocateSettingsFile(const QString& startDir);
+
 // Every key that is missing or unreadable takes its default; a missing file gives the defaults.
 Settings ReadSettings(const QString& iniPath);
 

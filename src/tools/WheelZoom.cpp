@@ -1,0 +1,49 @@
+// Zooming from the keyboard and the mouse wheel, by the zoom tool's levels.
+#include "app/Unit1.h"
+#include "core/Zoom.h"
+#include "tools/PictureView.h"
+
+#include <QAction>
+#include <QScrollArea>
+#include <QScrollBar>
+
+void TForm1::ApplyZoom(int percent)
+{
+    State.ZoomPercent = percent;
+    Image1->SetZoom(State.ZoomFactor());
+    // The ruler scales, and with them the offsets, follow the zoom by the resolution fields' rule.
+    SpinEdit1Change();
+    SpinEdit2Change();
+    SetStatusText(4, ZoomText());
+}
+
+void TForm1::Image1WheelZoom(int steps, QPointF displayed)
+{
+    if (Picture1.isNull()) return;
+    int percent = State.ZoomPercent;
+    for (int i = 0; i < steps; ++i)
+        percent = arealyx::ZoomIn(percent);
+    for (int i = 0; i > steps; --i)
+        percent = arealyx::ZoomOut(percent);
+    if (percent == State.ZoomPercent) return;
+    // Where the pointer is in the visible area, and which picture point lies under it.
+    const QPointF inViewport = displayed + QPointF(Image1->pos());
+    const QPointF picturePoint = displayed / State.ZoomFactor();
+    ApplyZoom(percent);
+    const QPointF moved = picturePoint * State.ZoomFactor();
+    ScrollBox1->horizontalScrollBar()->setValue(qRound(moved.x() - inViewport.x()));
+    ScrollBox1->verticalScrollBar()->setValue(qRound(moved.y() - inViewport.y()));
+}
+
+void TForm1::ConnectZoomCommands()
+{
+    connect(mnuZoomIn, &QAction::triggered, this, [this] {
+        if (!Picture1.isNull()) ApplyZoom(arealyx::ZoomIn(State.ZoomPercent));
+    });
+    connect(mnuZoomOut, &QAction::triggered, this, [this] {
+        if (!Picture1.isNull()) ApplyZoom(arealyx::ZoomOut(State.ZoomPercent));
+    });
+    Image1->OnZoomWheel = [this](int steps, QPointF displayed) {
+        Image1WheelZoom(steps, displayed);
+    };
+}

@@ -1,0 +1,62 @@
+# Installs the build into a scratch prefix and compares the installed files with the list below;
+# with DEB set, builds the Debian package and compares its file list and checks its dependencies.
+# Run with -DBUILD_DIR=... -DSCRATCH=... [-DDEB=ON].
+set(expected
+  bin/arealyx
+  bin/arealyx-cli
+  share/applications/org.example.Arealyx.desktop
+  share/man/man1/arealyx-cli.1
+  share/metainfo/org.example.Arealyx.metainfo.xml)
+foreach(size 16 22 24 32 48 64 128 256 512)
+  list(APPEND expected share/icons/hicolor/${size}x${size}/apps/org.example.Arealyx.png)
+endforeach()
+list(SORT expected)
+
+file(REMOVE_RECURSE ${SCRATCH})
+if(NOT DEB)
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${SCRATCH}/prefix
+                  RESULT_VARIABLE status OUTPUT_QUIET)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${status}")
+  endif()
+  file(GLOB_RECURSE installed RELATIVE ${SCRATCH}/prefix ${SCRATCH}/prefix/*)
+  list(SORT installed)
+  if(NOT installed STREQUAL expected)
+    message(FATAL_ERROR "installed:\n${installed}\nexpected:\n${expected}")
+  endif()
+  # The programs start from where they were installed: the command-line one answers --help.
+  execute_process(COMMAND ${SCRATCH}/prefix/bin/arealyx-cli --help RESULT_VARIABLE status
+                  OUTPUT_VARIABLE help)
+  if(NOT status EQUAL 0 OR NOT help MATCHES "arealyx-cli info")
+    message(FATAL_ERROR "the installed arealyx-cli does not run: ${status}")
+  endif()
+  return()
+endif()
+
+execute_process(COMMAND cpack -G DEB -B ${SCRATCH} WORKING_DIRECTORY ${BUILD_DIR}
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cpack failed:\n${output}")
+endif()
+file(GLOB packages ${SCRATCH}/arealyx_*.deb)
+list(LENGTH packages count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one arealyx_*.deb in ${SCRATCH}, found: ${packages}")
+endif()
+execute_process(COMMAND dpkg-deb --contents ${packages} OUTPUT_VARIABLE listing)
+string(REGEX MATCHALL "\\./usr/[^\n]*[^/\n]\n" entries "${listing}")
+set(packaged)
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE "^\\./usr/(.*)\n$" "\\1" path "${entry}")
+  list(APPEND packaged ${path})
+endforeach()
+list(SORT packaged)
+if(NOT packaged STREQUAL expected)
+  message(FATAL_ERROR "packaged:\n${packaged}\nexpected:\n${expected}")
+endif()
+execute_process(COMMAND dpkg-deb --field ${packages} Depends OUTPUT_VARIABLE depends)
+foreach(library libqt6widgets6 libpng16-16 libtiff6 libjpeg62-turbo libc6)
+  if(NOT depends MATCHES "${library}")
+    message(FATAL_ERROR "the package does not depend on ${library}: ${depends}")
+  endif()
+endforeach()
