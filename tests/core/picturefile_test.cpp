@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <jpeglib.h>
 
 using namespace arealyx;
@@ -119,6 +121,50 @@ QByteArray WithFrameSize(QByteArray jpeg, quint16 width, quint16 height)
     Put16(jpeg, sof + 5, height, true);
     Put16(jpeg, sof + 7, width, true);
     return jpeg;
+}
+
+// A bottom-up BMP stored top-down instead: the rows in the other order and the height negated.
+QByteArray TopDown(const QByteArray& bmp)
+{
+    const auto i32 = [&](int at) {
+        return qint32(quint32(uchar(bmp[at])) | quint32(uchar(bmp[at + 1])) << 8 |
+                      quint32(uchar(bmp[at + 2])) << 16 | quint32(uchar(bmp[at + 3])) << 24);
+    };
+    const int offset = i32(10);
+    const int width = i32(18);
+    const int height = i32(22);
+    const int bits = uchar(bmp[28]) | uchar(bmp[29]) << 8;
+    const int rowBytes = (width * bits + 31) / 32 * 4;
+    QByteArray out = bmp.left(offset);
+    for (int row = height - 1; row >= 0; --row)
+        out += bmp.mid(offset + row * rowBytes, rowBytes);
+    const quint32 negated = quint32(-height);
+    for (int i = 0; i < 4; ++i)
+        out[22 + i] = char(negated >> (8 * i));
+    return out;
+}
+
+// A bottom-up 32-bit BMP, which our writer never makes.
+QByteArray Bmp32(const QImage& pixels)
+{
+    QByteArray bmp(54, '\0');
+    const auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = char(v >> (8 * i));
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, quint32(54 + pixels.width() * pixels.height() * 4));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, quint32(pixels.width()));
+    put32(22, quint32(pixels.height()));
+    bmp[26] = 1;
+    bmp[28] = 32;
+    for (int y = pixels.height() - 1; y >= 0; --y)
+        bmp +=
+            QByteArray(reinterpret_cast<const char*>(pixels.constScanLine(y)), pixels.width() * 4);
+    return bmp;
 }
 
 QList<QRgb> Colours(int count)
@@ -299,6 +345,50 @@ private slots:
         jpeg.chop(2);
         QCOMPARE(OpenPictureFile(WriteFile(dir_, "noend.jpg", jpeg)).picture.pixels.size(),
                  QSize(8, 8));
+    }
+
+    void topDownBmpOpens_data()
+    {
+        QTest::addColumn<int>("bits");
+        for (int bits : {1, 4, 8, 24, 32})
+            QTest::newRow(qPrintable(QStringLiteral("%1-bit").arg(bits))) << bits;
+    }
+    void topDownBmpOpens()
+    {
+        QFETCH(int, bits);
+        QByteArray bottomUp;
+        Picture expected;
+        if (bits == 32) {
+            expected = ColourPicture(13, 5);
+            bottomUp = Bmp32(expected.pixels);
+        } else {
+            expected = bits == 24
+                           ? ColourPicture(13, 5)
+                           : PalettePicture(
+                                 bits, bits == 1 ? QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255)}
+                                                 : Colours(1 << bits));
+            SavePictureFile(expected, dir_.filePath("up.bmp"), 300, 300);
+            bottomUp = ReadFile(dir_.filePath("up.bmp"));
+        }
+        QCOMPARE(int(uchar(bottomUp[28])), bits);
+        const OpenedPicture opened =
+            OpenPictureFile(WriteFile(dir_, "down.bmp", TopDown(bottomUp)));
+        QCOMPARE(opened.picture.pixels.size(), QSize(13, 5));
+        QCOMPARE(opened.picture.format.bitsPerPixel, bits);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 13; ++x)
+                QCOMPARE(opened.picture.pixels.pixel(x, y) | 0xFF000000u,
+                         expected.pixels.pixel(x, y) | 0xFF000000u);
+    }
+
+    void notARegularFileIsRefused()
+    {
+        const QString fifo = dir_.filePath("pipe.jpg");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        // Refused at once: opening a pipe without a writer would block for ever.
+        QVERIFY_THROWS_EXCEPTION(UserError, OpenPictureFile(fifo));
+        QVERIFY(QDir().mkdir(dir_.filePath("folder.bmp")));
+        QVERIFY_THROWS_EXCEPTION(UserError, OpenPictureFile(dir_.filePath("folder.bmp")));
     }
 
     void paletteBmpKeepsDepth_data()

@@ -58,9 +58,14 @@ void AllowPicturesUpToTheLimit()
     if (current != 0 && current < neededMb) QImageReader::setAllocationLimit(neededMb);
 }
 
+struct BmpHeaderFacts {
+    int bitsPerPixel = 0;
+    QSize size; // rows top-down or bottom-up alike: the height is positive
+};
+
 // The header's size and depth, checked against the limit and the file's length before the
 // platform reader allocates anything.
-int CheckHeader(const QByteArray& head, qint64 fileSize, const QString& path)
+BmpHeaderFacts CheckHeader(const QByteArray& head, qint64 fileSize, const QString& path)
 {
     const bool os2 = U32At(head, kFileHeaderSize) == kOs2HeaderSize;
     if (head.size() < kFileHeaderSize + (os2 ? kOs2HeaderSize : kInfoHeaderSize))
@@ -71,7 +76,8 @@ int CheckHeader(const QByteArray& head, qint64 fileSize, const QString& path)
     CheckPictureSize(width, height, DisplayName(path));
     // Missing rows of an uncompressed file would otherwise show as black.
     const std::uint32_t compression = os2 ? kUncompressed : U32At(head, 30);
-    if (compression != kUncompressed && compression != kBitFields) return bitsPerPixel;
+    const BmpHeaderFacts facts{bitsPerPixel, QSize(int(width), int(height))};
+    if (compression != kUncompressed && compression != kBitFields) return facts;
     const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
     const qint64 needed = static_cast<qint64>(U32At(head, 10)) + rowBytes * height;
     if (needed > fileSize)
@@ -80,7 +86,7 @@ int CheckHeader(const QByteArray& head, qint64 fileSize, const QString& path)
                             .arg(DisplayName(path))
                             .arg(fileSize)
                             .arg(needed));
-    return bitsPerPixel;
+    return facts;
 }
 
 // The file's own colour table, in its order (the platform reader may reorder a 1-bit one).
@@ -203,17 +209,16 @@ Picture ReadBmpPicture(const QString& path)
         throw UserError(
             QStringLiteral("\u201C%1\u201D is not a BMP picture.").arg(DisplayName(path)));
     if (head.size() < kFileHeaderSize + 4) ThrowTooShort(path, kBmp);
-    const int bitsPerPixel = CheckHeader(head, file.size(), path);
+    const BmpHeaderFacts facts = CheckHeader(head, file.size(), path);
     Picture picture;
-    picture.format = {bitsPerPixel, ReadColourTable(file, head, bitsPerPixel)};
+    picture.format = {facts.bitsPerPixel, ReadColourTable(file, head, facts.bitsPerPixel)};
     file.seek(0);
 
     QImageReader reader(&file, "bmp");
     reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
-    if (!size.isValid())
-        throw UserError(QStringLiteral("Cannot read the BMP picture \u201C%1\u201D: %2.")
-                            .arg(DisplayName(path), reader.errorString()));
+    // The size comes from our own checked header: the platform reader reports a negative height
+    // for pictures stored top-down.
+    const QSize size = facts.size;
     AllowPicturesUpToTheLimit();
 
     // The platform reader fills a 32-bit image of the right size in place.

@@ -1,5 +1,7 @@
 #include "core/image/PictureFile.h"
 
+#include <QFileInfo>
+
 #include "core/image/BmpFile.h"
 #include "core/image/Exif.h"
 #include "core/image/FileMessages.h"
@@ -100,6 +102,12 @@ OpenedPicture OpenPictureFile(const QString& path)
         throw UserError(QStringLiteral("\u201C%1\u201D is not a picture file Arealyx opens: JPEG "
                                        "(.jpg), BMP (.bmp), PNG (.png), TIFF (.tif, .tiff) or "
                                        "PBM/PGM/PPM (.pbm, .pgm, .ppm, .pnm).")
+                            .arg(DisplayName(path)));
+    // A pipe or a device would block the first read until some writer appears, or never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw UserError(QStringLiteral("\u201C%1\u201D is not a regular file, so it cannot be "
+                                       "opened as a picture.")
                             .arg(DisplayName(path)));
     OpenedPicture opened;
     if (*format == PictureFileFormat::Bmp) {
