@@ -1,5 +1,7 @@
 #include "cli/BatchRunner.h"
 
+#include "core/batch/MemoryBudget.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -10,24 +12,45 @@
 
 namespace arealyx::cli {
 
-void RunInOrder(int count, int threads, const std::function<FileOutcome(int)>& work,
+void RunInOrder(int count, int threads, const BatchMemory& memory,
+                const std::function<FileOutcome(int)>& work,
                 const std::function<void(int, const FileOutcome&)>& done,
                 const std::function<void(int, int)>& progress)
 {
     std::vector<std::optional<FileOutcome>> outcomes(static_cast<std::size_t>(count));
     std::mutex mutex;
     std::condition_variable ready;
+    std::condition_variable memoryFreed;
     std::atomic<int> next{0};
     int finished = 0;
+    int nextToStart = 0;
+    int running = 0;
+    std::int64_t inUse = 0;
 
     // Each thread takes the next file when it is free, so a slow file does not hold up others.
+    // Files start in their order, so a large one waiting for memory is not passed for ever by
+    // small ones.
     auto worker = [&] {
         for (int i = next++; i < count; i = next++) {
+            const std::int64_t cost = memory.cost(i);
+            {
+                std::unique_lock lock(mutex);
+                memoryFreed.wait(lock, [&] {
+                    return nextToStart == i && MayStart(cost, inUse, running, memory.budget);
+                });
+                ++nextToStart;
+                ++running;
+                inUse += cost;
+            }
+            memoryFreed.notify_all();
             FileOutcome outcome = work(i);
             const std::lock_guard lock(mutex);
             outcomes[std::size_t(i)] = std::move(outcome);
             ++finished;
+            --running;
+            inUse -= cost;
             ready.notify_one();
+            memoryFreed.notify_all();
         }
     };
     std::vector<std::jthread> pool;

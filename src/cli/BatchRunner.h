@@ -3,6 +3,7 @@
 #include "core/measure/MeasureJob.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -14,10 +15,19 @@ struct FileOutcome {
     QString error;
 };
 
-// Runs work(i) for every i in [0, count) on `threads` threads at once. On the calling thread,
-// done(i, outcome) is called in increasing i as soon as outcome i and all before it are ready,
-// and progress(finished, count) whenever more files have finished. work must not throw.
-void RunInOrder(int count, int threads, const std::function<FileOutcome(int)>& work,
+// How much memory the files of a batch may take at once, and what file i may take at its peak.
+struct BatchMemory {
+    std::int64_t budget = 0;
+    std::function<std::int64_t(int)> cost;
+};
+
+// Runs work(i) for every i in [0, count) on up to `threads` threads at once, starting the files in
+// increasing i, each only when its cost fits in what the running ones leave of the budget (or
+// when nothing else runs). On the calling thread, done(i, outcome) is called in increasing i as
+// soon as outcome i and all before it are ready, and progress(finished, count) whenever more
+// files have finished. work and cost must not throw.
+void RunInOrder(int count, int threads, const BatchMemory& memory,
+                const std::function<FileOutcome(int)>& work,
                 const std::function<void(int, const FileOutcome&)>& done,
                 const std::function<void(int, int)>& progress);
 

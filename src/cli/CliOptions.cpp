@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include "core/batch/MemoryBudget.h"
+
 #include <QRegularExpression>
 #include <climits>
 #include <cmath>
@@ -220,6 +222,14 @@ CliOptions ParseArguments(const QStringList& arguments)
                                      .arg(kMaxJobs)
                                      .arg(text));
             options.jobs = *jobs;
+        } else if (name == QLatin1String("--memory-limit")) {
+            const QString text = value();
+            const auto bytes = ParseMemorySize(text);
+            if (!bytes)
+                throw UsageError(QStringLiteral("--memory-limit wants a size above 0 in bytes or "
+                                                "with K, M, G or T, like 4G or 512M (got \"%1\")")
+                                     .arg(text));
+            options.memoryLimit = *bytes;
         } else {
             throw UsageError(QStringLiteral("unknown option %1").arg(name));
         }
@@ -285,6 +295,10 @@ QString HelpText()
         "                        full precision\n"
         "  -j N                  work on N files at once (default: one per core); the output\n"
         "                        keeps the order of the files\n"
+        "  --memory-limit SIZE   memory the files at work may take together, like 4G or 512M\n"
+        "                        (default: half of what the system has available); a file\n"
+        "                        starts only when the size its header declares fits, and one\n"
+        "                        larger than the whole limit runs alone\n"
         "  -h, --help            show this help\n"
         "  --version             show the version\n"
         "\n"

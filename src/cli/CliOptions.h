@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace arealyx::cli {
 
@@ -18,7 +19,8 @@ struct CliOptions {
     Command command = Command::Help;
     QStringList files;
     OutputFormat format = OutputFormat::Text;
-    int jobs = 0; // 0: one per core
+    int jobs = 0;                 // 0: one per core
+    std::int64_t memoryLimit = 0; // bytes the files at work may take together; 0: a default share
     PosterizeChoice posterize = PosterizeChoice::Auto;
     MeasureJob job; // everything but autoPosterize, which is settled once the command runs
 };

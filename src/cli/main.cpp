@@ -4,6 +4,8 @@
 #include "cli/OutputFormat.h"
 
 #include "core/UserError.h"
+#include "core/batch/MemoryBudget.h"
+#include "core/image/DeclaredSize.h"
 #include "core/settings/Settings.h"
 
 #include <QDir>
@@ -93,6 +95,11 @@ int main(int argc, char** argv)
     Write(stdout, writer.Begin());
     RunInOrder(
         count, options.jobs > 0 ? options.jobs : DefaultJobs(),
+        BatchMemory{options.memoryLimit > 0 ? options.memoryLimit : DefaultMemoryBudget(),
+                    [&](int i) {
+                        const auto size = ReadDeclaredSize(options.files[i]);
+                        return size ? PeakBytesFor(*size) : 0;
+                    }},
         [&](int i) { return RunOne(options, options.files[i]); },
         [&](int i, const FileOutcome& outcome) {
             progress.Clear();

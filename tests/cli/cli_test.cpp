@@ -1,6 +1,8 @@
 // arealyx-cli run as a process against the window's own steps: open, posterize, clicks, Calculate.
 #include "core/PictureFixtures.h"
 
+#include "cli/BatchRunner.h"
+
 #include "core/NumberFormat.h"
 #include "core/image/BmpFile.h"
 #include "core/image/Filters.h"
@@ -14,6 +16,11 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+
+#include <chrono>
+#include <mutex>
+#include <numeric>
+#include <thread>
 
 using namespace arealyx;
 using namespace fixtures;
@@ -419,6 +426,73 @@ private slots:
         QVERIFY2(errors[0].startsWith("arealyx-cli: " + bad + ": "), qPrintable(errors[0]));
     }
 
+    // Files at work never hold more than the budget together; one larger than the whole budget
+    // runs alone. The outcomes still arrive in file order.
+    void memoryBudgetWhileFilesRun_data()
+    {
+        QTest::addColumn<QList<qint64>>("costs");
+        QTest::addColumn<qint64>("budget");
+        QTest::newRow("two at a time") << QList<qint64>(8, 40) << qint64(100);
+        QTest::newRow("mixed") << QList<qint64>{90, 10, 60, 30, 30, 50, 20, 80} << qint64(100);
+        QTest::newRow("one over the budget")
+            << QList<qint64>{10, 10, 500, 10, 10, 10, 10, 10} << qint64(100);
+        QTest::newRow("all over the budget") << QList<qint64>(6, 300) << qint64(100);
+    }
+    void memoryBudgetWhileFilesRun()
+    {
+        QFETCH(QList<qint64>, costs);
+        QFETCH(qint64, budget);
+        std::mutex mutex;
+        qint64 inUse = 0;
+        int running = 0;
+        QStringList overBudget;
+        QList<int> order;
+        const int count = int(costs.size());
+        cli::RunInOrder(
+            count, 8, {budget, [&](int i) { return costs[i]; }},
+            [&](int i) {
+                {
+                    const std::lock_guard lock(mutex);
+                    inUse += costs[i];
+                    ++running;
+                    if (running > 1 && inUse > budget)
+                        overBudget << QStringLiteral("%1 files hold %2").arg(running).arg(inUse);
+                }
+                // Long enough for the other threads to start whatever the rule lets them.
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                const std::lock_guard lock(mutex);
+                inUse -= costs[i];
+                --running;
+                return cli::FileOutcome{std::nullopt, QString::number(i)};
+            },
+            [&](int i, const cli::FileOutcome& outcome) {
+                QCOMPARE(outcome.error, QString::number(i));
+                order << i;
+            },
+            [](int, int) {});
+        QVERIFY2(overBudget.isEmpty(), qPrintable(overBudget.join("; ")));
+        QList<int> expected(count);
+        std::iota(expected.begin(), expected.end(), 0);
+        QCOMPARE(order, expected);
+    }
+
+    // Files larger than the limit are measured one after another, with the same results.
+    void memoryLimitKeepsResults()
+    {
+        QStringList files;
+        for (int i = 0; i < 4; ++i)
+            files << File(QStringLiteral("limited%1.png").arg(i),
+                          i % 2 ? Shape::Disk : Shape::Square, "PNG pHYs");
+        const QStringList args{"measure", "-j", "8", "--seed", "60,50", "--format", "csv"};
+        const Run free = RunCli(args + files);
+        const Run limited = RunCli(QStringList(args) << "--memory-limit"
+                                                     << "1K" << files);
+        QCOMPARE(free.exitCode, 0);
+        QCOMPARE(limited.exitCode, 0);
+        QCOMPARE(limited.out, free.out);
+        QCOMPARE(QString::fromUtf8(limited.out).count('\n'), 5);
+    }
+
     void wrongUsage_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -436,6 +510,8 @@ private slots:
         QTest::newRow("colour #GG0000") << QStringList{"measure", "--pen-color", "#GG0000", file};
         QTest::newRow("format xml") << QStringList{"info", "--format", "xml", file};
         QTest::newRow("-j 0") << QStringList{"measure", "-j", "0", file};
+        QTest::newRow("memory limit 0") << QStringList{"info", "--memory-limit", "0", file};
+        QTest::newRow("memory limit 1.5G") << QStringList{"info", "--memory-limit=1.5G", file};
         QTest::newRow("value missing") << QStringList{"measure", file, "--unit"};
         QTest::newRow("save with two files")
             << QStringList{"measure", "--save-filled", dir_.filePath("o.bmp"), file, file};
@@ -466,7 +542,7 @@ private slots:
         for (const char* option :
              {"info", "measure", "--seed", "--border", "--fill-color", "--pen-color", "--unit",
               "--dpi", "--scale-line", "--posterize", "--black-white", "--save-filled", "--format",
-              "-j N", "--version"})
+              "-j N", "--memory-limit", "--version"})
             QVERIFY2(run.out.contains(option), option);
         const Run version = RunCli({"--version"});
         QCOMPARE(version.exitCode, 0);

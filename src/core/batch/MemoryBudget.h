@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace arealyx {
+
+// Whether a file that may need `cost` bytes can start while `running` files hold `inUse` bytes of
+// the `budget`: when it fits in what is left, or when nothing else runs, so a file larger than the
+// whole budget is still tried, alone.
+bool MayStart(std::int64_t cost, std::int64_t inUse, int running, std::int64_t budget);
+
+// A memory size such as "4G", "512M", "900k" or "1048576": bytes, or kibi-, mebi-, gibi- or
+// tebibytes with K, M, G or T in either letter case. nullopt for anything else, 0 included.
+std::optional<std::int64_t> ParseMemorySize(const QString& text);
+
+// Half of the memory the system reports available now (MemAvailable in /proc/meminfo), else half
+// of the physical memory: room for the batch with a margin for everything else on the machine.
+std::int64_t DefaultMemoryBudget();
+
+} // namespace arealyx

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace arealyx {
+
+// The picture size a file's header declares, read without decoding a pixel: what a batch needs to
+// know before it lets the file start. nullopt when the extension is not a picture file's, the path
+// is not a regular file, or the header cannot be read; opening the file then says why.
+std::optional<QSize> ReadDeclaredSize(const QString& path);
+
+// The most memory opening and measuring a picture of that size may take at once: its 32-bit
+// pixels and as much again for the decoder's own buffers (a progressive JPEG keeps all its
+// coefficients) and the fill. 0 for a size the program refuses before allocating anything.
+std::int64_t PeakBytesFor(QSize size);
+
+} // namespace arealyx

@@ -1,0 +1,184 @@
+// What a batch knows of a file before decoding it, and the rule that lets files start.
+#include "core/PictureFixtures.h"
+
+#include "core/batch/MemoryBudget.h"
+#include "core/image/BmpFile.h"
+#include "core/image/DeclaredSize.h"
+#include "core/image/PictureMemory.h"
+#include "core/image/PngFile.h"
+
+#include <QDir>
+#include <QTest>
+#include <tiffio.h>
+#include <unistd.h>
+
+using namespace arealyx;
+using namespace fixtures;
+
+namespace {
+
+constexpr std::int64_t kMiB = std::int64_t(1) << 20;
+
+// A BMP header alone, 24 bits, rows top-down when the height is negative: no pixel follows.
+QByteArray BmpHeaderOnly(qint32 width, qint32 height)
+{
+    QByteArray b = Bmp24(0, 0).left(54);
+    Put32(b, 18, quint32(width));
+    Put32(b, 22, quint32(height));
+    return b;
+}
+
+QByteArray GreyTiff(int width, int height)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("grey.tif");
+    TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, height);
+    std::vector<uint8_t> row(std::size_t(width), 0x80);
+    for (int y = 0; y < height; ++y)
+        TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
+    TIFFClose(t);
+    return ReadFile(path);
+}
+
+} // namespace
+
+class MemoryBudgetTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+
+private slots:
+    void mayStart_data()
+    {
+        QTest::addColumn<qint64>("cost");
+        QTest::addColumn<qint64>("inUse");
+        QTest::addColumn<int>("running");
+        QTest::addColumn<qint64>("budget");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("fits in what is left")
+            << qint64(30) << qint64(70) << 2 << qint64(100) << true;
+        QTest::newRow("one byte too many") << qint64(31) << qint64(70) << 2 << qint64(100) << false;
+        QTest::newRow("nothing running, fits")
+            << qint64(100) << qint64(0) << 0 << qint64(100) << true;
+        QTest::newRow("larger than the budget, alone")
+            << qint64(500) << qint64(0) << 0 << qint64(100) << true;
+        QTest::newRow("larger than the budget, others running")
+            << qint64(500) << qint64(10) << 1 << qint64(100) << false;
+        QTest::newRow("small after an oversized one")
+            << qint64(1) << qint64(500) << 1 << qint64(100) << false;
+        QTest::newRow("unknown size costs nothing")
+            << qint64(0) << qint64(100) << 3 << qint64(100) << true;
+    }
+    void mayStart()
+    {
+        QFETCH(qint64, cost);
+        QFETCH(qint64, inUse);
+        QFETCH(int, running);
+        QFETCH(qint64, budget);
+        QFETCH(bool, starts);
+        QCOMPARE(MayStart(cost, inUse, running, budget), starts);
+    }
+
+    void parseMemorySize_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("bytes"); // 0: refused
+        QTest::newRow("bytes") << QString("1048576") << qint64(1048576);
+        QTest::newRow("K") << QString("900k") << qint64(900) * 1024;
+        QTest::newRow("M") << QString("512M") << qint64(512 * kMiB);
+        QTest::newRow("G") << QString("4G") << qint64(4096 * kMiB);
+        QTest::newRow("T") << QString("2t") << (qint64(2) << 40);
+        QTest::newRow("zero") << QString("0G") << qint64(0);
+        QTest::newRow("negative") << QString("-1G") << qint64(0);
+        QTest::newRow("fraction") << QString("1.5G") << qint64(0);
+        QTest::newRow("unknown unit") << QString("4X") << qint64(0);
+        QTest::newRow("unit alone") << QString("G") << qint64(0);
+        QTest::newRow("empty") << QString("") << qint64(0);
+        QTest::newRow("overflows") << QString("999999999999999T") << qint64(0);
+    }
+    void parseMemorySize()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, bytes);
+        QCOMPARE(ParseMemorySize(text).value_or(0), bytes);
+    }
+
+    void defaultBudgetIsAShareOfTheMachine()
+    {
+        const std::int64_t physical = std::int64_t(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGESIZE);
+        const std::int64_t budget = DefaultMemoryBudget();
+        QVERIFY(budget > 0);
+        QVERIFY2(budget <= physical / 2, qPrintable(QString::number(budget)));
+    }
+
+    void declaredSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size"); // invalid: none declared
+        const Picture picture = ColourPicture(7, 3);
+        QTest::newRow("BMP") << QString("a.bmp")
+                             << Encode([&](QIODevice& out) { WriteBmpPicture(picture, out, 0, 0); })
+                             << QSize(7, 3);
+        QTest::newRow("BMP top-down, header only")
+            << QString("b.bmp") << BmpHeaderOnly(16384, -16384) << QSize(16384, 16384);
+        QTest::newRow("PNG") << QString("a.png")
+                             << Encode([&](QIODevice& out) { WritePngPicture(picture, out, 0, 0); })
+                             << QSize(7, 3);
+        QTest::newRow("JPEG") << QString("a.jpg") << Encode([&](QIODevice& out) {
+            WriteJpegPicture(picture, out, 0, 0);
+        }) << QSize(7, 3);
+        QTest::newRow("JPEG with EXIF")
+            << QString("e.jpg")
+            << InsertAt(Encode([&](QIODevice& out) { WriteJpegPicture(picture, out, 0, 0); }), 2,
+                        ExifSegment(QByteArray(4000, 'x')))
+            << QSize(7, 3);
+        QTest::newRow("TIFF") << QString("a.tif") << GreyTiff(7, 3) << QSize(7, 3);
+        QTest::newRow("PGM with a comment")
+            << QString("a.pgm") << QByteArray("P5\n# scanned\n7 3\n255\n") + QByteArray(21, '\x80')
+            << QSize(7, 3);
+        QTest::newRow("not a BMP")
+            << QString("c.bmp") << QByteArray("not a picture at all") << QSize();
+        QTest::newRow("empty PNG") << QString("c.png") << QByteArray() << QSize();
+        QTest::newRow("unknown extension") << QString("a.gif") << TinyJpeg() << QSize();
+    }
+    void declaredSize()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        const auto declared = ReadDeclaredSize(WriteFile(dir_, name, bytes));
+        QCOMPARE(declared.value_or(QSize()), size);
+    }
+
+    void aFolderIsNoPicture()
+    {
+        QVERIFY(QDir(dir_.path()).mkdir("folder.png"));
+        QVERIFY(!ReadDeclaredSize(dir_.filePath("folder.png")));
+    }
+
+    void peakBytes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("A4 at 600 dpi") << QSize(4960, 7016) << qint64(4960) * 7016 * 8;
+        QTest::newRow("the largest held") << QSize(16384, 16384) << qint64(kMaxPicturePixels * 8);
+        QTest::newRow("refused before allocating") << QSize(16385, 16384) << qint64(0);
+        QTest::newRow("no size") << QSize(0, 5) << qint64(0);
+    }
+    void peakBytes()
+    {
+        QFETCH(QSize, size);
+        QFETCH(qint64, bytes);
+        QCOMPARE(PeakBytesFor(size), bytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(MemoryBudgetTest)
+#include "memorybudget_test.moc"
