@@ -1,9 +1,12 @@
 # The two commands of the README: `make run` and `make test`; `make install` and `make deb`.
+# `make fuzz` runs every fuzz target for FUZZ_SECONDS in a clang build of its own.
 BUILD_DIR ?= build
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test bench install deb clean
+.PHONY: all deps configure build run test fuzz bench install deb clean
 
 all: build
 
@@ -22,6 +25,11 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DAREALYX_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target arealyx_fuzzers
+	@bash scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
 
@@ -33,4 +41,4 @@ deb: build
 	@ls $(BUILD_DIR)/arealyx_*.deb
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   fonts-dejavu-core
   desktop-file-utils appstream groff-base dpkg-dev file
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -105,12 +105,18 @@ std::optional<QSize> BmpDeclaredSize(QFile& file)
 std::optional<QSize> ReadDeclaredSize(const QString& path)
 {
     const auto format = PictureFileFormatOf(path);
+    if (!format) return std::nullopt;
+    return ReadDeclaredSize(path, *format);
+}
+
+std::optional<QSize> ReadDeclaredSize(const QString& path, PictureFileFormat format)
+{
     // A pipe would block the read; opening the file refuses it with its own message.
-    if (!format || !QFileInfo(path).isFile()) return std::nullopt;
-    if (*format == PictureFileFormat::Tiff) return TiffDeclaredSize(path);
+    if (!QFileInfo(path).isFile()) return std::nullopt;
+    if (format == PictureFileFormat::Tiff) return TiffDeclaredSize(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    switch (*format) {
+    switch (format) {
     case PictureFileFormat::Jpeg:
         return JpegDeclaredSize(file);
     case PictureFileFormat::Png:

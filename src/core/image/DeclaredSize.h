@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/image/PictureFile.h"
+
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -11,6 +13,9 @@ namespace arealyx {
 // know before it lets the file start. nullopt when the extension is not a picture file's, the path
 // is not a regular file, or the header cannot be read; opening the file then says why.
 std::optional<QSize> ReadDeclaredSize(const QString& path);
+
+// The same for a file of the given format, whatever its name.
+std::optional<QSize> ReadDeclaredSize(const QString& path, PictureFileFormat format);
 
 // The most memory opening and measuring a picture of that size may take at once: its 32-bit
 // pixels and as much again for the decoder's own buffers (a progressive JPEG keeps all its
