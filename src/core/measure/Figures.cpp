@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <stdexcept>
 
@@ -16,27 +17,18 @@ namespace {
 constexpr int kStepX[4] = {1, 0, -1, 0};
 constexpr int kStepY[4] = {0, 1, 0, -1};
 
-// One bit per pixel, rows padded to whole words.
+// One bit per pixel, rows padded to whole words, in memory owned by the caller.
 class BitPlane {
 public:
-    BitPlane(int width, int height)
-        : words_((width + 63) / 64), bits_(std::size_t(words_) * std::size_t(height), 0)
-    {
-    }
-    std::uint64_t* Row(int y) { return bits_.data() + std::size_t(y) * std::size_t(words_); }
-    bool Test(int x, int y) const
-    {
-        return (bits_[std::size_t(y) * std::size_t(words_) + std::size_t(x >> 6)] >> (x & 63)) & 1;
-    }
-    void Set(int x, int y)
-    {
-        bits_[std::size_t(y) * std::size_t(words_) + std::size_t(x >> 6)] |= std::uint64_t{1}
-                                                                             << (x & 63);
-    }
+    BitPlane(std::uint64_t* bits, int words) : words_(words), bits_(bits) {}
+    std::uint64_t* Row(int y) { return bits_ + std::ptrdiff_t(y) * words_; }
+    const std::uint64_t* Row(int y) const { return bits_ + std::ptrdiff_t(y) * words_; }
+    bool Test(int x, int y) const { return (Row(y)[x >> 6] >> (x & 63)) & 1; }
+    void Set(int x, int y) { Row(y)[x >> 6] |= std::uint64_t{1} << (x & 63); }
 
 private:
     int words_;
-    std::vector<std::uint64_t> bits_;
+    std::uint64_t* bits_;
 };
 
 // A corner of the outline where it turns, as the pixel centre diagonally inside the turn, in
@@ -47,6 +39,16 @@ struct Turn {
     bool convex;
 };
 
+// The bits of word i that stand for columns l to r.
+std::uint64_t SpanMask(int i, int l, int r)
+{
+    const int lo = std::max(l - 64 * i, 0);
+    const int hi = std::min(r - 64 * i, 63);
+    if (lo > hi) return 0;
+    const std::uint64_t upTo = hi == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << hi) - 1;
+    return upTo & ~((std::uint64_t{1} << lo) - 1);
+}
+
 std::int64_t Cross(const Turn& a, const Turn& b, const Turn& c)
 {
     return (b.x2 - a.x2) * (c.y2 - a.y2) - (b.y2 - a.y2) * (c.x2 - a.x2);
@@ -56,9 +58,13 @@ class FigureFinder {
 public:
     FigureFinder(const QImage& image, std::uint32_t target, double yScale)
         : pixels_(image.constBits()), stride_(image.bytesPerLine()), width_(image.width()),
-          height_(image.height()), target_(target), yScale_(yScale), visited_(width_, height_),
-          topTraced_(width_, height_)
+          height_(image.height()), target_(target), yScale_(yScale), words_((width_ + 63) / 64),
+          planes_(new std::uint64_t[3 * std::size_t(words_) * std::size_t(height_)]),
+          fill_(planes_.get(), words_), visited_(fill_.Row(height_), words_),
+          topTraced_(visited_.Row(height_), words_)
     {
+        // The fill plane is written whole before it is read; the other two start empty.
+        std::fill(visited_.Row(0), visited_.Row(2 * height_), std::uint64_t{0});
         // Steiner: the half-pixel rim adds the perimeter of the half-pixel disk, an ellipse in
         // physical units when the two resolutions differ.
         const double a = 0.5;
@@ -70,15 +76,15 @@ public:
     FigureAnalysis Run()
     {
         FigureAnalysis analysis;
-        const int words = (width_ + 63) / 64;
-        std::vector<std::uint64_t> match(std::size_t(words), 0);
+        for (int y = 0; y < height_; ++y)
+            MatchRow(Row(y), width_, target_, fill_.Row(y));
         for (int y = 0; y < height_; ++y) {
-            MatchRow(Row(y), width_, target_, match.data());
+            const std::uint64_t* fill = fill_.Row(y);
             const std::uint64_t* seen = visited_.Row(y);
-            for (int i = 0; i < words; ++i) {
+            for (int i = 0; i < words_; ++i) {
                 // Re-read the visited bits after each figure: its fill may cover this word.
-                for (std::uint64_t fresh = match[i] & ~seen[i]; fresh != 0;
-                     fresh = match[i] & ~seen[i] &
+                for (std::uint64_t fresh = fill[i] & ~seen[i]; fresh != 0;
+                     fresh = fill[i] & ~seen[i] &
                              ~((std::uint64_t{2} << std::countr_zero(fresh)) - 1)) {
                     const int x = 64 * i + std::countr_zero(fresh);
                     analysis.Figures.push_back(Measure(x, y));
@@ -101,12 +107,30 @@ private:
     }
     bool IsFill(int x, int y) const
     {
-        return x >= 0 && y >= 0 && x < width_ && y < height_ && (Row(y)[x] & kRgbBits) == target_;
+        return x >= 0 && y >= 0 && x < width_ && y < height_ && fill_.Test(x, y);
     }
-    bool IsFresh(int x, int y) const { return IsFill(x, y) && !visited_.Test(x, y); }
+    std::uint64_t Fresh(int i, int y) const { return fill_.Row(y)[i] & ~visited_.Row(y)[i]; }
 
-    // The figure whose top-left pixel is (x, y): a scan-line fill over its pixels, tracing every
-    // outline met on the way. The first outline is the outer one, since it starts at that pixel.
+    // The first and last column of the run of unvisited fill pixels through (x, y).
+    std::pair<int, int> FreshRun(int x, int y) const
+    {
+        int i = x >> 6;
+        std::uint64_t stop = ~Fresh(i, y) & ((std::uint64_t{1} << (x & 63)) - 1);
+        while (stop == 0 && i > 0)
+            stop = ~Fresh(--i, y);
+        const int l = stop == 0 ? 0 : 64 * i + 64 - std::countl_zero(stop);
+        i = x >> 6;
+        stop = ~Fresh(i, y) & ~((std::uint64_t{2} << (x & 63)) - 1);
+        while (stop == 0 && i + 1 < words_)
+            stop = ~Fresh(++i, y);
+        const int r =
+            stop == 0 ? width_ - 1 : std::min(64 * i + std::countr_zero(stop) - 1, width_ - 1);
+        return {l, r};
+    }
+
+    // The figure whose top-left pixel is (x, y): a scan-line fill over its pixels, 64 at a time,
+    // tracing every outline met on the way. The first outline is the outer one, since it
+    // starts at that pixel.
     Figure Measure(int seedX, int seedY)
     {
         Figure f;
@@ -119,13 +143,8 @@ private:
         while (!stack_.empty()) {
             const auto [sx, y] = stack_.back();
             stack_.pop_back();
-            if (!IsFresh(sx, y)) continue;
-            int l = sx;
-            int r = sx;
-            while (IsFresh(l - 1, y))
-                --l;
-            while (IsFresh(r + 1, y))
-                ++r;
+            if (((Fresh(sx >> 6, y) >> (sx & 63)) & 1) == 0) continue;
+            const auto [l, r] = FreshRun(sx, y);
             const std::int64_t n = r - l + 1;
             f.PixelCount += n;
             sumX += double(l + r) * double(n) / 2;
@@ -134,10 +153,17 @@ private:
             right = std::max(right, r);
             top = std::min(top, y);
             bottom = std::max(bottom, y);
-            for (int x = l; x <= r; ++x) {
-                visited_.Set(x, y);
-                if (!IsFill(x, y - 1) && !topTraced_.Test(x, y)) {
-                    const Outline o = Trace(x, y, outer);
+            std::uint64_t* seen = visited_.Row(y);
+            const std::uint64_t* fill = fill_.Row(y);
+            const std::uint64_t* above = y > 0 ? fill_.Row(y - 1) : nullptr;
+            const std::uint64_t* traced = topTraced_.Row(y);
+            for (int i = l >> 6; i <= r >> 6; ++i) {
+                const std::uint64_t mask = SpanMask(i, l, r);
+                seen[i] |= mask;
+                // Pixels with an untraced top edge on an outline; a trace marks the rest of it.
+                const std::uint64_t open = fill[i] & ~(above ? above[i] : 0) & mask;
+                for (std::uint64_t todo = open & ~traced[i]; todo != 0; todo &= open & ~traced[i]) {
+                    const Outline o = Trace(64 * i + std::countr_zero(todo), y, outer);
                     f.ContourPerimeter += o.length + rim_;
                     if (!outer) {
                         ++f.HoleCount;
@@ -148,9 +174,13 @@ private:
             }
             for (int ny : {y - 1, y + 1}) {
                 if (ny < 0 || ny >= height_) continue;
-                for (int x = l; x <= r; ++x) {
-                    if (IsFresh(x, ny) && (x == l || !IsFresh(x - 1, ny)))
-                        stack_.push_back({x, ny});
+                std::uint64_t carry = 0;
+                for (int i = l >> 6; i <= r >> 6; ++i) {
+                    const std::uint64_t fresh = Fresh(i, ny) & SpanMask(i, l, r);
+                    for (std::uint64_t starts = fresh & ~((fresh << 1) | carry); starts != 0;
+                         starts &= starts - 1)
+                        stack_.push_back({64 * i + std::countr_zero(starts), ny});
+                    carry = fresh >> 63;
                 }
             }
         }
@@ -278,6 +308,11 @@ private:
     std::uint32_t target_;
     double yScale_;
     double rim_ = 0;
+    int words_;
+    // One block for the three planes: a freed block this size stays with the allocator for the
+    // next picture, where three smaller ones go back to the system and come back cold.
+    std::unique_ptr<std::uint64_t[]> planes_;
+    BitPlane fill_;
     BitPlane visited_;
     BitPlane topTraced_;
     std::vector<std::pair<int, int>> stack_;

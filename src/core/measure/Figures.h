@@ -35,7 +35,7 @@ struct FigureAnalysis {
 };
 
 // Finds the figures of `fillColor` (compared on the 24 RGB bits; outside the picture is never
-// fill). Working memory is two bits per pixel plus the outline being measured. A picture that
+// fill). Working memory is three bits per pixel plus the outline being measured. A picture that
 // is not 32-bit RGB is read through a converted copy. Throws std::invalid_argument when either
 // resolution is not above 0.
 FigureAnalysis AnalyzeFigures(const QImage& pixels, Color fillColor, int dpiX, int dpiY);
