@@ -6,6 +6,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,7 +18,8 @@ void RunInOrder(int count, int threads, const BatchMemory& memory,
                 const std::function<void(int, const FileOutcome&)>& done,
                 const std::function<void(int, int)>& progress)
 {
-    std::vector<std::optional<FileOutcome>> outcomes(static_cast<std::size_t>(count));
+    // Held by pointer, so a finished outcome changes hands without copying its figures.
+    std::vector<std::unique_ptr<FileOutcome>> outcomes(static_cast<std::size_t>(count));
     std::mutex mutex;
     std::condition_variable ready;
     std::condition_variable memoryFreed;
@@ -43,7 +45,7 @@ void RunInOrder(int count, int threads, const BatchMemory& memory,
                 inUse += cost;
             }
             memoryFreed.notify_all();
-            FileOutcome outcome = work(i);
+            auto outcome = std::make_unique<FileOutcome>(work(i));
             const std::lock_guard lock(mutex);
             outcomes[std::size_t(i)] = std::move(outcome);
             ++finished;
@@ -59,15 +61,15 @@ void RunInOrder(int count, int threads, const BatchMemory& memory,
 
     int shownFinished = 0;
     for (int i = 0; i < count;) {
-        std::optional<FileOutcome> outcome;
+        std::unique_ptr<FileOutcome> outcome;
         int nowFinished = 0;
         {
             std::unique_lock lock(mutex);
             ready.wait(lock, [&] {
-                return outcomes[std::size_t(i)].has_value() || finished > shownFinished;
+                return outcomes[std::size_t(i)] != nullptr || finished > shownFinished;
             });
             nowFinished = finished;
-            outcome.swap(outcomes[std::size_t(i)]);
+            outcome = std::move(outcomes[std::size_t(i)]);
         }
         if (nowFinished > shownFinished) {
             shownFinished = nowFinished;

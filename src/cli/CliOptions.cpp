@@ -97,9 +97,10 @@ T Choose(const QString& option, const QString& value,
 
 bool IsMeasureOption(const QString& name)
 {
-    static const QStringList names = {
-        "--seed", "--border",     "--fill-color", "--pen-color",   "--unit",
-        "--dpi",  "--scale-line", "--posterize",  "--black-white", "--save-filled"};
+    static const QStringList names = {"--seed",        "--border",     "--fill-color",
+                                      "--pen-color",   "--unit",       "--dpi",
+                                      "--scale-line",  "--posterize",  "--black-white",
+                                      "--save-filled", "--per-figure", "--min-area"};
     return names.contains(name);
 }
 
@@ -209,6 +210,17 @@ CliOptions ParseArguments(const QStringList& arguments)
                     QStringLiteral("--save-filled wants a .jpg, .bmp or .png file name "
                                    "(got \"%1\")")
                         .arg(job.saveFilledAs));
+        } else if (name == QLatin1String("--per-figure")) {
+            flag();
+            options.perFigure = true;
+        } else if (name == QLatin1String("--min-area")) {
+            const QString text = value();
+            bool numeric = false;
+            options.minArea = text.toDouble(&numeric);
+            if (!numeric || !std::isfinite(options.minArea) || options.minArea < 0)
+                throw UsageError(QStringLiteral("--min-area wants an area of 0 or more in the "
+                                                "unit squared, like 0.5 (got \"%1\")")
+                                     .arg(text));
         } else if (name == QLatin1String("--format")) {
             options.format = Choose<OutputFormat>(name, value(),
                                                   {{"text", OutputFormat::Text},
@@ -235,6 +247,8 @@ CliOptions ParseArguments(const QStringList& arguments)
         }
     }
     if (options.files.isEmpty()) throw UsageError(QStringLiteral("no file given"));
+    // The summary row's contour perimeter needs the figures too.
+    job.analyzeFigures = options.command == Command::Measure;
     if (job.scaleLine && job.dpiX)
         throw UsageError(QStringLiteral("--dpi and --scale-line both set the resolution; give "
                                         "one of them"));
@@ -289,6 +303,10 @@ QString HelpText()
         "  --black-white         apply the black-and-white filter after opening\n"
         "  --save-filled OUT     save the filled picture as OUT (.jpg, .bmp or .png), with the\n"
         "                        file's resolution; one input file only\n"
+        "  --per-figure          after each file's row, a row for every figure: a 4-connected\n"
+        "                        region of the fill colour, numbered in reading order\n"
+        "  --min-area A          leave figures under A (in the unit squared) out of the\n"
+        "                        per-figure rows; stderr says how many (default 0)\n"
         "\n"
         "Options of both:\n"
         "  --format text|csv|json  output (default text); csv and json use '.' decimals and\n"
@@ -303,7 +321,10 @@ QString HelpText()
         "  --version             show the version\n"
         "\n"
         "CSV columns: file, dpi_x, dpi_y, unit, area, perimeter, height, width,\n"
-        "fill_pixel_count, edge_pixel_count.\n"
+        "fill_pixel_count, edge_pixel_count, contour_perimeter. With --per-figure a second\n"
+        "header line names the figure rows' columns: file, figure, area, perimeter (along the\n"
+        "contour), height, width (between outer pixel edges), holes, hole_area, centroid_x,\n"
+        "centroid_y, left, top, right, bottom (in pixels), fill_pixel_count.\n"
         "\n"
         "A resolution that is probably a guess (none in the file, or 72 or 96 dpi on a picture\n"
         "over 2000 pixels) is flagged by info and warned about on stderr by measure.\n"

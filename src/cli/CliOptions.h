@@ -22,7 +22,9 @@ struct CliOptions {
     int jobs = 0;                 // 0: one per core
     std::int64_t memoryLimit = 0; // bytes the files at work may take together; 0: a default share
     PosterizeChoice posterize = PosterizeChoice::Auto;
-    MeasureJob job; // everything but autoPosterize, which is settled once the command runs
+    MeasureJob job;         // everything but autoPosterize, which is settled once the command runs
+    bool perFigure = false; // a row for every figure after each file's row
+    double minArea = 0;     // in the unit squared: smaller figures get no row
 };
 
 // Wrong usage: the message says what is wrong; the caller adds the usage lines and exits 2.

@@ -2,6 +2,7 @@
 
 #include "core/NumberFormat.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -37,7 +38,35 @@ QByteArray Line(const QStringList& fields)
     return (fields.join(QLatin1Char(',')) + QLatin1Char('\n')).toUtf8();
 }
 
+double ContourPerimeter(const MeasureJobResult& r)
+{
+    return r.figuresAnalyzed ? ContourPerimeterValue(r.figures, r.unitIndex, r.dpiX) : 0;
+}
+
 } // namespace
+
+int FiguresBelow(const MeasureJobResult& result, double minArea)
+{
+    int below = 0;
+    if (result.figuresAnalyzed)
+        for (const Figure& f : result.figures.Figures)
+            below += ComputeFigureResults(f, result.unitIndex, result.dpiX, result.dpiY).AreaValue <
+                     minArea;
+    return below;
+}
+
+QList<QPair<int, FigureResults>> ResultWriter::ShownFigures(const MeasureJobResult& r) const
+{
+    QList<QPair<int, FigureResults>> shown;
+    if (!perFigure_ || !r.figuresAnalyzed) return shown;
+    int number = 0;
+    for (const Figure& f : r.figures.Figures) {
+        ++number;
+        const FigureResults v = ComputeFigureResults(f, r.unitIndex, r.dpiX, r.dpiY);
+        if (v.AreaValue >= minArea_) shown.append({number, v});
+    }
+    return shown;
+}
 
 QString ResolutionSourceName(ResolutionSource source)
 {
@@ -91,7 +120,12 @@ QByteArray ResultWriter::Begin() const
     if (command_ == Command::Info)
         return "file,width,height,bits_per_pixel,dpi_x,dpi_y,file_dpi_x,file_dpi_y,source,"
                "resolution_warning\n";
-    return "file,dpi_x,dpi_y,unit,area,perimeter,height,width,fill_pixel_count,edge_pixel_count\n";
+    QByteArray header = "file,dpi_x,dpi_y,unit,area,perimeter,height,width,fill_pixel_count,"
+                        "edge_pixel_count,contour_perimeter\n";
+    if (perFigure_)
+        header += "file,figure,area,perimeter,height,width,holes,hole_area,centroid_x,centroid_y,"
+                  "left,top,right,bottom,fill_pixel_count\n";
+    return header;
 }
 
 QByteArray ResultWriter::Record(const QString& file, const MeasureJobResult& result)
@@ -133,12 +167,22 @@ QByteArray ResultWriter::Text(const QString& file, const MeasureJobResult& r) co
             .toUtf8();
     }
     const MeasureResults& v = r.measurement.results;
-    return QStringLiteral("%1: area %2 %3\u00B2, perimeter %4 %3, height %5 %3, width %6 %3 "
-                          "(%7 x %8 dpi, %9 fill pixels, %10 edge pixels)\n")
-        .arg(file, Shown(v.AreaValue), UnitName(r.unitIndex), Shown(v.PerimeterValue),
-             Shown(v.HeightValue), Shown(v.WidthValue), n(r.dpiX), n(r.dpiY),
-             n(r.measurement.scan.FillPixelCount), n(r.measurement.scan.EdgePixelCount))
-        .toUtf8();
+    const QString unit = UnitName(r.unitIndex);
+    QString text =
+        QStringLiteral("%1: area %2 %3\u00B2, perimeter %4 %3, height %5 %3, width %6 "
+                       "%3 (%7 x %8 dpi, %9 fill pixels, %10 edge pixels); contour "
+                       "perimeter %11 %3\n")
+            .arg(file, Shown(v.AreaValue), unit, Shown(v.PerimeterValue), Shown(v.HeightValue),
+                 Shown(v.WidthValue), n(r.dpiX), n(r.dpiY), n(r.measurement.scan.FillPixelCount),
+                 n(r.measurement.scan.EdgePixelCount), Shown(ContourPerimeter(r)));
+    for (const auto& [number, f] : ShownFigures(r))
+        text += QStringLiteral("  figure %1: area %2 %3\u00B2, perimeter %4 %3, height %5 %3, "
+                               "width %6 %3, %7 holes of %8 %3\u00B2, centroid %9, %10 %3\n")
+                    .arg(n(number), Shown(f.AreaValue), unit, Shown(f.PerimeterValue),
+                         Shown(f.HeightValue), Shown(f.WidthValue),
+                         n(r.figures.Figures[std::size_t(number - 1)].HoleCount),
+                         Shown(f.HoleAreaValue), Shown(f.CentroidXValue), Shown(f.CentroidYValue));
+    return text.toUtf8();
 }
 
 QByteArray ResultWriter::Csv(const QString& file, const MeasureJobResult& r) const
@@ -150,11 +194,22 @@ QByteArray ResultWriter::Csv(const QString& file, const MeasureJobResult& r) con
                      QString::number(r.fileDpiY), CsvField(ResolutionSourceName(r.source)),
                      r.resolutionWarning ? QStringLiteral("true") : QStringLiteral("false")});
     const MeasureResults& v = r.measurement.results;
-    return Line({CsvField(file), QString::number(r.dpiX), QString::number(r.dpiY),
-                 UnitName(r.unitIndex), Exact(v.AreaValue), Exact(v.PerimeterValue),
-                 Exact(v.HeightValue), Exact(v.WidthValue),
-                 QString::number(r.measurement.scan.FillPixelCount),
-                 QString::number(r.measurement.scan.EdgePixelCount)});
+    QByteArray out = Line(
+        {CsvField(file), QString::number(r.dpiX), QString::number(r.dpiY), UnitName(r.unitIndex),
+         Exact(v.AreaValue), Exact(v.PerimeterValue), Exact(v.HeightValue), Exact(v.WidthValue),
+         QString::number(r.measurement.scan.FillPixelCount),
+         QString::number(r.measurement.scan.EdgePixelCount), Exact(ContourPerimeter(r))});
+    for (const auto& [number, f] : ShownFigures(r)) {
+        const Figure& figure = r.figures.Figures[std::size_t(number - 1)];
+        const QRect& b = figure.Bounds;
+        out += Line({CsvField(file), QString::number(number), Exact(f.AreaValue),
+                     Exact(f.PerimeterValue), Exact(f.HeightValue), Exact(f.WidthValue),
+                     QString::number(figure.HoleCount), Exact(f.HoleAreaValue),
+                     Exact(f.CentroidXValue), Exact(f.CentroidYValue), QString::number(b.left()),
+                     QString::number(b.top()), QString::number(b.right()),
+                     QString::number(b.bottom()), QString::number(figure.PixelCount)});
+    }
+    return out;
 }
 
 QByteArray ResultWriter::Json(const QString& file, const MeasureJobResult& r) const
@@ -180,6 +235,30 @@ QByteArray ResultWriter::Json(const QString& file, const MeasureJobResult& r) co
         o[QStringLiteral("width")] = v.WidthValue;
         o[QStringLiteral("fill_pixel_count")] = qint64(r.measurement.scan.FillPixelCount);
         o[QStringLiteral("edge_pixel_count")] = qint64(r.measurement.scan.EdgePixelCount);
+        o[QStringLiteral("contour_perimeter")] = ContourPerimeter(r);
+        if (perFigure_) {
+            QJsonArray figures;
+            for (const auto& [number, f] : ShownFigures(r)) {
+                const Figure& figure = r.figures.Figures[std::size_t(number - 1)];
+                const QRect& b = figure.Bounds;
+                figures.append(
+                    QJsonObject{{QStringLiteral("figure"), number},
+                                {QStringLiteral("area"), f.AreaValue},
+                                {QStringLiteral("perimeter"), f.PerimeterValue},
+                                {QStringLiteral("height"), f.HeightValue},
+                                {QStringLiteral("width"), f.WidthValue},
+                                {QStringLiteral("holes"), figure.HoleCount},
+                                {QStringLiteral("hole_area"), f.HoleAreaValue},
+                                {QStringLiteral("centroid_x"), f.CentroidXValue},
+                                {QStringLiteral("centroid_y"), f.CentroidYValue},
+                                {QStringLiteral("left"), b.left()},
+                                {QStringLiteral("top"), b.top()},
+                                {QStringLiteral("right"), b.right()},
+                                {QStringLiteral("bottom"), b.bottom()},
+                                {QStringLiteral("fill_pixel_count"), qint64(figure.PixelCount)}});
+            }
+            o[QStringLiteral("figures")] = figures;
+        }
     }
     return "  " + QJsonDocument(o).toJson(QJsonDocument::Compact);
 }

@@ -11,7 +11,10 @@ namespace arealyx::cli {
 // its first lines early. Numbers use '.' whatever the locale.
 class ResultWriter {
 public:
-    ResultWriter(Command command, OutputFormat format) : command_(command), format_(format) {}
+    ResultWriter(Command command, OutputFormat format, bool perFigure = false, double minArea = 0)
+        : command_(command), format_(format), perFigure_(perFigure), minArea_(minArea)
+    {
+    }
 
     // What comes before the first file: the CSV header, the JSON array's opening.
     QByteArray Begin() const;
@@ -23,10 +26,18 @@ private:
     QByteArray Csv(const QString& file, const MeasureJobResult& result) const;
     QByteArray Json(const QString& file, const MeasureJobResult& result) const;
 
+    // The figures that get a row of their own, with their numbers and results.
+    QList<QPair<int, FigureResults>> ShownFigures(const MeasureJobResult& result) const;
+
     Command command_;
     OutputFormat format_;
+    bool perFigure_;
+    double minArea_;
     bool first_ = true;
 };
+
+// How many figures of the result are under minArea (in the unit squared).
+int FiguresBelow(const MeasureJobResult& result, double minArea);
 
 // The name scripts see for where a resolution came from.
 QString ResolutionSourceName(ResolutionSource source);

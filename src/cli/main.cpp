@@ -90,7 +90,7 @@ int main(int argc, char** argv)
 
     const int count = int(options.files.size());
     ProgressLine progress(count > 1 && isatty(STDERR_FILENO));
-    ResultWriter writer(options.command, options.format);
+    ResultWriter writer(options.command, options.format, options.perFigure, options.minArea);
     bool anyFailed = false;
     Write(stdout, writer.Begin());
     RunInOrder(
@@ -110,6 +110,16 @@ int main(int argc, char** argv)
                     std::fflush(stdout);
                     Write(stderr, QStringLiteral("arealyx-cli: %1: warning: %2\n")
                                       .arg(options.files[i], ResolutionWarningText(*outcome.result))
+                                      .toUtf8());
+                }
+                if (const int below = FiguresBelow(*outcome.result, options.minArea);
+                    options.perFigure && below > 0) {
+                    std::fflush(stdout);
+                    Write(stderr, QStringLiteral("arealyx-cli: %1: %2 figures under %3 %4\u00B2 "
+                                                 "left out\n")
+                                      .arg(options.files[i], QString::number(below),
+                                           QString::number(options.minArea),
+                                           UnitName(outcome.result->unitIndex))
                                       .toUtf8());
                 }
             } else {

@@ -8,6 +8,7 @@
 #include "core/image/Filters.h"
 #include "core/image/PictureFile.h"
 #include "core/image/PngFile.h"
+#include "core/measure/Figures.h"
 #include "core/measure/FloodFill.h"
 #include "core/measure/Measurement.h"
 
@@ -326,7 +327,7 @@ private slots:
         const QStringList lines = QString::fromUtf8(csv.out).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], "file,dpi_x,dpi_y,unit,area,perimeter,height,width,fill_pixel_count,"
-                           "edge_pixel_count");
+                           "edge_pixel_count,contour_perimeter");
         QCOMPARE(lines[1].section(',', 0, 0), files[0]);
         QVERIFY2(lines[2].startsWith('"' + QString(files[1]).replace("\"", "\"\"") + "\","),
                  qPrintable(lines[2]));
@@ -336,7 +337,7 @@ private slots:
             const QStringList columns = lines[i + 1].split(',');
             QStringList row;
             // No locale commas: every number reads back in the C locale.
-            for (const QString& field : columns.mid(columns.size() - 9)) {
+            for (const QString& field : columns.mid(columns.size() - 10, 9)) {
                 bool ok = false;
                 const double value = field.toDouble(&ok);
                 row << (ok ? Exact(value) : field);
@@ -523,6 +524,8 @@ private slots:
             << QStringList{"measure", "--scale-line", "0,0,100,0,1,km", file};
         QTest::newRow("scale line of one point")
             << QStringList{"measure", "--scale-line", "5,5,5,5,1,in", file};
+        QTest::newRow("min area below 0") << QStringList{"measure", "--min-area", "-1", file};
+        QTest::newRow("per figure for info") << QStringList{"info", "--per-figure", file};
         QTest::newRow("scale line length 0")
             << QStringList{"measure", "--scale-line", "0,0,100,0,0,in", file};
     }
@@ -541,8 +544,8 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         for (const char* option :
              {"info", "measure", "--seed", "--border", "--fill-color", "--pen-color", "--unit",
-              "--dpi", "--scale-line", "--posterize", "--black-white", "--save-filled", "--format",
-              "-j N", "--memory-limit", "--version"})
+              "--dpi", "--scale-line", "--posterize", "--black-white", "--save-filled",
+              "--per-figure", "--min-area", "--format", "-j N", "--memory-limit", "--version"})
             QVERIFY2(run.out.contains(option), option);
         const Run version = RunCli({"--version"});
         QCOMPARE(version.exitCode, 0);
@@ -588,6 +591,84 @@ private slots:
         QCOMPARE(saved.dpiX, 300);
         QCOMPARE(ScanFillPixels(saved.picture.pixels, kLime).FillPixelCount,
                  Count(Shape::Disk, Inside));
+    }
+
+    // A speck, a square ring and a bar already lime in the file: the figures get rows in reading
+    // order with the core's numbers; --min-area leaves the speck out and says so.
+    void perFigureRows()
+    {
+        Picture drawing;
+        drawing.pixels = QImage(kW, kH, QImage::Format_RGB32);
+        drawing.pixels.fill(qRgb(255, 255, 255));
+        const QRect bar(60, 60, 20, 10);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool ring =
+                    QRect(10, 10, 40, 40).contains(x, y) && !QRect(20, 20, 20, 20).contains(x, y);
+                if (ring || bar.contains(x, y) || QPoint(x, y) == QPoint(100, 5))
+                    drawing.pixels.setPixel(x, y, ColorToRgb(kLime));
+            }
+        const QString path =
+            WriteFile(dir_, "figures.bmp",
+                      Encode([&](QIODevice& out) { WriteBmpPicture(drawing, out, 300, 300); }));
+        const FigureAnalysis core = AnalyzeFigures(drawing.pixels, kLime, 300, 300);
+        QCOMPARE(core.Figures.size(), std::size_t(3));
+        auto expected = [&](int number) {
+            const Figure& f = core.Figures[std::size_t(number - 1)];
+            const FigureResults v = ComputeFigureResults(f, kUnitMillimetres, 300, 300);
+            return QStringList{Exact(number),
+                               Exact(v.AreaValue),
+                               Exact(v.PerimeterValue),
+                               Exact(v.HeightValue),
+                               Exact(v.WidthValue),
+                               Exact(f.HoleCount),
+                               Exact(v.HoleAreaValue),
+                               Exact(v.CentroidXValue),
+                               Exact(v.CentroidYValue),
+                               Exact(f.Bounds.left()),
+                               Exact(f.Bounds.top()),
+                               Exact(f.Bounds.right()),
+                               Exact(f.Bounds.bottom()),
+                               Exact(double(f.PixelCount))};
+        };
+        const QList<QStringList> want = {expected(2), expected(3)};
+        QCOMPARE(want[0][5], "1");
+        QCOMPARE(want[1].mid(9), (QStringList{"60", "60", "79", "69", "200"}));
+
+        const QStringList common = {"measure",      "--posterize", "off",  "--unit",  "mm",
+                                    "--per-figure", "--min-area",  "0.01", "--format"};
+        const Run csv = RunCli(QStringList(common) << "csv" << path);
+        QCOMPARE(csv.exitCode, 0);
+        QCOMPARE(csv.err, "arealyx-cli: " + path.toUtf8() +
+                              ": 1 figures under 0.01 mm\u00B2 "
+                              "left out\n");
+        const QStringList lines = QString::fromUtf8(csv.out).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[1], "file,figure,area,perimeter,height,width,holes,hole_area,centroid_x,"
+                           "centroid_y,left,top,right,bottom,fill_pixel_count");
+        QCOMPARE(Exact(lines[2].section(',', -1).toDouble()),
+                 Exact(ContourPerimeterValue(core, kUnitMillimetres, 300)));
+        for (int i = 0; i < 2; ++i) {
+            QStringList row;
+            for (const QString& field : lines[3 + i].split(',').mid(1))
+                row << Exact(field.toDouble());
+            QCOMPARE(lines[3 + i].section(',', 0, 0), path);
+            QCOMPARE(row, want[i]);
+        }
+
+        const Run json = RunCli(QStringList(common) << "json" << path);
+        QCOMPARE(json.exitCode, 0);
+        const QJsonArray figures =
+            JsonRecords(json.out).at(0).toObject().value("figures").toArray();
+        QCOMPARE(figures.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QStringList row;
+            for (const char* key :
+                 {"figure", "area", "perimeter", "height", "width", "holes", "hole_area",
+                  "centroid_x", "centroid_y", "left", "top", "right", "bottom", "fill_pixel_count"})
+                row << Exact(figures.at(i).toObject().value(QLatin1String(key)).toDouble());
+            QCOMPARE(row, want[i]);
+        }
     }
 };
 

@@ -108,6 +108,10 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
         SavePictureFile(opened.picture, job.saveFilledAs, opened.fileDpiX, opened.fileDpiY);
     r.measurement =
         MeasureFillPixels(opened.picture.pixels, job.fillColor, job.unitIndex, r.dpiX, r.dpiY);
+    if (job.analyzeFigures) {
+        r.figures = AnalyzeFigures(opened.picture.pixels, job.fillColor, r.dpiX, r.dpiY);
+        r.figuresAnalyzed = true;
+    }
     return r;
 }
 

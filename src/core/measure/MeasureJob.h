@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "core/image/PictureFile.h"
+#include "core/measure/Figures.h"
 #include "core/measure/FloodFill.h"
 #include "core/measure/KnownLength.h"
 #include "core/measure/Measurement.h"
@@ -56,6 +57,8 @@ struct MeasureJob {
     };
     std::optional<ScaleLineRequest> scaleLine;
     QString saveFilledAs; // when set, the filled picture is saved there as Save would
+    bool analyzeFigures =
+        false; // also find and measure every figure (it costs more than Calculate)
 };
 
 struct MeasureJobResult {
@@ -72,6 +75,8 @@ struct MeasureJobResult {
     bool resolutionWarning = false;
     int unitIndex = kUnitCentimetres;
     Measurement measurement;
+    bool figuresAnalyzed = false; // figures holds every figure only when the job asked for them
+    FigureAnalysis figures;
 };
 
 // What opening told about the file: its size, depth and resolutions; no measurement yet.

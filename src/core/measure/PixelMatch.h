@@ -32,4 +32,26 @@ inline std::uint32_t Match16(const std::uint32_t* p, std::uint32_t target)
 #endif
 }
 
+// One bit per pixel of a row, 1 where the pixel has the fill colour; bits past the row are 0.
+inline void MatchRow(const std::uint32_t* row, int width, std::uint32_t target, std::uint64_t* bits)
+{
+    const int full = width / 16;
+    for (int chunk = 0; chunk < full; ++chunk) {
+        const std::uint64_t m = Match16(row + 16 * chunk, target);
+        if (chunk % 4 == 0)
+            bits[chunk / 4] = m;
+        else
+            bits[chunk / 4] |= m << (16 * (chunk % 4));
+    }
+    if (full * 16 < width) {
+        std::uint64_t m = 0;
+        for (int x = full * 16; x < width; ++x)
+            m |= std::uint64_t((row[x] & kRgbBits) == target) << (x - full * 16);
+        if (full % 4 == 0)
+            bits[full / 4] = m;
+        else
+            bits[full / 4] |= m << (16 * (full % 4));
+    }
+}
+
 } // namespace arealyx

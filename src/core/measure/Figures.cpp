@@ -1,0 +1,378 @@
+#include "core/measure/Figures.h"
+
+#include "core/measure/Measurement.h"
+#include "core/measure/PixelMatch.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <stdexcept>
+
+namespace arealyx {
+namespace {
+
+// Directions of the outline's unit steps: east, south, west, north (y grows downwards).
+constexpr int kStepX[4] = {1, 0, -1, 0};
+constexpr int kStepY[4] = {0, 1, 0, -1};
+
+// One bit per pixel, rows padded to whole words, in memory owned by the caller.
+class BitPlane {
+public:
+    BitPlane(std::uint64_t* bits, int words) : words_(words), bits_(bits) {}
+    std::uint64_t* Row(int y) { return bits_ + std::ptrdiff_t(y) * words_; }
+    const std::uint64_t* Row(int y) const { return bits_ + std::ptrdiff_t(y) * words_; }
+    bool Test(int x, int y) const { return (Row(y)[x >> 6] >> (x & 63)) & 1; }
+    void Set(int x, int y) { Row(y)[x >> 6] |= std::uint64_t{1} << (x & 63); }
+
+private:
+    int words_;
+    std::uint64_t* bits_;
+};
+
+// A corner of the outline where it turns, as the pixel centre diagonally inside the turn, in
+// half pixels; convex when the turn goes round the region being outlined.
+struct Turn {
+    std::int64_t x2;
+    std::int64_t y2;
+    bool convex;
+};
+
+// The bits of word i that stand for columns l to r.
+std::uint64_t SpanMask(int i, int l, int r)
+{
+    const int lo = std::max(l - 64 * i, 0);
+    const int hi = std::min(r - 64 * i, 63);
+    if (lo > hi) return 0;
+    const std::uint64_t upTo = hi == 63 ? ~std::uint64_t{0} : (std::uint64_t{2} << hi) - 1;
+    return upTo & ~((std::uint64_t{1} << lo) - 1);
+}
+
+std::int64_t Cross(const Turn& a, const Turn& b, const Turn& c)
+{
+    return (b.x2 - a.x2) * (c.y2 - a.y2) - (b.y2 - a.y2) * (c.x2 - a.x2);
+}
+
+class FigureFinder {
+public:
+    FigureFinder(const QImage& image, std::uint32_t target, double yScale)
+        : pixels_(image.constBits()), stride_(image.bytesPerLine()), width_(image.width()),
+          height_(image.height()), target_(target), yScale_(yScale), words_((width_ + 63) / 64),
+          planes_(new std::uint64_t[3 * std::size_t(words_) * std::size_t(height_)]),
+          fill_(planes_.get(), words_), visited_(fill_.Row(height_), words_),
+          topTraced_(visited_.Row(height_), words_)
+    {
+        // The fill plane is written whole before it is read; the other two start empty.
+        std::fill(visited_.Row(0), visited_.Row(2 * height_), std::uint64_t{0});
+        // Steiner: the half-pixel rim adds the perimeter of the half-pixel disk, an ellipse in
+        // physical units when the two resolutions differ.
+        const double a = 0.5;
+        const double b = 0.5 * yScale;
+        const double h = (a - b) * (a - b) / ((a + b) * (a + b));
+        rim_ = std::numbers::pi * (a + b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));
+    }
+
+    FigureAnalysis Run()
+    {
+        FigureAnalysis analysis;
+        for (int y = 0; y < height_; ++y)
+            MatchRow(Row(y), width_, target_, fill_.Row(y));
+        for (int y = 0; y < height_; ++y) {
+            const std::uint64_t* fill = fill_.Row(y);
+            const std::uint64_t* seen = visited_.Row(y);
+            for (int i = 0; i < words_; ++i) {
+                // Re-read the visited bits after each figure: its fill may cover this word.
+                for (std::uint64_t fresh = fill[i] & ~seen[i]; fresh != 0;
+                     fresh = fill[i] & ~seen[i] &
+                             ~((std::uint64_t{2} << std::countr_zero(fresh)) - 1)) {
+                    const int x = 64 * i + std::countr_zero(fresh);
+                    analysis.Figures.push_back(Measure(x, y));
+                }
+            }
+        }
+        for (const Figure& f : analysis.Figures) {
+            analysis.PixelCount += f.PixelCount;
+            analysis.ContourPerimeter += f.ContourPerimeter;
+            analysis.HoleCount += f.HoleCount;
+            analysis.HoleArea += f.HoleArea;
+        }
+        return analysis;
+    }
+
+private:
+    const std::uint32_t* Row(int y) const
+    {
+        return reinterpret_cast<const std::uint32_t*>(pixels_ + std::ptrdiff_t(y) * stride_);
+    }
+    bool IsFill(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < width_ && y < height_ && fill_.Test(x, y);
+    }
+    std::uint64_t Fresh(int i, int y) const { return fill_.Row(y)[i] & ~visited_.Row(y)[i]; }
+
+    // The first and last column of the run of unvisited fill pixels through (x, y).
+    std::pair<int, int> FreshRun(int x, int y) const
+    {
+        int i = x >> 6;
+        std::uint64_t stop = ~Fresh(i, y) & ((std::uint64_t{1} << (x & 63)) - 1);
+        while (stop == 0 && i > 0)
+            stop = ~Fresh(--i, y);
+        const int l = stop == 0 ? 0 : 64 * i + 64 - std::countl_zero(stop);
+        i = x >> 6;
+        stop = ~Fresh(i, y) & ~((std::uint64_t{2} << (x & 63)) - 1);
+        while (stop == 0 && i + 1 < words_)
+            stop = ~Fresh(++i, y);
+        const int r =
+            stop == 0 ? width_ - 1 : std::min(64 * i + std::countr_zero(stop) - 1, width_ - 1);
+        return {l, r};
+    }
+
+    // The figure whose top-left pixel is (x, y): a scan-line fill over its pixels, 64 at a time,
+    // tracing every outline met on the way. The first outline is the outer one, since it
+    // starts at that pixel.
+    Figure Measure(int seedX, int seedY)
+    {
+        Figure f;
+        double sumX = 0;
+        double sumY = 0;
+        int left = seedX, right = seedX, top = seedY, bottom = seedY;
+        bool outer = true;
+        stack_.clear();
+        stack_.push_back({seedX, seedY});
+        while (!stack_.empty()) {
+            const auto [sx, y] = stack_.back();
+            stack_.pop_back();
+            if (((Fresh(sx >> 6, y) >> (sx & 63)) & 1) == 0) continue;
+            const auto [l, r] = FreshRun(sx, y);
+            const std::int64_t n = r - l + 1;
+            f.PixelCount += n;
+            sumX += double(l + r) * double(n) / 2;
+            sumY += double(y) * double(n);
+            left = std::min(left, l);
+            right = std::max(right, r);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            std::uint64_t* seen = visited_.Row(y);
+            const std::uint64_t* fill = fill_.Row(y);
+            const std::uint64_t* above = y > 0 ? fill_.Row(y - 1) : nullptr;
+            const std::uint64_t* traced = topTraced_.Row(y);
+            for (int i = l >> 6; i <= r >> 6; ++i) {
+                const std::uint64_t mask = SpanMask(i, l, r);
+                seen[i] |= mask;
+                // Pixels with an untraced top edge on an outline; a trace marks the rest of it.
+                const std::uint64_t open = fill[i] & ~(above ? above[i] : 0) & mask;
+                for (std::uint64_t todo = open & ~traced[i]; todo != 0; todo &= open & ~traced[i]) {
+                    const Outline o = Trace(64 * i + std::countr_zero(todo), y, outer);
+                    f.ContourPerimeter += o.length + rim_;
+                    if (!outer) {
+                        ++f.HoleCount;
+                        f.HoleArea += o.enclosed;
+                    }
+                    outer = false;
+                }
+            }
+            for (int ny : {y - 1, y + 1}) {
+                if (ny < 0 || ny >= height_) continue;
+                std::uint64_t carry = 0;
+                for (int i = l >> 6; i <= r >> 6; ++i) {
+                    const std::uint64_t fresh = Fresh(i, ny) & SpanMask(i, l, r);
+                    for (std::uint64_t starts = fresh & ~((fresh << 1) | carry); starts != 0;
+                         starts &= starts - 1)
+                        stack_.push_back({64 * i + std::countr_zero(starts), ny});
+                    carry = fresh >> 63;
+                }
+            }
+        }
+        f.Bounds = QRect(QPoint(left, top), QPoint(right, bottom));
+        f.CentroidX = sumX / double(f.PixelCount) + 0.5;
+        f.CentroidY = sumY / double(f.PixelCount) + 0.5;
+        return f;
+    }
+
+    struct Outline {
+        double length = 0;
+        std::int64_t enclosed = 0;
+    };
+
+    // Follows the pixel edges from the top edge of (x, y) with the figure on the right, keeping
+    // diagonal neighbours of the figure apart (its 4-connectivity), until that edge comes back.
+    Outline Trace(int x, int y, bool outer)
+    {
+        turns_.clear();
+        std::int64_t area2 = 0;
+        int cx = x;
+        int cy = y;
+        int d = 0;
+        do {
+            if (d == 0) topTraced_.Set(cx, cy);
+            const int nx = cx + kStepX[d];
+            const int ny = cy + kStepY[d];
+            area2 += std::int64_t(cx) * ny - std::int64_t(nx) * cy;
+            cx = nx;
+            cy = ny;
+            // The pixels ahead on the figure's side and on the other side.
+            bool aheadRight = false;
+            bool aheadLeft = false;
+            switch (d) {
+            case 0:
+                aheadRight = IsFill(cx, cy);
+                aheadLeft = IsFill(cx, cy - 1);
+                break;
+            case 1:
+                aheadRight = IsFill(cx - 1, cy);
+                aheadLeft = IsFill(cx, cy);
+                break;
+            case 2:
+                aheadRight = IsFill(cx - 1, cy - 1);
+                aheadLeft = IsFill(cx - 1, cy);
+                break;
+            default:
+                aheadRight = IsFill(cx, cy - 1);
+                aheadLeft = IsFill(cx - 1, cy - 1);
+                break;
+            }
+            const int nd = !aheadRight ? (d + 1) & 3 : aheadLeft ? (d + 3) & 3 : d;
+            if (nd != d)
+                turns_.push_back({2 * std::int64_t(cx) + kStepX[nd] - kStepX[d],
+                                  2 * std::int64_t(cy) + kStepY[nd] - kStepY[d],
+                                  nd == ((d + 1) & 3)});
+            d = nd;
+        } while (cx != x || cy != y || d != 0);
+
+        // A hole is walked the other way round, so that its own corners are the convex ones.
+        if (!outer) {
+            std::reverse(turns_.begin(), turns_.end());
+            for (Turn& t : turns_)
+                t.convex = !t.convex;
+        }
+        Outline o;
+        o.length = ShortestPath();
+        o.enclosed = (outer ? area2 : -area2) / 2;
+        return o;
+    }
+
+    // The minimum-perimeter polygon: a taut string in the band between the convex turns'
+    // pixel centres and the concave turns' mirrored centres, pulled round from the top-left
+    // convex turn, which it always touches.
+    double ShortestPath()
+    {
+        const std::size_t n = turns_.size();
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Turn& t = turns_[i];
+            const Turn& s = turns_[start];
+            if (t.convex && (!s.convex || t.y2 < s.y2 || (t.y2 == s.y2 && t.x2 < s.x2))) start = i;
+        }
+        std::rotate(turns_.begin(), turns_.begin() + std::ptrdiff_t(start), turns_.end());
+
+        double length = 0;
+        std::size_t last = 0;
+        std::size_t white = 0;
+        std::size_t black = 0;
+        auto at = [&](std::size_t i) -> const Turn& { return turns_[i % n]; };
+        auto advance = [&](std::size_t to) {
+            const double ex = double(at(to).x2 - at(last).x2) / 2;
+            const double ey = double(at(to).y2 - at(last).y2) / 2 * yScale_;
+            length += std::hypot(ex, ey);
+            last = white = black = to;
+        };
+        for (std::size_t k = 1; k <= n; ++k) {
+            const Turn& v = at(k);
+            const Turn& w = at(white);
+            const std::int64_t cross = Cross(at(last), w, v);
+            // Collinear but backwards: a one-pixel-wide arm, whose end the string turns round.
+            const bool back =
+                cross == 0 &&
+                (w.x2 - at(last).x2) * (v.x2 - w.x2) + (w.y2 - at(last).y2) * (v.y2 - w.y2) < 0;
+            if (cross > 0 || back) {
+                advance(white);
+                k = white;
+            } else if (Cross(at(last), at(black), v) < 0) {
+                advance(black);
+                k = black;
+            } else if (v.convex) {
+                white = k;
+            } else {
+                black = k;
+            }
+        }
+        if (last != 0) advance(n);
+        return length;
+    }
+
+    const uchar* pixels_;
+    qsizetype stride_;
+    int width_;
+    int height_;
+    std::uint32_t target_;
+    double yScale_;
+    double rim_ = 0;
+    int words_;
+    // One block for the three planes: a freed block this size stays with the allocator for the
+    // next picture, where three smaller ones go back to the system and come back cold.
+    std::unique_ptr<std::uint64_t[]> planes_;
+    BitPlane fill_;
+    BitPlane visited_;
+    BitPlane topTraced_;
+    std::vector<std::pair<int, int>> stack_;
+    std::vector<Turn> turns_;
+};
+
+double UnitsPerInch(int unitIndex)
+{
+    switch (unitIndex) {
+    case kUnitCentimetres:
+        return 2.54;
+    case kUnitMillimetres:
+        return 25.4;
+    case kUnitInches:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void CheckResolution(int dpiX, int dpiY)
+{
+    if (!IsUsableResolution(dpiX, dpiY))
+        throw std::invalid_argument("the measurement needs resolutions above 0 dpi");
+}
+
+} // namespace
+
+FigureAnalysis AnalyzeFigures(const QImage& pixels, Color fillColor, int dpiX, int dpiY)
+{
+    CheckResolution(dpiX, dpiY);
+    if (pixels.isNull() || (static_cast<std::uint32_t>(fillColor) & ~kRgbBits) != 0) return {};
+    const QImage image =
+        pixels.format() == QImage::Format_RGB32 || pixels.format() == QImage::Format_ARGB32
+            ? pixels
+            : pixels.convertToFormat(QImage::Format_RGB32);
+    return FigureFinder(image, ColorToRgb(fillColor) & kRgbBits, double(dpiX) / double(dpiY)).Run();
+}
+
+FigureResults ComputeFigureResults(const Figure& figure, int unitIndex, int dpiX, int dpiY)
+{
+    CheckResolution(dpiX, dpiY);
+    const double perInch = UnitsPerInch(unitIndex);
+    const double ux = perInch / dpiX;
+    const double uy = perInch / dpiY;
+    FigureResults r;
+    r.AreaValue = double(figure.PixelCount) * ux * uy;
+    r.PerimeterValue = figure.ContourPerimeter * ux;
+    r.HeightValue = figure.Bounds.height() * uy;
+    r.WidthValue = figure.Bounds.width() * ux;
+    r.HoleAreaValue = double(figure.HoleArea) * ux * uy;
+    r.CentroidXValue = figure.CentroidX * ux;
+    r.CentroidYValue = figure.CentroidY * uy;
+    return r;
+}
+
+double ContourPerimeterValue(const FigureAnalysis& analysis, int unitIndex, int dpiX)
+{
+    if (dpiX <= 0) throw std::invalid_argument("the measurement needs resolutions above 0 dpi");
+    return analysis.ContourPerimeter * UnitsPerInch(unitIndex) / dpiX;
+}
+
+} // namespace arealyx

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/Color.h"
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <vector>
+
+namespace arealyx {
+
+// One figure: a 4-connected region of fill-coloured pixels, with what lies inside it.
+struct Figure {
+    std::int64_t PixelCount = 0;
+    // Length of the outer outline plus every hole outline, in horizontal pixels (a vertical step
+    // counts dpiX / dpiY of them): the shortest closed path in the one-pixel band between the
+    // centres of the boundary pixels inside and outside, plus the half-pixel rim.
+    double ContourPerimeter = 0;
+    QRect Bounds;         // the figure's pixels, in picture pixels
+    double CentroidX = 0; // mean of the pixel centres, from the picture's left edge, in pixels
+    double CentroidY = 0; // the same from the top edge
+    int HoleCount = 0;    // regions of other colours (8-connected) enclosed by this figure
+    // Pixels enclosed by the hole outlines; anything drawn inside a hole counts as hole.
+    std::int64_t HoleArea = 0;
+};
+
+// Every figure of the picture in reading order of their top-left pixels (top to bottom, then
+// left to right), and their totals.
+struct FigureAnalysis {
+    std::vector<Figure> Figures;
+    std::int64_t PixelCount = 0;
+    double ContourPerimeter = 0;
+    int HoleCount = 0;
+    std::int64_t HoleArea = 0;
+};
+
+// Finds the figures of `fillColor` (compared on the 24 RGB bits; outside the picture is never
+// fill). Working memory is three bits per pixel plus the outline being measured. A picture that
+// is not 32-bit RGB is read through a converted copy. Throws std::invalid_argument when either
+// resolution is not above 0.
+FigureAnalysis AnalyzeFigures(const QImage& pixels, Color fillColor, int dpiX, int dpiY);
+
+// One figure in a measurement unit (see Measurement.h for the unit indices). Height and width
+// run between the outer edges of the outermost pixels; the centroid is measured from the
+// picture's top-left corner.
+struct FigureResults {
+    double AreaValue = 0;
+    double PerimeterValue = 0;
+    double HeightValue = 0;
+    double WidthValue = 0;
+    double HoleAreaValue = 0;
+    double CentroidXValue = 0;
+    double CentroidYValue = 0;
+};
+
+// A unit other than the three gives zeros. Throws std::invalid_argument as AnalyzeFigures does.
+FigureResults ComputeFigureResults(const Figure& figure, int unitIndex, int dpiX, int dpiY);
+
+// The total contour perimeter of an analysis in the unit.
+double ContourPerimeterValue(const FigureAnalysis& analysis, int unitIndex, int dpiX);
+
+} // namespace arealyx
