@@ -49,14 +49,8 @@ bool AskYesNo(QWidget* parent, const QString& title, const QString& text)
            QMessageBox::Yes;
 }
 
-bool TForm1::RunCommand(const std::function<void()>& body)
+void TForm1::ReportCommandError()
 {
-    try {
-        body();
-        return true;
-    } catch (...) {
-        ShowMessage(arealyx::MessageText(arealyx::ShownText::ErrorTitle, State.LangCode),
-                    arealyx::CurrentErrorMessage());
-        return false;
-    }
+    ShowMessage(arealyx::MessageText(arealyx::ShownText::ErrorTitle, State.LangCode),
+                arealyx::CurrentErrorMessage());
 }

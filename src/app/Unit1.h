@@ -160,7 +160,20 @@ public:
     std::function<bool(const QString& title, const QString& text)> AskQuestion;
     // Every command that can fail runs its body through here: an error is shown in the message
     // box and never crosses Qt's event dispatch. Returns false when the body failed.
-    bool RunCommand(const std::function<void()>& body);
+    // A template, so the mouse handlers that run through it on every move build no
+    // std::function.
+    template <typename Body> bool RunCommand(Body&& body)
+    {
+        try {
+            body();
+            return true;
+        } catch (...) {
+            ReportCommandError();
+            return false;
+        }
+    }
+    // Shows the error being handled in the message box; called only inside a catch block.
+    void ReportCommandError();
 
     // The picture view hands its mouse events in displayed pixels to the current tool.
     void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
