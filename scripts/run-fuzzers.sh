@@ -21,7 +21,9 @@ for name in "${targets[@]}"; do
   work="$build_dir/fuzz-corpus/$name"
   crashes="$source_dir/fuzz/crashes/$name"
   mkdir -p "$work" "$crashes"
-  options=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=3072 -print_final_stats=1
+  # A legal 25-megapixel picture takes tens of seconds to decode under the sanitizers on a busy
+  # machine (0.5 s in the release build); a real hang still stops the run.
+  options=(-max_total_time="$seconds" -timeout=120 -rss_limit_mb=3072 -print_final_stats=1
            -artifact_prefix="$crashes/")
   [[ -f "$source_dir/fuzz/dict/$name.dict" ]] && options+=(-dict="$source_dir/fuzz/dict/$name.dict")
   echo "== $name ($seconds s)"

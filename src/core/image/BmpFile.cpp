@@ -118,15 +118,22 @@ QImage ToPicturePixels(const QImage& image, const QString& name)
         return image.convertToFormat(QImage::Format_RGB32);
     QList<QRgb> table = image.colorTable();
     table.resize(256, qRgb(0, 0, 0)); // an index beyond a short table reads as black
-    QImage pixels = NewPicturePixels(image.width(), image.height(), name);
-    for (int y = 0; y < image.height(); ++y) {
+    const QRgb* colours = table.constData(); // no detach check per pixel
+    const int width = image.width();
+    const int height = image.height();
+    QImage pixels = NewPicturePixels(width, height, name);
+    for (int y = 0; y < height; ++y) {
         const uchar* in = image.constScanLine(y);
         auto* out = reinterpret_cast<QRgb*>(pixels.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int index = format == QImage::Format_Indexed8 ? in[x]
-                              : format == QImage::Format_Mono   ? (in[x >> 3] >> (7 - (x & 7))) & 1
-                                                                : (in[x >> 3] >> (x & 7)) & 1;
-            out[x] = table[index] | 0xFF000000u;
+        if (format == QImage::Format_Indexed8) {
+            for (int x = 0; x < width; ++x)
+                out[x] = colours[in[x]] | 0xFF000000u;
+        } else {
+            const bool msbFirst = format == QImage::Format_Mono;
+            for (int x = 0; x < width; ++x) {
+                const int bit = msbFirst ? 7 - (x & 7) : x & 7;
+                out[x] = colours[(in[x >> 3] >> bit) & 1] | 0xFF000000u;
+            }
         }
     }
     return pixels;
