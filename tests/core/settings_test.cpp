@@ -158,13 +158,16 @@ private slots:
     {
         QTest::addColumn<QString>("relativePath");
         QTest::addColumn<bool>("folder");
-        QTest::newRow("missing folder") << "no such folder/arealyx.ini" << false;
-        QTest::newRow("a folder in the way") << "arealyx.ini" << true;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder")
+            << "no such folder/arealyx.ini" << false << "No such file or directory";
+        QTest::newRow("a folder in the way") << "arealyx.ini" << true << "Is a directory";
     }
     void unwritable()
     {
         QFETCH(QString, relativePath);
         QFETCH(bool, folder);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString path = dir.filePath(relativePath);
         if (folder) QVERIFY(QDir(dir.path()).mkdir(relativePath));
@@ -172,7 +175,7 @@ private slots:
             WriteSettings(path, DefaultSettings());
             QFAIL("the write was reported as done");
         } catch (const UserError& e) {
-            QCOMPARE(e.message(), "Unable to write to " + path);
+            QCOMPARE(e.message(), "Unable to write to " + path + ": " + reason + '.');
         }
         QCOMPARE(QFileInfo(path).isFile(), false);
     }

@@ -3,9 +3,13 @@
 #include "app/Unit1.h"
 #include "core/image/PictureFile.h"
 
+#include <QAction>
 #include <QImage>
+#include <QLineEdit>
+#include <QList>
 #include <QPainter>
 #include <QSpinBox>
+#include <QStringList>
 
 // A white picture with black rectangle outlines, the shape of a scanned drawing.
 inline arealyx::Picture DrawingWithFrames(QSize size, std::initializer_list<QRect> frames)
@@ -29,4 +33,60 @@ inline void InstallForTest(TForm1& form, arealyx::Picture picture, int dpi)
     form.SpinEdit1->setValue(dpi);
     form.SpinEdit2->setValue(dpi);
     form.InstallOpenedPicture(std::move(picture), QStringLiteral("test.bmp"));
+}
+
+// Gives the window a past worth keeping: two recorded edits of the installed picture (at least
+// 10 x 10), the last one undone so that both Undo and Redo have work, results from a calculation
+// and a resolution typed by hand. Returns the pictures Undo and Redo go through: before the
+// edits, on screen, and the undone edit.
+inline QList<QImage> GiveHistoryAndResults(TForm1& form)
+{
+    QList<QImage> pictures{form.Picture1.pixels.copy()};
+    for (int x = 2; x < 6; ++x)
+        form.Picture1.pixels.setPixel(x, 3, qRgb(0, 255, 0)); // the fill colour, to measure
+    form.RecordSnapshot();
+    pictures << form.Picture1.pixels.copy();
+    form.Picture1.pixels.setPixel(8, 8, qRgb(255, 0, 0));
+    form.RecordSnapshot();
+    pictures << form.Picture1.pixels.copy();
+    form.mnuUndoClick();
+    form.btnCalcClick();
+    form.SpinEdit1->setValue(222);
+    return pictures;
+}
+
+// Everything a failed command must leave as it was, besides the pixels, in words a failing
+// comparison shows.
+inline QStringList DescribeWindow(const TForm1& form)
+{
+    const arealyx::History& history = form.History1;
+    return {
+        QStringLiteral("fields %1 x %2 dpi")
+            .arg(form.SpinEdit1->value())
+            .arg(form.SpinEdit2->value()),
+        QStringLiteral("file %1 x %2 dpi").arg(form.State.FileDpiX).arg(form.State.FileDpiY),
+        QStringLiteral("results %1 | %2 | %3 | %4")
+            .arg(form.Edit1->text(), form.Edit2->text(), form.Edit3->text(), form.Edit4->text()),
+        QStringLiteral("undo %1, redo %2")
+            .arg(form.mnuUndo->isEnabled())
+            .arg(form.mnuRedo->isEnabled()),
+        QStringLiteral("history %1 snapshots at %2, undo %3, redo %4")
+            .arg(history.SnapshotCount())
+            .arg(history.UndoPosition())
+            .arg(history.CanUndo())
+            .arg(history.CanRedo()),
+        QStringLiteral("status %1").arg(form.StatusText(0)),
+        QStringLiteral("zoom %1").arg(form.State.ZoomPercent)};
+}
+
+// The picture on screen is the middle one of GiveHistoryAndResults, and Undo and Redo still lead
+// to the other two.
+inline bool HistoryLeadsThrough(TForm1& form, const QList<QImage>& pictures)
+{
+    if (form.Picture1.pixels != pictures[1]) return false;
+    form.mnuUndoClick();
+    const bool undone = form.Picture1.pixels == pictures[0];
+    form.mnuRedoClick();
+    form.mnuRedoClick();
+    return undone && form.Picture1.pixels == pictures[2];
 }

@@ -370,7 +370,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(form.close());
         QVERIFY(!form.isVisible());
-        QCOMPARE(messages, QStringList{QStringLiteral("Unable to write to %1")
+        QCOMPARE(messages, QStringList{QStringLiteral("Unable to write to %1: Is a directory.")
                                            .arg(QDir::toNativeSeparators(scratch_->filePath(
                                                QStringLiteral("arealyx.ini"))))});
     }

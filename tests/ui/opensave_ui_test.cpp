@@ -1,4 +1,5 @@
 #include "UiFixtures.h"
+#include "core/AtomicFile.h"
 #include "core/UserError.h"
 #include "core/image/BmpFile.h"
 #include "tools/PictureView.h"
@@ -7,6 +8,7 @@
 #include "ui/WhenModal.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QSlider>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <cerrno>
 #include <memory>
 
 class OpenSaveUiTest : public QObject {
@@ -27,6 +30,12 @@ class OpenSaveUiTest : public QObject {
         arealyx::SavePictureFile(DrawingWithFrames({50, 40}, {QRect(5, 5, 20, 20)}), path, dpi,
                                  dpi);
         return path;
+    }
+
+    static QByteArray ReadAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     static void Answer(TForm1& form, const QString& path, int filterIndex = 0)
@@ -84,6 +93,11 @@ private slots:
         QTest::newRow("garbage jpg") << QByteArray(300, 'x') << "bad.jpg";
         QTest::newRow("short bmp") << QByteArray("BM12") << "short.bmp";
         QTest::newRow("other extension") << QByteArray(100, 0) << "photo.png";
+        // Whole headers, then the pixels end halfway.
+        for (const char* name : {"cut.bmp", "cut.png"}) {
+            const QByteArray whole = ReadAll(Fixture(QString::fromLatin1(name), 300));
+            QTest::newRow(name) << whole.left(whole.size() / 2) << name;
+        }
     }
     void failedOpenChangesNothing()
     {
@@ -92,8 +106,9 @@ private slots:
         TForm1 form;
         Answer(form, Fixture(QStringLiteral("good.bmp"), 150));
         form.btnOpenClick();
-        form.SpinEdit1->setValue(222);
-        const QImage before = form.Picture1.pixels.copy();
+        const QList<QImage> pictures = GiveHistoryAndResults(form);
+        const QStringList before = DescribeWindow(form);
+        QVERIFY(!form.Edit1->text().isEmpty());
         QFile bad(dir_.filePath(name));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write(bytes);
@@ -109,9 +124,55 @@ private slots:
         QCOMPARE(form.SpinEdit1->value(), 222);
         QCOMPARE(form.SpinEdit2->value(), 150);
         QCOMPARE(form.State.FileDpiX, 150);
-        QCOMPARE(form.Picture1.pixels, before);
         QCOMPARE(form.StatusText(0), QStringLiteral("good.bmp"));
-        QCOMPARE(form.History1.SnapshotCount(), 1);
+        QCOMPARE(DescribeWindow(form), before);
+        QVERIFY(HistoryLeadsThrough(form, pictures));
+    }
+
+    // A save that fails at any step says why, keeps the file it was to replace and leaves the
+    // window as it was.
+    void failedSaveChangesNothing_data()
+    {
+        QTest::addColumn<int>("failing"); // the step that fails, counted from 0
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("creating, no permission") << 0 << EACCES << "Permission denied";
+        QTest::newRow("writing, disk full") << 1 << ENOSPC << "No space left on device";
+        QTest::newRow("renaming, folder removed") << 4 << ENOENT << "No such file or directory";
+    }
+    void failedSaveChangesNothing()
+    {
+        QFETCH(int, failing);
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        TForm1 form;
+        Answer(form, Fixture(QStringLiteral("good.bmp"), 150));
+        form.btnOpenClick();
+        const QList<QImage> pictures = GiveHistoryAndResults(form);
+        const QStringList before = DescribeWindow(form);
+        const QString target = dir_.filePath(QStringLiteral("kept.png"));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the user's own file") == 19);
+        old.close();
+        form.SavePictureDialog1 = [=] { return TForm1::FileChoice{target, 2}; };
+        form.AskQuestion = [](const QString&, const QString&) { return true; };
+        QStringList messages;
+        form.ShowMessage = [&](const QString& t, const QString& m) { messages << t << m; };
+        int step = 0;
+        arealyx::SetAtomicWriteFault([&step, failing, error](arealyx::AtomicWriteStep) {
+            return step++ == failing ? error : 0;
+        });
+        QTest::mouseClick(form.btnSave, Qt::LeftButton);
+        arealyx::SetAtomicWriteFault({});
+        QCOMPARE(messages,
+                 QStringList({"Error", "Cannot write \u201Ckept.png\u201D: " + reason + '.'}));
+        QCOMPARE(ReadAll(target), QByteArray("the user's own file"));
+        QCOMPARE(
+            QDir(dir_.path()).entryList({QStringLiteral("*kept.png*")}, QDir::Files | QDir::Hidden),
+            QStringList{"kept.png"});
+        QVERIFY(form.btnSave->isEnabled());
+        QCOMPARE(DescribeWindow(form), before);
+        QVERIFY(HistoryLeadsThrough(form, pictures));
     }
 
     void saveWritesTheFileResolution()

@@ -148,6 +148,36 @@ private slots:
         QVERIFY(!QFile::exists(scratch_->filePath(QStringLiteral("temp.bmp"))));
     }
 
+    // A scan that fails leaves the picture, the fields, the results and the history alone.
+    void failedScanChangesNothing_data()
+    {
+        QTest::addColumn<bool>("library");
+        QTest::newRow("no SANE library") << false;
+        QTest::newRow("the source does not open") << true;
+    }
+    void failedScanChangesNothing()
+    {
+        QFETCH(bool, library);
+        const SaneTestBackend backend("grey");
+        if (!library) qputenv("AREALYX_SANE_LIBRARY", "libsane-that-is-not-installed.so");
+        TForm1 form;
+        ListenForMessages(form);
+        form.SelectSourceDialog = [](const QList<arealyx::ScanSource>&, const QString&) {
+            return std::optional<QString>(QStringLiteral("test:99"));
+        };
+        if (library) form.mnuSelectClick();
+        InstallForTest(form, DrawingWithFrames({40, 30}, {{5, 5, 20, 10}}), 100);
+        const QList<QImage> pictures = GiveHistoryAndResults(form);
+        const QStringList before = DescribeWindow(form);
+        QVERIFY(!form.Edit1->text().isEmpty());
+        form.btnScanClick();
+        QCOMPARE(messages_.size(), 2);
+        QCOMPARE(messages_[0], QStringLiteral("Error"));
+        QCOMPARE(DescribeWindow(form), before);
+        QVERIFY(HistoryLeadsThrough(form, pictures));
+        QVERIFY(form.isEnabled());
+    }
+
     void selectSourceOffersTheScanners()
     {
         const SaneTestBackend backend("grey");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AtomicFile.h"
 #include "core/UserError.h"
 
 #include <QFileDevice>
@@ -17,8 +18,11 @@ inline QString DisplayName(const QString& path)
 // The name of the file a device writes to, for messages about it.
 inline QString DeviceName(const QIODevice& device)
 {
-    const auto* file = qobject_cast<const QFileDevice*>(&device);
-    return file ? DisplayName(file->fileName()) : QStringLiteral("the picture");
+    if (const auto* file = qobject_cast<const QFileDevice*>(&device))
+        return DisplayName(file->fileName());
+    if (const auto* file = qobject_cast<const AtomicFile*>(&device))
+        return DisplayName(file->fileName());
+    return QStringLiteral("the picture");
 }
 
 [[noreturn]] inline void ThrowCannotWrite(const QIODevice& device)

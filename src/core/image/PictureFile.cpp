@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/AtomicFile.h"
 #include "core/image/BmpFile.h"
 #include "core/image/Exif.h"
 #include "core/image/FileMessages.h"
@@ -10,8 +11,6 @@
 #include "core/image/PngFile.h"
 #include "core/image/PnmFile.h"
 #include "core/image/TiffFile.h"
-
-#include <QSaveFile>
 
 namespace arealyx {
 
@@ -143,7 +142,7 @@ void SavePictureFile(const Picture& picture, const QString& path, int fileDpiX, 
                                        "pictures.")
                             .arg(DisplayName(path)));
     if (picture.isNull()) throw UserError(QStringLiteral("There is no picture to save."));
-    QSaveFile file(path); // discards its temporary file unless committed
+    AtomicFile file(path); // removes its temporary file unless committed
     if (!file.open(QIODevice::WriteOnly)) ThrowCannotWrite(file);
     if (*format == PictureFileFormat::Jpeg)
         WriteJpegPicture(picture, file, fileDpiX, fileDpiY);

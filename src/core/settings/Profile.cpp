@@ -1,10 +1,12 @@
 #include "core/settings/Profile.h"
 
+#include "core/AtomicFile.h"
 #include "core/UserError.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <cstdint>
 
 namespace arealyx {
@@ -97,7 +99,12 @@ Profile::Profile(const QString& path) : path_(path), lineBreak_("\n")
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        unreadable_ = file.exists();
+        if (QFileInfo(path).isDir())
+            unreadable_ = qt_error_string(EISDIR);
+        else if (file.exists())
+            unreadable_ = QStringLiteral("it could not be read (%1), and its other lines would be "
+                                         "lost")
+                              .arg(file.errorString());
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -211,13 +218,12 @@ QByteArray Profile::ToBytes() const
 
 void Profile::Save() const
 {
-    const QByteArray bytes = ToBytes();
-    QSaveFile file(path_);
     // A file that could not be read is not replaced by the few lines known here.
-    if (unreadable_ || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-        !file.commit())
-        throw UserError(
-            QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path_)));
+    const QString reason =
+        !unreadable_.isEmpty() ? unreadable_ : WriteFileAtomically(path_, ToBytes());
+    if (!reason.isEmpty())
+        throw UserError(QStringLiteral("Unable to write to %1: %2.")
+                            .arg(QDir::toNativeSeparators(path_), reason));
 }
 
 } // namespace arealyx

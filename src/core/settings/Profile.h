@@ -35,8 +35,8 @@ public:
     void WriteInteger(const QString& section, const QString& key, int value);
 
     // Replaces the file in one step (a temporary file in the same folder renamed over it), so a
-    // failure never leaves a truncated file. Throws UserError "Unable to write to <path>", also
-    // when the file exists but could not be read, rather than drop its other lines.
+    // failure never leaves a truncated file. Throws UserError "Unable to write to <path>: <why>.",
+    // also when the file exists but could not be read, rather than drop its other lines.
     void Save() const;
 
     // The file's bytes as Save() would write them.
@@ -51,7 +51,7 @@ private:
     QString path_;
     QList<QByteArray> lines_; // each with its own line break, the last one possibly without
     QByteArray lineBreak_;    // used for new lines: the file's own style, "\n" for a new file
-    bool unreadable_ = false; // the file exists but could not be read
+    QString unreadable_;      // why a file that exists could not be read; empty when it could
 };
 
 // A decimal integer with an optional sign, or, for a text of more than two characters starting

@@ -49,7 +49,7 @@ QString LocateSettingsFile(const QString& startDir);
 Settings ReadSettings(const QString& iniPath);
 
 // Writes all six keys into the file as it is on disk now, keeping its other lines.
-// Throws UserError "Unable to write to <path>" and leaves the file as it was.
+// Throws UserError "Unable to write to <path>: <why>." and leaves the file as it was.
 void WriteSettings(const QString& iniPath, const Settings& settings);
 
 } // namespace arealyx
