@@ -311,13 +311,17 @@ void CalculateWithResults(benchmark::State& state)
         return Seconds(start);
     };
     for (auto _ : state) {
-        std::vector<double> count, closed, open;
+        std::vector<double> count, analysis, closed, open;
         for (int run = 0; run < 5; ++run) {
-            const auto start = Now();
+            auto start = Now();
             const Measurement m =
                 MeasureFillPixels(form.Picture1.pixels, kLime, kUnitCentimetres, 600, 600);
             benchmark::DoNotOptimize(m);
             count.push_back(Seconds(start));
+            start = Now();
+            const FigureAnalysis figures = AnalyzeFigures(form.Picture1.pixels, kLime, 600, 600);
+            benchmark::DoNotOptimize(figures);
+            analysis.push_back(Seconds(start));
         }
         for (int run = 0; run < 5; ++run)
             closed.push_back(calculate());
@@ -330,6 +334,7 @@ void CalculateWithResults(benchmark::State& state)
         QApplication::processEvents();
         state.SetIterationTime(Median(open));
         state.counters["count_ms"] = Median(count) * 1e3;
+        state.counters["analysis_ms"] = Median(analysis) * 1e3;
         state.counters["closed_ms"] = Median(closed) * 1e3;
         state.counters["closed_x_count"] = Median(closed) / Median(count);
         state.counters["open_ms"] = Median(open) * 1e3;

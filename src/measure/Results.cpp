@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +25,17 @@ bool OnSomeScreen(const QRect& geometry)
     for (const QScreen* screen : QGuiApplication::screens())
         if (screen->availableGeometry().intersects(titleBar)) return true;
     return false;
+}
+
+// The first time, the window stands at the main window's right, below its tool bars, where it
+// covers neither the commands nor the result fields; always inside the screen.
+QPoint DefaultResultsPlace(const QRect& mainFrame, const QSize& size, const QRect& screen)
+{
+    const QPoint wanted(mainFrame.right() - size.width() - 24, mainFrame.top() + 120);
+    return QPoint(std::clamp(wanted.x(), screen.left(),
+                             std::max(screen.left(), screen.right() - size.width())),
+                  std::clamp(wanted.y(), screen.top(),
+                             std::max(screen.top(), screen.bottom() - size.height())));
 }
 
 } // namespace
@@ -65,6 +77,9 @@ void TForm1::mnuResultsClick()
         if (State.ResultsGeometry && OnSomeScreen(*State.ResultsGeometry)) {
             ResultsForm1->resize(State.ResultsGeometry->size());
             ResultsForm1->move(State.ResultsGeometry->topLeft());
+        } else {
+            ResultsForm1->move(DefaultResultsPlace(frameGeometry(), ResultsForm1->size(),
+                                                   screen()->availableGeometry()));
         }
         ResultsForm1->OnCopy = [this] { ResultsCopyClick(); };
         ResultsForm1->OnHidden = [this] {

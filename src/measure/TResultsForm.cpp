@@ -55,16 +55,23 @@ QString Header(int column, const QString& langCode)
     }
 }
 
-QString Number(double value)
-{
-    return arealyx::FormatGeneral(value, QLocale().decimalPoint().at(0));
-}
-
 // A number right-aligned, as spreadsheets show them.
 QTableWidgetItem* NumberItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+// Six digits keep the columns narrow enough to see a figure's row whole; the full value stays
+// in the cell for Copy and its tool tip.
+QTableWidgetItem* NumberItem(double value)
+{
+    const QChar point = QLocale().decimalPoint().at(0);
+    const QString full = arealyx::FormatGeneral(value, point);
+    auto* item = NumberItem(arealyx::FormatGeneral(value, point, 6));
+    item->setData(TResultsForm::FullTextRole, full);
+    item->setToolTip(full);
     return item;
 }
 
@@ -79,7 +86,10 @@ QString OneCell(QString text)
 
 } // namespace
 
-TResultsForm::TResultsForm(QWidget* parent) : QWidget(parent, Qt::Window)
+// A dialog-type window: the window manager keeps it above the main window, so clicking the
+// picture or Calculate never buries the rows it adds.
+TResultsForm::TResultsForm(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("ResultsForm1"));
     Grid1 = new QTableWidget(0, ColumnCount, this);
@@ -90,6 +100,7 @@ TResultsForm::TResultsForm(QWidget* parent) : QWidget(parent, Qt::Window)
     Grid1->verticalHeader()->hide();
     Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + 6);
     Grid1->horizontalHeader()->setHighlightSections(false);
+    Grid1->horizontalHeader()->setResizeContentsPrecision(0);
 
     btnCopy = new QPushButton(this);
     btnCopy->setObjectName(QStringLiteral("btnCopy"));
@@ -168,27 +179,33 @@ void TResultsForm::AppendRows(const Block& block)
     put(first, DpiXColumn, NumberItem(QString::number(r.dpiX)));
     put(first, DpiYColumn, NumberItem(QString::number(r.dpiY)));
     put(first, UnitColumn, new QTableWidgetItem(unit ? QString::fromUtf8(unit->label) : QString()));
-    put(first, AreaColumn, NumberItem(Number(v.AreaValue)));
-    put(first, PerimeterColumn, NumberItem(Number(v.PerimeterValue)));
-    put(first, HeightColumn, NumberItem(Number(v.HeightValue)));
-    put(first, WidthColumn, NumberItem(Number(v.WidthValue)));
+    put(first, AreaColumn, NumberItem(v.AreaValue));
+    put(first, PerimeterColumn, NumberItem(v.PerimeterValue));
+    put(first, HeightColumn, NumberItem(v.HeightValue));
+    put(first, WidthColumn, NumberItem(v.WidthValue));
 
     int row = first;
     for (const auto& [number, f] : figures) {
         ++row;
         const arealyx::Figure& figure = r.figures.Figures[std::size_t(number - 1)];
         put(row, FigureColumn, NumberItem(QString::number(number)));
-        put(row, AreaColumn, NumberItem(Number(f.AreaValue)));
-        put(row, PerimeterColumn, NumberItem(Number(f.PerimeterValue)));
-        put(row, HeightColumn, NumberItem(Number(f.HeightValue)));
-        put(row, WidthColumn, NumberItem(Number(f.WidthValue)));
+        put(row, AreaColumn, NumberItem(f.AreaValue));
+        put(row, PerimeterColumn, NumberItem(f.PerimeterValue));
+        put(row, HeightColumn, NumberItem(f.HeightValue));
+        put(row, WidthColumn, NumberItem(f.WidthValue));
         put(row, HolesColumn, NumberItem(QString::number(figure.HoleCount)));
-        put(row, HoleAreaColumn, NumberItem(Number(f.HoleAreaValue)));
-        put(row, CentroidXColumn, NumberItem(Number(f.CentroidXValue)));
-        put(row, CentroidYColumn, NumberItem(Number(f.CentroidYValue)));
+        put(row, HoleAreaColumn, NumberItem(f.HoleAreaValue));
+        put(row, CentroidXColumn, NumberItem(f.CentroidXValue));
+        put(row, CentroidYColumn, NumberItem(f.CentroidYValue));
     }
-    Grid1->resizeColumnsToContents();
     Grid1->scrollToItem(Grid1->item(first, FileColumn), QAbstractItemView::PositionAtTop);
+    // Sized on the rows in view, the new block's, and only ever wider: measuring every row of a
+    // long session would cost more than the figure analysis itself.
+    for (int column = 0; column < ColumnCount; ++column) {
+        const int before = Grid1->columnWidth(column);
+        Grid1->resizeColumnToContents(column);
+        Grid1->setColumnWidth(column, std::max(before, Grid1->columnWidth(column)));
+    }
 }
 
 QString TResultsForm::CopyText() const
@@ -210,7 +227,8 @@ QString TResultsForm::CopyText() const
         cells.clear();
         for (int column = 0; column < ColumnCount; ++column) {
             const QTableWidgetItem* item = Grid1->item(row, column);
-            cells << (item ? OneCell(item->text()) : QString());
+            const QVariant full = item ? item->data(FullTextRole) : QVariant();
+            cells << (full.isValid() ? full.toString() : item ? OneCell(item->text()) : QString());
         }
         lines << cells.join(QLatin1Char('\t'));
     }

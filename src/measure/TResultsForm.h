@@ -43,6 +43,11 @@ public:
         arealyx::MeasureJobResult result;
     };
 
+    // A number's cell shows six significant digits; this role and its tool tip hold the value
+    // with up to 15, which Copy puts on the clipboard.
+    static constexpr int FullTextRole = Qt::UserRole;
+
+    // A window of its own that stays above `parent`, the main window.
     explicit TResultsForm(QWidget* parent = nullptr);
 
     void AddBlock(Block block);

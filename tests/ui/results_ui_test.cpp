@@ -41,10 +41,13 @@ void FillBoth(TForm1& form)
     QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(11, 18)); // seed (13, 33)
 }
 
+// What Copy takes from a cell: a number's full value, else the text shown.
 QString Cell(const TResultsForm& results, int row, int column)
 {
     const QTableWidgetItem* item = results.Grid1->item(row, column);
-    return item ? item->text() : QString();
+    if (!item) return QString();
+    const QVariant full = item->data(TResultsForm::FullTextRole);
+    return full.isValid() ? full.toString() : item->text();
 }
 
 QStringList Row(const TResultsForm& results, int row)
@@ -123,6 +126,12 @@ private slots:
         QCOMPARE(Row(results, 1),
                  QStringList({"", "", "", "", "", "1", "0.01", n(kSquareContour * 0.01), "0.1",
                               "0.1", "0", "0", "0.46", "0.16"}));
+        // The table shows six digits, the tip and Copy all of them.
+        const QTableWidgetItem* contour = results.Grid1->item(1, TResultsForm::PerimeterColumn);
+        QCOMPARE(contour->text(),
+                 arealyx::FormatGeneral(kSquareContour * 0.01, QLatin1Char('.'), 6));
+        QCOMPARE(contour->toolTip(), n(kSquareContour * 0.01));
+        QVERIFY(contour->toolTip().size() > contour->text().size());
         // The lower square has 99 pixels around a one-pixel hole at (15, 35).
         const QStringList lower = Row(results, 2);
         QCOMPARE(lower.mid(5, 2), QStringList({"2", "0.0099"}));
