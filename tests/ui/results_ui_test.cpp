@@ -6,11 +6,13 @@
 #include "measure/TResultsForm.h"
 #include "tools/PictureView.h"
 #include "ui/ScratchDirectory.h"
+#include "ui/WhenModal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
@@ -289,6 +291,31 @@ private slots:
         QVERIFY2(shown[1].contains(QStringLiteral("such.csv")), qPrintable(shown[1]));
         QCOMPARE(form.ResultsForm1->Grid1->rowCount(), 3);
         QVERIFY(!QFile::exists(scratch_->filePath(QStringLiteral("no"))));
+    }
+
+    // The real file dialog adds ".csv" to a bare name and asks itself before replacing a file.
+    void saveDialogAddsTheSuffix()
+    {
+        TForm1 form;
+        InstallForTest(form, TwoSquares(), 254);
+        form.mnuResultsClick();
+        form.btnCalcClick();
+        bool confirms = false;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == nullptr) {
+                modal->close();
+                return;
+            }
+            confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            dialog->selectFile(scratch_->filePath(QStringLiteral("areas")));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        form.ResultsSaveClick();
+        QVERIFY(confirms);
+        QFile file(scratch_->filePath(QStringLiteral("areas.csv")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), form.ResultsForm1->CsvBytes());
     }
 
     void languageSwitch_data()
