@@ -4,7 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/Color.h"
+
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 
 #include <algorithm>
@@ -96,6 +99,39 @@ inline void BaselineMemcpy(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(bytes));
+}
+
+// 200 lime figures in a 10 x 20 grid: ellipses, every third with a hole, every seventh a
+// rotated square, about a third of the page in all.
+inline const QImage& FiguresPage()
+{
+    static const QImage page = [] {
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        image.fill(ColorToRgb(kWhite));
+        QPainter painter(&image);
+        painter.setPen(Qt::NoPen);
+        const int cellW = kWidth / 10;
+        const int cellH = kHeight / 20;
+        for (int i = 0; i < 200; ++i) {
+            const QPointF centre((i % 10 + 0.5) * cellW, (i / 10 + 0.5) * cellH);
+            painter.setBrush(QColor(ColorToRgb(kLime)));
+            if (i % 7 == 0) {
+                painter.save();
+                painter.translate(centre);
+                painter.rotate(10 + i);
+                painter.drawRect(QRectF(-100, -100, 200, 200));
+                painter.restore();
+                continue;
+            }
+            painter.drawEllipse(centre, 0.4 * cellW, 0.4 * cellH);
+            if (i % 3 == 0) {
+                painter.setBrush(QColor(ColorToRgb(kWhite)));
+                painter.drawEllipse(centre, 0.15 * cellW, 0.15 * cellH);
+            }
+        }
+        return image;
+    }();
+    return page;
 }
 
 } // namespace arealyx::bench

@@ -1,6 +1,8 @@
 // Flood fill, the measurement scan and the per-figure analysis on an A4 600-dpi picture, each
 // against a plain pass that counts the pixels of one colour over the same picture, timed in the
 // same iteration.
+#include "BenchCommon.h"
+
 #include "core/measure/Figures.h"
 #include "core/measure/FloodFill.h"
 #include "core/measure/Measurement.h"
@@ -12,6 +14,7 @@
 #include <cstring>
 
 using namespace arealyx;
+using arealyx::bench::FiguresPage;
 
 namespace {
 
@@ -115,39 +118,6 @@ void BM_MeasureScan(benchmark::State& state)
         benchmark::DoNotOptimize(scan);
     });
     state.counters["fill_Mpx"] = double(count) / 1e6;
-}
-
-// 200 lime figures in a 10 x 20 grid: ellipses, every third with a hole, every seventh a
-// rotated square, about a third of the page in all.
-const QImage& FiguresPage()
-{
-    static const QImage page = [] {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        image.fill(ColorToRgb(kWhite));
-        QPainter painter(&image);
-        painter.setPen(Qt::NoPen);
-        const int cellW = kWidth / 10;
-        const int cellH = kHeight / 20;
-        for (int i = 0; i < 200; ++i) {
-            const QPointF centre((i % 10 + 0.5) * cellW, (i / 10 + 0.5) * cellH);
-            painter.setBrush(QColor(ColorToRgb(kLime)));
-            if (i % 7 == 0) {
-                painter.save();
-                painter.translate(centre);
-                painter.rotate(10 + i);
-                painter.drawRect(QRectF(-100, -100, 200, 200));
-                painter.restore();
-                continue;
-            }
-            painter.drawEllipse(centre, 0.4 * cellW, 0.4 * cellH);
-            if (i % 3 == 0) {
-                painter.setBrush(QColor(ColorToRgb(kWhite)));
-                painter.drawEllipse(centre, 0.15 * cellW, 0.15 * cellH);
-            }
-        }
-        return image;
-    }();
-    return page;
 }
 
 void BM_FigureAnalysis(benchmark::State& state)

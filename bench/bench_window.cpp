@@ -8,11 +8,13 @@
 #include "core/Color.h"
 #include "core/image/PictureFile.h"
 #include "core/measure/MeasureJob.h"
+#include "measure/TResultsForm.h"
 #include "tools/PictureView.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -289,11 +291,63 @@ void MemoryAfterFillUndoFill(benchmark::State& state)
     }
 }
 
+// Calculate on 200 figures with the Results window closed and open, against the plain counting
+// pass over the same picture: closed it must cost what the count costs; open it adds the figure
+// analysis, the table's rows and the numbers over the picture.
+void CalculateWithResults(benchmark::State& state)
+{
+    Window window;
+    TForm1& form = window.form;
+    form.SpinEdit1->setValue(600);
+    form.SpinEdit2->setValue(600);
+    form.InstallOpenedPicture(Picture{FiguresPage(), PixelFormat{24, {}}},
+                              QStringLiteral("a4.png"));
+    form.State.CurFillColor = kLime;
+    QApplication::processEvents();
+    const auto calculate = [&] {
+        const auto start = Now();
+        form.btnCalcClick();
+        QApplication::processEvents();
+        return Seconds(start);
+    };
+    for (auto _ : state) {
+        std::vector<double> count, analysis, closed, open;
+        for (int run = 0; run < 5; ++run) {
+            auto start = Now();
+            const Measurement m =
+                MeasureFillPixels(form.Picture1.pixels, kLime, kUnitCentimetres, 600, 600);
+            benchmark::DoNotOptimize(m);
+            count.push_back(Seconds(start));
+            start = Now();
+            const FigureAnalysis figures = AnalyzeFigures(form.Picture1.pixels, kLime, 600, 600);
+            benchmark::DoNotOptimize(figures);
+            analysis.push_back(Seconds(start));
+        }
+        for (int run = 0; run < 5; ++run)
+            closed.push_back(calculate());
+        form.mnuResultsClick();
+        QApplication::processEvents();
+        for (int run = 0; run < 5; ++run)
+            open.push_back(calculate());
+        state.counters["figures"] = double(form.Image1->FigureNumbers().size());
+        form.ResultsForm1->close();
+        QApplication::processEvents();
+        state.SetIterationTime(Median(open));
+        state.counters["count_ms"] = Median(count) * 1e3;
+        state.counters["analysis_ms"] = Median(analysis) * 1e3;
+        state.counters["closed_ms"] = Median(closed) * 1e3;
+        state.counters["closed_x_count"] = Median(closed) / Median(count);
+        state.counters["open_ms"] = Median(open) * 1e3;
+        state.counters["open_x_count"] = Median(open) / Median(count);
+    }
+}
+
 } // namespace
 
 BENCHMARK(FirstOpen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Edits)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MemoryAfterFillUndoFill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CalculateWithResults)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -39,6 +39,7 @@ void TForm1::InstallPicture(arealyx::Picture picture)
 void TForm1::InstallOpenedPicture(arealyx::Picture picture, const QString& statusName)
 {
     InstallPicture(std::move(picture));
+    Picture1.name = statusName;
     btnHand->setChecked(true);
     btnHandClick();
     for (QLineEdit* result : {Edit1, Edit2, Edit3, Edit4})

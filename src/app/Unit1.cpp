@@ -134,6 +134,7 @@ void TForm1::FormCreate()
     RegisterProgramCursors(Cursors);
     RegisterTools();
     ConnectScaleCommand();
+    ConnectResultsCommands();
 
     SetImageCursor(crBrush);
     btnHand->setChecked(true);

@@ -5,6 +5,7 @@
 #include "core/image/History.h"
 #include "core/image/Picture.h"
 #include "core/measure/KnownLength.h"
+#include "core/measure/MeasureJob.h"
 #include "core/scan/SaneScanner.h"
 
 #include <QColor>
@@ -35,6 +36,7 @@ class QToolButton;
 class QUrl;
 class ScaleTool;
 class TRsRuler;
+class TResultsForm;
 class TRsRulerCorner;
 class Tool;
 
@@ -130,6 +132,17 @@ public:
     void ScaleLineDrawn(QPoint start, QPoint end);
     // Escape: ends a Set scale drag, or else Set scale itself.
     void CancelSetScale();
+
+    // Tools > Results (src/measure): while the window is open, Calculate also finds each figure,
+    // adds a block of rows to it and numbers the figures on the picture. The file dialog of Save
+    // as CSV is replaceable so tests can answer it.
+    TResultsForm* ResultsForm1 = nullptr; // made on first use, owned by the window
+    std::function<std::optional<QString>()> SaveResultsDialog1;
+    void mnuResultsClick();
+    bool ResultsOpen() const;
+    void ResultsCopyClick();
+    void ResultsSaveClick();
+    void ResultsClearClick();
 
     // Scanning (src/scan). The source dialog is replaceable so tests can answer it.
     std::function<std::optional<QString>(const QList<arealyx::ScanSource>& sources,
@@ -241,6 +254,7 @@ public:
     QAction* mnuPosterize = nullptr;
     QAction* mnuBlackWhite = nullptr;
     QAction* mnuScale = nullptr;
+    QAction* mnuResults = nullptr;
     QAction* N4 = nullptr;
     QMenu* mnuLanguage = nullptr;
     QAction* mnuEng = nullptr;
@@ -368,6 +382,9 @@ private:
     void ConnectShellCommands();
     void SelectLanguage(int languageIndex);
     void ConnectScaleCommand();
+    void ConnectResultsCommands();
+    // Calculate's part for the Results window: the figures of the fill colour, numbered.
+    void AddResultsBlock(const arealyx::Measurement& measurement, int dpiX, int dpiY);
     void LeaveSetScale();
 
     std::map<const QToolButton*, std::unique_ptr<Tool>> tools_;

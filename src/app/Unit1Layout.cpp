@@ -208,6 +208,7 @@ void TForm1::BuildMenu()
     mnuBlackWhite = Item(mnuFilters, "mnuBlackWhite", QStringLiteral("Black and White"));
     mnuScale = Item(mnuTools, "mnuScale", QStringLiteral("Задать масштаб..."));
     mnuScale->setEnabled(false);
+    mnuResults = Item(mnuTools, "mnuResults", QStringLiteral("Результаты..."));
     mnuZoomIn = Item(mnuTools, "mnuZoomIn", QStringLiteral("Увеличить"));
     mnuZoomOut = Item(mnuTools, "mnuZoomOut", QStringLiteral("Уменьшить"));
     N4 = Separator(mnuTools, "N4");

@@ -3,8 +3,10 @@
 #include "core/Color.h"
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <memory>
+#include <optional>
 
 // The main window's shared working values; one instance lives as long as the window.
 struct WorkspaceState {
@@ -34,4 +36,7 @@ struct WorkspaceState {
     int FigX2 = 0;
     int FigY2 = 0;
     bool RubberBanding = false;
+
+    // Where the Results window was (frame corner, inside size); none until it is known.
+    std::optional<QRect> ResultsGeometry;
 };

@@ -1,21 +1,15 @@
 #include "cli/OutputFormat.h"
 
 #include "core/NumberFormat.h"
+#include "core/measure/ResultsCsv.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 
 namespace arealyx::cli {
 
 namespace {
-
-// The shortest text that reads back as exactly the same double, in the C locale.
-QString Exact(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
 
 // What the window shows in its result fields, with a '.' for the decimal point.
 QString Shown(double value)
@@ -23,24 +17,9 @@ QString Shown(double value)
     return FormatGeneral(value, QLatin1Char('.'));
 }
 
-QString CsvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QByteArray Line(const QStringList& fields)
 {
     return (fields.join(QLatin1Char(',')) + QLatin1Char('\n')).toUtf8();
-}
-
-double ContourPerimeter(const MeasureJobResult& r)
-{
-    return r.figuresAnalyzed ? ContourPerimeterValue(r.figures, r.unitIndex, r.dpiX) : 0;
 }
 
 } // namespace
@@ -55,17 +34,9 @@ int FiguresBelow(const MeasureJobResult& result, double minArea)
     return below;
 }
 
-QList<QPair<int, FigureResults>> ResultWriter::ShownFigures(const MeasureJobResult& r) const
+QList<NumberedFigure> ResultWriter::ShownFigures(const MeasureJobResult& r) const
 {
-    QList<QPair<int, FigureResults>> shown;
-    if (!perFigure_ || !r.figuresAnalyzed) return shown;
-    int number = 0;
-    for (const Figure& f : r.figures.Figures) {
-        ++number;
-        const FigureResults v = ComputeFigureResults(f, r.unitIndex, r.dpiX, r.dpiY);
-        if (v.AreaValue >= minArea_) shown.append({number, v});
-    }
-    return shown;
+    return perFigure_ ? FiguresAtLeast(r, minArea_) : QList<NumberedFigure>();
 }
 
 QString ResolutionSourceName(ResolutionSource source)
@@ -101,18 +72,6 @@ QString ResolutionWarningText(const MeasureJobResult& result)
            QStringLiteral(" (probably not the drawing's scale; give --dpi or --scale-line)");
 }
 
-QString UnitName(int unitIndex)
-{
-    switch (unitIndex) {
-    case kUnitMillimetres:
-        return QStringLiteral("mm");
-    case kUnitInches:
-        return QStringLiteral("in");
-    default:
-        return QStringLiteral("cm");
-    }
-}
-
 QByteArray ResultWriter::Begin() const
 {
     if (format_ == OutputFormat::Json) return "[\n";
@@ -120,12 +79,7 @@ QByteArray ResultWriter::Begin() const
     if (command_ == Command::Info)
         return "file,width,height,bits_per_pixel,dpi_x,dpi_y,file_dpi_x,file_dpi_y,source,"
                "resolution_warning\n";
-    QByteArray header = "file,dpi_x,dpi_y,unit,area,perimeter,height,width,fill_pixel_count,"
-                        "edge_pixel_count,contour_perimeter\n";
-    if (perFigure_)
-        header += "file,figure,area,perimeter,height,width,holes,hole_area,centroid_x,centroid_y,"
-                  "left,top,right,bottom,fill_pixel_count\n";
-    return header;
+    return MeasureCsvHeader(perFigure_);
 }
 
 QByteArray ResultWriter::Record(const QString& file, const MeasureJobResult& result)
@@ -174,7 +128,7 @@ QByteArray ResultWriter::Text(const QString& file, const MeasureJobResult& r) co
                        "perimeter %11 %3\n")
             .arg(file, Shown(v.AreaValue), unit, Shown(v.PerimeterValue), Shown(v.HeightValue),
                  Shown(v.WidthValue), n(r.dpiX), n(r.dpiY), n(r.measurement.scan.FillPixelCount),
-                 n(r.measurement.scan.EdgePixelCount), Shown(ContourPerimeter(r)));
+                 n(r.measurement.scan.EdgePixelCount), Shown(ContourPerimeterOf(r)));
     for (const auto& [number, f] : ShownFigures(r))
         text += QStringLiteral("  figure %1: area %2 %3\u00B2, perimeter %4 %3, height %5 %3, "
                                "width %6 %3, %7 holes of %8 %3\u00B2, centroid %9, %10 %3\n")
@@ -193,23 +147,7 @@ QByteArray ResultWriter::Csv(const QString& file, const MeasureJobResult& r) con
                      QString::number(r.dpiY), QString::number(r.fileDpiX),
                      QString::number(r.fileDpiY), CsvField(ResolutionSourceName(r.source)),
                      r.resolutionWarning ? QStringLiteral("true") : QStringLiteral("false")});
-    const MeasureResults& v = r.measurement.results;
-    QByteArray out = Line(
-        {CsvField(file), QString::number(r.dpiX), QString::number(r.dpiY), UnitName(r.unitIndex),
-         Exact(v.AreaValue), Exact(v.PerimeterValue), Exact(v.HeightValue), Exact(v.WidthValue),
-         QString::number(r.measurement.scan.FillPixelCount),
-         QString::number(r.measurement.scan.EdgePixelCount), Exact(ContourPerimeter(r))});
-    for (const auto& [number, f] : ShownFigures(r)) {
-        const Figure& figure = r.figures.Figures[std::size_t(number - 1)];
-        const QRect& b = figure.Bounds;
-        out += Line({CsvField(file), QString::number(number), Exact(f.AreaValue),
-                     Exact(f.PerimeterValue), Exact(f.HeightValue), Exact(f.WidthValue),
-                     QString::number(figure.HoleCount), Exact(f.HoleAreaValue),
-                     Exact(f.CentroidXValue), Exact(f.CentroidYValue), QString::number(b.left()),
-                     QString::number(b.top()), QString::number(b.right()),
-                     QString::number(b.bottom()), QString::number(figure.PixelCount)});
-    }
-    return out;
+    return MeasureCsvRecord(file, r, perFigure_, minArea_);
 }
 
 QByteArray ResultWriter::Json(const QString& file, const MeasureJobResult& r) const
@@ -235,7 +173,7 @@ QByteArray ResultWriter::Json(const QString& file, const MeasureJobResult& r) co
         o[QStringLiteral("width")] = v.WidthValue;
         o[QStringLiteral("fill_pixel_count")] = qint64(r.measurement.scan.FillPixelCount);
         o[QStringLiteral("edge_pixel_count")] = qint64(r.measurement.scan.EdgePixelCount);
-        o[QStringLiteral("contour_perimeter")] = ContourPerimeter(r);
+        o[QStringLiteral("contour_perimeter")] = ContourPerimeterOf(r);
         if (perFigure_) {
             QJsonArray figures;
             for (const auto& [number, f] : ShownFigures(r)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliOptions.h"
+#include "core/measure/ResultsCsv.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,7 +28,7 @@ private:
     QByteArray Json(const QString& file, const MeasureJobResult& result) const;
 
     // The figures that get a row of their own, with their numbers and results.
-    QList<QPair<int, FigureResults>> ShownFigures(const MeasureJobResult& result) const;
+    QList<NumberedFigure> ShownFigures(const MeasureJobResult& result) const;
 
     Command command_;
     OutputFormat format_;
@@ -44,8 +45,5 @@ QString ResolutionSourceName(ResolutionSource source);
 
 // Why the resolution of a result is probably wrong, in one line (for resolutionWarning).
 QString ResolutionWarningText(const MeasureJobResult& result);
-
-// The label of a unit index: "cm", "mm" or "in".
-QString UnitName(int unitIndex);
 
 } // namespace arealyx::cli

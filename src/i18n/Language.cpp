@@ -3,6 +3,7 @@
 #include "core/i18n/Languages.h"
 #include "core/i18n/MainTexts.h"
 #include "i18n/Flags.h"
+#include "measure/TResultsForm.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -41,6 +42,7 @@ void SetHint(QObject* target, const QString& text)
 
 void TForm1::SetLanguage()
 {
+    if (ResultsForm1) ResultsForm1->SetLanguage(State.LangCode);
     const std::optional<int> language = arealyx::LanguageIndex(State.LangCode);
     // An unrecognised code leaves every text as it is.
     if (!language) return;

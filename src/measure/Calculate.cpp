@@ -41,9 +41,11 @@ void TForm1::btnCalcClick()
             return;
         }
 
-        const arealyx::MeasureResults results =
-            arealyx::MeasureFillPixels(Picture1.pixels, State.CurFillColor, State.UnitIndex, dx, dy)
-                .results;
+        const arealyx::Measurement measurement = arealyx::MeasureFillPixels(
+            Picture1.pixels, State.CurFillColor, State.UnitIndex, dx, dy);
+        const arealyx::MeasureResults& results = measurement.results;
+        // The figure analysis costs more than the count: only the Results window asks for it.
+        if (ResultsOpen()) AddResultsBlock(measurement, dx, dy);
         wait.reset();
 
         const QChar point = QLocale().decimalPoint().at(0);

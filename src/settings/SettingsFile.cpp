@@ -5,6 +5,7 @@
 #include "core/Color.h"
 #include "core/i18n/Languages.h"
 #include "core/settings/Settings.h"
+#include "measure/TResultsForm.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,7 @@ void TForm1::LoadSettings()
     State.CurPenWidth = stored.CurPenWidth;
     State.AutoPosterize = stored.AutoPosterize;
     State.UnitIndex = stored.UnitIndex;
+    State.ResultsGeometry = arealyx::ReadResultsGeometry(State.SettingsPath);
 
     PenColor->SetColor(QColor(arealyx::ColorToRgb(State.CurPenColor)));
     BrushColor->SetColor(QColor(arealyx::ColorToRgb(State.CurFillColor)));
@@ -40,12 +42,13 @@ void TForm1::SaveSettings()
 {
     const arealyx::Settings current{State.CurFillColor, State.CurPenColor,   State.LangCode,
                                     State.CurPenWidth,  State.AutoPosterize, State.UnitIndex};
+    if (ResultsOpen()) State.ResultsGeometry = QRect(ResultsForm1->pos(), ResultsForm1->size());
     // The window closes all the same; on failure the file on disk is left as it was.
     RunCommand([&] {
         // The configuration folder's file is created with its folder when first written; a
         // failure to make the folder shows as the failure to write the file.
         if (State.SettingsPath != arealyx::SettingsFilePath(State.StartDir))
             QDir().mkpath(QFileInfo(State.SettingsPath).absolutePath());
-        arealyx::WriteSettings(State.SettingsPath, current);
+        arealyx::WriteSettings(State.SettingsPath, current, State.ResultsGeometry);
     });
 }

@@ -3,6 +3,7 @@
 #include "core/Rounding.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,6 +19,7 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent)
 void PictureView::SetPicture(const QImage* picture)
 {
     picture_ = picture;
+    numbers_.clear();
     SetZoom(zoom_);
 }
 
@@ -36,6 +38,30 @@ void PictureView::SetOverlayLine(std::optional<QLine> line)
     const QRect before = OverlayBounds();
     overlay_ = line;
     update(before.united(OverlayBounds()));
+}
+
+void PictureView::SetFigureNumbers(QList<QPointF> centres)
+{
+    numbers_ = std::move(centres);
+    update();
+}
+
+QFont PictureView::NumberFont() const
+{
+    QFont f = font();
+    f.setBold(true);
+    return f;
+}
+
+QRect PictureView::FigureNumberRect(int index) const
+{
+    const QFontMetrics metrics(NumberFont());
+    const QString text = QString::number(index + 1);
+    const QSize size(metrics.horizontalAdvance(text) + 6, metrics.height() + 2);
+    const QPointF centre = numbers_.at(index) * zoom_;
+    return QRect(QPoint(int(std::lround(centre.x() - size.width() / 2.0)),
+                        int(std::lround(centre.y() - size.height() / 2.0))),
+                 size);
 }
 
 QRect PictureView::OverlayBounds() const
@@ -68,6 +94,20 @@ void PictureView::paintEvent(QPaintEvent* event)
     painter.setClipRect(exposed);
     const QRectF target(x0 * zoom_, y0 * zoom_, (x1 - x0) * zoom_, (y1 - y0) * zoom_);
     painter.drawImage(target, *picture_, QRectF(x0, y0, x1 - x0, y1 - y0));
+    if (!numbers_.isEmpty()) {
+        // Dark digits on a light label read on any drawing; the label keeps the zoom's size.
+        painter.setFont(NumberFont());
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(QColor(0, 0, 128), 1));
+        painter.setBrush(QColor(255, 255, 224, 230));
+        for (int i = 0; i < numbers_.size(); ++i) {
+            const QRect label = FigureNumberRect(i);
+            if (!label.intersects(exposed)) continue;
+            painter.drawRoundedRect(QRectF(label).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+            painter.drawText(label, Qt::AlignCenter, QString::number(i + 1));
+        }
+        painter.setBrush(Qt::NoBrush);
+    }
     if (overlay_) {
         // Black under white dashes reads on any drawing, dark or light.
         const QPointF a = (QPointF(overlay_->p1()) + QPointF(0.5, 0.5)) * zoom_;

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QLine>
+#include <QList>
+#include <QPointF>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -30,6 +32,14 @@ public:
     void SetOverlayLine(std::optional<QLine> line);
     std::optional<QLine> OverlayLine() const { return overlay_; }
 
+    // Numbers 1, 2, ... shown at these picture points (the figures' centroids, in picture pixels
+    // from the top-left corner), drawn over the picture and never into it. Handing the picture
+    // again means its pixels changed, so it removes them.
+    void SetFigureNumbers(QList<QPointF> centres);
+    const QList<QPointF>& FigureNumbers() const { return numbers_; }
+    // Where number `index` (from 0) is drawn, in the view's pixels.
+    QRect FigureNumberRect(int index) const;
+
     MouseHandler OnMouseDown;
     MouseHandler OnMouseMove;
     MouseHandler OnMouseUp;
@@ -47,8 +57,10 @@ protected:
 private:
     const QImage* picture_ = nullptr;
     QRect OverlayBounds() const;
+    QFont NumberFont() const;
 
     double zoom_ = 1.0;
     std::optional<QLine> overlay_;
+    QList<QPointF> numbers_;
     int wheelRemainder_ = 0; // the part of a step that touchpads deliver in eighths
 };

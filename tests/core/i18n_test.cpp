@@ -115,7 +115,7 @@ private slots:
     void mainTableShape()
     {
         const auto rows = MainTexts();
-        QCOMPARE(rows.size(), std::size_t(52));
+        QCOMPARE(rows.size(), std::size_t(53));
         QSet<QString> seen;
         for (const MainTextRow& row : rows) {
             const QString name = QString::fromLatin1(row.objectName);
@@ -125,8 +125,9 @@ private slots:
                 QVERIFY(text && *text);
         }
         QCOMPARE(rows.back().property, MainTextProperty::MenuBarWidth);
-        for (const char* name : {"mnuHelpD", "mnuEdit", "mnuUndo", "mnuScan", "btnSave",
-                                 "mnuPosterize", "btnBrush", "BrushColor", "btnBorder", "mnuScale"})
+        for (const char* name :
+             {"mnuHelpD", "mnuEdit", "mnuUndo", "mnuScan", "btnSave", "mnuPosterize", "btnBrush",
+              "BrushColor", "btnBorder", "mnuScale", "mnuResults"})
             QVERIFY2(seen.contains(QString::fromLatin1(name)), name);
     }
 
@@ -177,6 +178,11 @@ private slots:
                                                    "Die Auflosung muss grosser als 0 dpi sein.",
                                                    "La resolution doit etre superieure a 0 dpi."}
                                     << QString();
+        QTest::newRow("results save")
+            << S::ResultsSaveButton
+            << QStringList{"Save as CSV...", "Сохранить как CSV...", "Зберегти як CSV...",
+                           "Als CSV speichern...", "Enregistrer en CSV..."}
+            << QString();
         QTest::newRow("replace file")
             << S::ReplaceFileQuestion
             << QStringList{"%1 already exists.\nDo you want to replace it?",

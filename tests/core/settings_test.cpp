@@ -154,6 +154,47 @@ private slots:
                  QStringList{"arealyx.ini"});
     }
 
+    // The Results window's place: written after the six keys, read back, and refused when a key
+    // is missing, unreadable or a size is not above 0.
+    void resultsGeometry_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QRect>("expected"); // null: none
+        QTest::newRow("none") << QByteArray("[Data]\nUnits=1\n") << QRect();
+        QTest::newRow("all four") << QByteArray(
+                                         "[results]\nleft=-8\nTop=30\nWidth=640\nHeight=0x1E0\n")
+                                  << QRect(-8, 30, 640, 480);
+        QTest::newRow("one missing")
+            << QByteArray("[Results]\nLeft=1\nTop=2\nWidth=3\n") << QRect();
+        QTest::newRow("unreadable")
+            << QByteArray("[Results]\nLeft=1\nTop=2\nWidth=wide\nHeight=4\n") << QRect();
+        QTest::newRow("zero size")
+            << QByteArray("[Results]\nLeft=1\nTop=2\nWidth=0\nHeight=4\n") << QRect();
+    }
+    void resultsGeometry()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QRect, expected);
+        QTemporaryDir dir;
+        const QString path = SettingsFilePath(dir.path());
+        WriteFile(path, content);
+        QCOMPARE(ReadResultsGeometry(path),
+                 expected.isNull() ? std::nullopt : std::optional<QRect>(expected));
+    }
+    void resultsGeometryWritten()
+    {
+        QTemporaryDir dir;
+        const QString path = SettingsFilePath(dir.path());
+        WriteSettings(path, DefaultSettings(), QRect(10, -20, 300, 200));
+        QCOMPARE(ReadFile(path),
+                 QByteArray("[Data]\nClr=65280\nClrPen=0\nLng=eng\nLineWidth=1\nAutoPost=1\n"
+                            "Units=0\n[Results]\nLeft=10\nTop=-20\nWidth=300\nHeight=200\n"));
+        QCOMPARE(ReadResultsGeometry(path), std::optional<QRect>(QRect(10, -20, 300, 200)));
+        // A run that never opened the window leaves the stored place as it was.
+        WriteSettings(path, DefaultSettings());
+        QCOMPARE(ReadResultsGeometry(path), std::optional<QRect>(QRect(10, -20, 300, 200)));
+    }
+
     void unwritable_data()
     {
         QTest::addColumn<QString>("relativePath");

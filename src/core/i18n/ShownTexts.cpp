@@ -170,6 +170,37 @@ constexpr ShownTextRow kRows[] = {
       "Diese Länge ergibt weniger als 1 dpi oder mehr, als die Felder fassen.",
       "Cette longueur donne moins de 1 dpi ou plus que ce que les champs acceptent."},
      nullptr},
+    {S::ResultsTitle, {"Results", "Результаты", "Результати", "Ergebnisse", "Résultats"}, nullptr},
+    {S::ResultsFileColumn, {"File", "Файл", "Файл", "Datei", "Fichier"}, nullptr},
+    {S::ResultsTimeColumn, {"Time", "Время", "Час", "Zeit", "Heure"}, nullptr},
+    {S::ResultsUnitColumn, {"Unit", "Единица", "Одиниця", "Einheit", "Unité"}, nullptr},
+    {S::ResultsFigureColumn, {"Figure", "Фигура", "Фігура", "Figur", "Figure"}, nullptr},
+    {S::ResultsAreaColumn, {"Area", "Площадь", "Площа", "Fläche", "Aire"}, nullptr},
+    {S::ResultsPerimeterColumn,
+     {"Perimeter", "Периметр", "Периметр", "Umfang", "Périmètre"},
+     nullptr},
+    {S::ResultsHeightColumn, {"Height", "Высота", "Висота", "Höhe", "Hauteur"}, nullptr},
+    {S::ResultsWidthColumn, {"Width", "Ширина", "Ширина", "Breite", "Largeur"}, nullptr},
+    {S::ResultsHolesColumn, {"Holes", "Отверстия", "Отвори", "Löcher", "Trous"}, nullptr},
+    {S::ResultsHoleAreaColumn,
+     {"Hole area", "Площадь отверстий", "Площа отворів", "Lochfläche", "Aire des trous"},
+     nullptr},
+    {S::ResultsCentroidXColumn,
+     {"Centroid X", "Центр X", "Центр X", "Schwerpunkt X", "Centre X"},
+     nullptr},
+    {S::ResultsCentroidYColumn,
+     {"Centroid Y", "Центр Y", "Центр Y", "Schwerpunkt Y", "Centre Y"},
+     nullptr},
+    {S::ResultsCopyButton, {"Copy", "Копировать", "Копіювати", "Kopieren", "Copier"}, nullptr},
+    {S::ResultsSaveButton,
+     {"Save as CSV...", "Сохранить как CSV...", "Зберегти як CSV...", "Als CSV speichern...",
+      "Enregistrer en CSV..."},
+     nullptr},
+    {S::ResultsClearButton, {"Clear", "Очистить", "Очистити", "Leeren", "Effacer"}, nullptr},
+    {S::ResultsSaveTitle,
+     {"Save results", "Сохранить результаты", "Зберегти результати", "Ergebnisse speichern",
+      "Enregistrer les résultats"},
+     nullptr},
 };
 
 constexpr std::array<HelpPage, kLanguageCount> kFrontHelpPages = {
@@ -180,7 +211,7 @@ constexpr bool RowsInOrder()
 {
     for (std::size_t i = 0; i < std::size(kRows); ++i)
         if (static_cast<std::size_t>(kRows[i].id) != i) return false;
-    return std::size(kRows) == static_cast<std::size_t>(S::SetScaleOutOfRange) + 1;
+    return std::size(kRows) == static_cast<std::size_t>(S::ResultsSaveTitle) + 1;
 }
 static_assert(RowsInOrder());
 

@@ -43,6 +43,24 @@ enum class ShownText {
     SetScaleLengthNotPositive,
     SetScaleTooShortAcross,
     SetScaleOutOfRange,
+    // The Results window: its title, column headers and buttons.
+    ResultsTitle,
+    ResultsFileColumn,
+    ResultsTimeColumn,
+    ResultsUnitColumn,
+    ResultsFigureColumn,
+    ResultsAreaColumn,
+    ResultsPerimeterColumn, // the result fields' perimeter, and each figure's contour perimeter
+    ResultsHeightColumn,
+    ResultsWidthColumn,
+    ResultsHolesColumn,
+    ResultsHoleAreaColumn,
+    ResultsCentroidXColumn,
+    ResultsCentroidYColumn,
+    ResultsCopyButton,
+    ResultsSaveButton,
+    ResultsClearButton,
+    ResultsSaveTitle, // the title of the CSV file dialog
 };
 
 // The text for langCode; nullopt for an unrecognised code, which then shows nothing new: a

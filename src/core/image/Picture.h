@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 #include <QRgb>
+#include <QString>
 
 namespace arealyx {
 
@@ -23,6 +24,8 @@ struct Picture {
     PixelFormat format;
     // Where the resolution fields' values came from; the undo history leaves it alone.
     ResolutionSource resolutionSource = ResolutionSource::Default;
+    // The file's name without its folder, as results name the picture; empty for a scan.
+    QString name{};
 
     bool isNull() const { return pixels.isNull(); }
     int width() const { return pixels.width(); }

@@ -27,6 +27,9 @@ QString Section()
     return QString::fromLatin1(kSettingsSection);
 }
 
+// The Results window's keys, in the order they are written.
+constexpr const char* kGeometryKeys[] = {"Left", "Top", "Width", "Height"};
+
 } // namespace
 
 std::span<const SettingKey> SettingKeys()
@@ -78,7 +81,23 @@ Settings ReadSettings(const QString& iniPath)
     return settings;
 }
 
-void WriteSettings(const QString& iniPath, const Settings& settings)
+std::optional<QRect> ReadResultsGeometry(const QString& iniPath)
+{
+    const Profile profile(iniPath);
+    int values[std::size(kGeometryKeys)] = {};
+    for (std::size_t i = 0; i < std::size(kGeometryKeys); ++i) {
+        const QString text = profile.ReadString(QString::fromLatin1(kResultsSection),
+                                                QString::fromLatin1(kGeometryKeys[i]), QString());
+        const std::optional<int> value = ParseProfileInteger(text);
+        if (!value) return std::nullopt;
+        values[i] = *value;
+    }
+    if (values[2] <= 0 || values[3] <= 0) return std::nullopt;
+    return QRect(values[0], values[1], values[2], values[3]);
+}
+
+void WriteSettings(const QString& iniPath, const Settings& settings,
+                   const std::optional<QRect>& resultsGeometry)
 {
     // Read again at the moment of writing, so lines another run wrote meanwhile survive.
     Profile profile(iniPath);
@@ -88,6 +107,13 @@ void WriteSettings(const QString& iniPath, const Settings& settings)
             profile.WriteInteger(Section(), key, settings.*k.integerField);
         else
             profile.WriteString(Section(), key, settings.*k.textField);
+    }
+    if (resultsGeometry) {
+        const QRect& g = *resultsGeometry;
+        const int values[] = {g.x(), g.y(), g.width(), g.height()};
+        for (std::size_t i = 0; i < std::size(kGeometryKeys); ++i)
+            profile.WriteInteger(QString::fromLatin1(kResultsSection),
+                                 QString::fromLatin1(kGeometryKeys[i]), values[i]);
     }
     profile.Save();
 }

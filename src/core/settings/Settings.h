@@ -2,7 +2,9 @@
 
 #include "core/Color.h"
 
+#include <QRect>
 #include <QString>
+#include <optional>
 #include <span>
 
 namespace arealyx {
@@ -48,8 +50,16 @@ QString LocateSettingsFile(const QString& startDir);
 // Every key that is missing or unreadable takes its default; a missing file gives the defaults.
 Settings ReadSettings(const QString& iniPath);
 
-// Writes all six keys into the file as it is on disk now, keeping its other lines.
+// Where the Results window was: section "Results", keys "Left" and "Top" (its frame's corner on
+// the desktop) and "Width" and "Height" (its inside). nullopt when a key is missing or unreadable,
+// or a size is not above 0.
+inline constexpr const char* kResultsSection = "Results";
+std::optional<QRect> ReadResultsGeometry(const QString& iniPath);
+
+// Writes all six keys into the file as it is on disk now, keeping its other lines, and the
+// Results window's place when there is one (a run that never opened it leaves the section alone).
 // Throws UserError "Unable to write to <path>: <why>." and leaves the file as it was.
-void WriteSettings(const QString& iniPath, const Settings& settings);
+void WriteSettings(const QString& iniPath, const Settings& settings,
+                   const std::optional<QRect>& resultsGeometry = std::nullopt);
 
 } // namespace arealyx

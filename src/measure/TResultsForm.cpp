@@ -1,0 +1,259 @@
+#include "measure/TResultsForm.h"
+
+#include "core/NumberFormat.h"
+#include "core/Units.h"
+#include "core/i18n/ShownTexts.h"
+#include "core/measure/ResultsCsv.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLocale>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using arealyx::ShownText;
+
+namespace {
+
+// The header of a column; the two resolution columns read the same in every language.
+QString Header(int column, const QString& langCode)
+{
+    const auto text = [&](ShownText id) { return arealyx::MessageText(id, langCode); };
+    switch (column) {
+    case TResultsForm::FileColumn:
+        return text(ShownText::ResultsFileColumn);
+    case TResultsForm::TimeColumn:
+        return text(ShownText::ResultsTimeColumn);
+    case TResultsForm::DpiXColumn:
+        return QStringLiteral("dpi X");
+    case TResultsForm::DpiYColumn:
+        return QStringLiteral("dpi Y");
+    case TResultsForm::UnitColumn:
+        return text(ShownText::ResultsUnitColumn);
+    case TResultsForm::FigureColumn:
+        return text(ShownText::ResultsFigureColumn);
+    case TResultsForm::AreaColumn:
+        return text(ShownText::ResultsAreaColumn);
+    case TResultsForm::PerimeterColumn:
+        return text(ShownText::ResultsPerimeterColumn);
+    case TResultsForm::HeightColumn:
+        return text(ShownText::ResultsHeightColumn);
+    case TResultsForm::WidthColumn:
+        return text(ShownText::ResultsWidthColumn);
+    case TResultsForm::HolesColumn:
+        return text(ShownText::ResultsHolesColumn);
+    case TResultsForm::HoleAreaColumn:
+        return text(ShownText::ResultsHoleAreaColumn);
+    case TResultsForm::CentroidXColumn:
+        return text(ShownText::ResultsCentroidXColumn);
+    default:
+        return text(ShownText::ResultsCentroidYColumn);
+    }
+}
+
+// A number right-aligned, as spreadsheets show them.
+QTableWidgetItem* NumberItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+// Six digits keep the columns narrow enough to see a figure's row whole; the full value stays
+// in the cell for Copy and its tool tip.
+QTableWidgetItem* NumberItem(double value)
+{
+    const QChar point = QLocale().decimalPoint().at(0);
+    const QString full = arealyx::FormatGeneral(value, point);
+    auto* item = NumberItem(arealyx::FormatGeneral(value, point, 6));
+    item->setData(TResultsForm::FullTextRole, full);
+    item->setToolTip(full);
+    return item;
+}
+
+// A tab or line break inside a cell would split it on paste.
+QString OneCell(QString text)
+{
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+// A dialog-type window: the window manager keeps it above the main window, so clicking the
+// picture or Calculate never buries the rows it adds.
+TResultsForm::TResultsForm(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("ResultsForm1"));
+    Grid1 = new QTableWidget(0, ColumnCount, this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Grid1->verticalHeader()->hide();
+    Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + 6);
+    Grid1->horizontalHeader()->setHighlightSections(false);
+    Grid1->horizontalHeader()->setResizeContentsPrecision(0);
+
+    btnCopy = new QPushButton(this);
+    btnCopy->setObjectName(QStringLiteral("btnCopy"));
+    btnSaveCsv = new QPushButton(this);
+    btnSaveCsv->setObjectName(QStringLiteral("btnSaveCsv"));
+    btnClear = new QPushButton(this);
+    btnClear->setObjectName(QStringLiteral("btnClear"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnCopy);
+    buttons->addWidget(btnSaveCsv);
+    buttons->addStretch(1);
+    buttons->addWidget(btnClear);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Grid1, 1);
+    layout->addLayout(buttons);
+
+    // The table's own Ctrl+C copies one cell; the window's copies whole rows with a header.
+    auto* copy = new QShortcut(QKeySequence::Copy, this);
+    connect(copy, &QShortcut::activated, this, [this] {
+        if (OnCopy) OnCopy();
+    });
+    connect(btnCopy, &QPushButton::clicked, this, [this] {
+        if (OnCopy) OnCopy();
+    });
+
+    resize(860, 360);
+    SetLanguage(QStringLiteral("eng"));
+    UpdateButtons();
+}
+
+void TResultsForm::SetLanguage(const QString& langCode)
+{
+    setWindowTitle(arealyx::MessageText(ShownText::ResultsTitle, langCode));
+    QStringList headers;
+    for (int column = 0; column < ColumnCount; ++column)
+        headers << Header(column, langCode);
+    Grid1->setHorizontalHeaderLabels(headers);
+    btnCopy->setText(arealyx::MessageText(ShownText::ResultsCopyButton, langCode));
+    btnSaveCsv->setText(arealyx::MessageText(ShownText::ResultsSaveButton, langCode));
+    btnClear->setText(arealyx::MessageText(ShownText::ResultsClearButton, langCode));
+    Grid1->resizeColumnsToContents();
+}
+
+void TResultsForm::AddBlock(Block block)
+{
+    blocks_.append(std::move(block));
+    AppendRows(blocks_.constLast());
+    UpdateButtons();
+}
+
+void TResultsForm::ClearBlocks()
+{
+    blocks_.clear();
+    Grid1->setRowCount(0);
+    UpdateButtons();
+}
+
+void TResultsForm::AppendRows(const Block& block)
+{
+    const arealyx::MeasureJobResult& r = block.result;
+    const arealyx::MeasureResults& v = r.measurement.results;
+    const auto unit = arealyx::UnitFromIndex(r.unitIndex);
+    const QList<arealyx::NumberedFigure> figures = arealyx::FiguresAtLeast(r, 0);
+    const int first = Grid1->rowCount();
+    Grid1->setRowCount(first + 1 + int(figures.size()));
+
+    // The calculation's row stands out, so each block starts where the eye looks for it.
+    QFont bold = Grid1->font();
+    bold.setBold(true);
+    const auto put = [&](int row, int column, QTableWidgetItem* item) {
+        if (row == first) item->setFont(bold);
+        Grid1->setItem(row, column, item);
+    };
+    put(first, FileColumn, new QTableWidgetItem(block.file));
+    put(first, TimeColumn, new QTableWidgetItem(block.time.toString(QStringLiteral("HH:mm:ss"))));
+    put(first, DpiXColumn, NumberItem(QString::number(r.dpiX)));
+    put(first, DpiYColumn, NumberItem(QString::number(r.dpiY)));
+    put(first, UnitColumn, new QTableWidgetItem(unit ? QString::fromUtf8(unit->label) : QString()));
+    put(first, AreaColumn, NumberItem(v.AreaValue));
+    put(first, PerimeterColumn, NumberItem(v.PerimeterValue));
+    put(first, HeightColumn, NumberItem(v.HeightValue));
+    put(first, WidthColumn, NumberItem(v.WidthValue));
+
+    int row = first;
+    for (const auto& [number, f] : figures) {
+        ++row;
+        const arealyx::Figure& figure = r.figures.Figures[std::size_t(number - 1)];
+        put(row, FigureColumn, NumberItem(QString::number(number)));
+        put(row, AreaColumn, NumberItem(f.AreaValue));
+        put(row, PerimeterColumn, NumberItem(f.PerimeterValue));
+        put(row, HeightColumn, NumberItem(f.HeightValue));
+        put(row, WidthColumn, NumberItem(f.WidthValue));
+        put(row, HolesColumn, NumberItem(QString::number(figure.HoleCount)));
+        put(row, HoleAreaColumn, NumberItem(f.HoleAreaValue));
+        put(row, CentroidXColumn, NumberItem(f.CentroidXValue));
+        put(row, CentroidYColumn, NumberItem(f.CentroidYValue));
+    }
+    Grid1->scrollToItem(Grid1->item(first, FileColumn), QAbstractItemView::PositionAtTop);
+    // Sized on the rows in view, the new block's, and only ever wider: measuring every row of a
+    // long session would cost more than the figure analysis itself.
+    for (int column = 0; column < ColumnCount; ++column) {
+        const int before = Grid1->columnWidth(column);
+        Grid1->resizeColumnToContents(column);
+        Grid1->setColumnWidth(column, std::max(before, Grid1->columnWidth(column)));
+    }
+}
+
+QString TResultsForm::CopyText() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : Grid1->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty())
+        for (int row = 0; row < Grid1->rowCount(); ++row)
+            rows << row;
+
+    QStringList lines;
+    QStringList cells;
+    for (int column = 0; column < ColumnCount; ++column)
+        cells << OneCell(Grid1->horizontalHeaderItem(column)->text());
+    lines << cells.join(QLatin1Char('\t'));
+    for (int row : rows) {
+        cells.clear();
+        for (int column = 0; column < ColumnCount; ++column) {
+            const QTableWidgetItem* item = Grid1->item(row, column);
+            const QVariant full = item ? item->data(FullTextRole) : QVariant();
+            cells << (full.isValid() ? full.toString() : item ? OneCell(item->text()) : QString());
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QByteArray TResultsForm::CsvBytes() const
+{
+    QByteArray csv = arealyx::MeasureCsvHeader(true);
+    for (const Block& block : blocks_)
+        csv += arealyx::MeasureCsvRecord(block.file, block.result, true);
+    return csv;
+}
+
+void TResultsForm::UpdateButtons()
+{
+    const bool any = !blocks_.isEmpty();
+    btnCopy->setEnabled(any);
+    btnSaveCsv->setEnabled(any);
+    btnClear->setEnabled(any);
+}
+
+void TResultsForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Minimised, the window is still open: only a real close or hide ends its numbers.
+    if (!isVisible() && OnHidden) OnHidden();
+}

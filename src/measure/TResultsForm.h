@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/measure/MeasureJob.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QPushButton;
+class QTableWidget;
+
+// The Results window: a block of rows for each Calculate made while it is open, one row for the
+// whole calculation and one for each figure. It shows and formats; the main window fills it and
+// runs its buttons.
+class TResultsForm : public QWidget {
+    Q_OBJECT
+public:
+    // The columns, in the order of the table, the copied text and the header row.
+    enum Column {
+        FileColumn,
+        TimeColumn,
+        DpiXColumn,
+        DpiYColumn,
+        UnitColumn,
+        FigureColumn,
+        AreaColumn,
+        PerimeterColumn,
+        HeightColumn,
+        WidthColumn,
+        HolesColumn,
+        HoleAreaColumn,
+        CentroidXColumn,
+        CentroidYColumn,
+        ColumnCount
+    };
+
+    // One Calculate: the picture's name, when it ran, and what it found (with its figures).
+    struct Block {
+        QString file;
+        QDateTime time;
+        arealyx::MeasureJobResult result;
+    };
+
+    // A number's cell shows six significant digits; this role and its tool tip hold the value
+    // with up to 15, which Copy puts on the clipboard.
+    static constexpr int FullTextRole = Qt::UserRole;
+
+    // A window of its own that stays above `parent`, the main window.
+    explicit TResultsForm(QWidget* parent = nullptr);
+
+    void AddBlock(Block block);
+    void ClearBlocks();
+    const QList<Block>& Blocks() const { return blocks_; }
+
+    // The captions in langCode; an unrecognised code gives the English ones.
+    void SetLanguage(const QString& langCode);
+
+    // The selected rows, or all rows when none is selected, after a header row: cells separated
+    // by tabs, rows ended by a line break, numbers with the locale's decimal separator.
+    QString CopyText() const;
+    // Every block as arealyx-cli measure --per-figure writes it.
+    QByteArray CsvBytes() const;
+
+    QTableWidget* Grid1 = nullptr;
+    QPushButton* btnCopy = nullptr;
+    QPushButton* btnSaveCsv = nullptr;
+    QPushButton* btnClear = nullptr;
+
+    // Ctrl+C in the window, whatever has the focus.
+    std::function<void()> OnCopy;
+    // The window was closed or hidden.
+    std::function<void()> OnHidden;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void AppendRows(const Block& block);
+    void UpdateButtons();
+
+    QList<Block> blocks_;
+};
