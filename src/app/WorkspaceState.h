@@ -39,4 +39,6 @@ struct WorkspaceState {
 
     // Where the Results window was (frame corner, inside size); none until it is known.
     std::optional<QRect> ResultsGeometry;
+    // The Results window was open when the program last closed: the first Calculate shows it.
+    bool ResultsReopen = false;
 };

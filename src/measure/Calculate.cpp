@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QSpinBox>
 #include <memory>
+#include <utility>
 
 void TForm1::btnCalcClick()
 {
@@ -41,6 +42,9 @@ void TForm1::btnCalcClick()
             return;
         }
 
+        // A Results window left open when the program last closed comes back with the first
+        // Calculate; one the user closes in this run stays closed.
+        if (std::exchange(State.ResultsReopen, false) && !ResultsOpen()) mnuResultsClick();
         const arealyx::Measurement measurement = arealyx::MeasureFillPixels(
             Picture1.pixels, State.CurFillColor, State.UnitIndex, dx, dy);
         const arealyx::MeasureResults& results = measurement.results;

@@ -71,6 +71,7 @@ bool TForm1::ResultsOpen() const
 
 void TForm1::mnuResultsClick()
 {
+    State.ResultsReopen = false; // shown now, it needs no Calculate to bring it back
     if (ResultsForm1 == nullptr) {
         ResultsForm1 = new TResultsForm(this);
         ResultsForm1->SetLanguage(State.LangCode);

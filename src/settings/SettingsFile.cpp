@@ -23,6 +23,7 @@ void TForm1::LoadSettings()
     State.AutoPosterize = stored.AutoPosterize;
     State.UnitIndex = stored.UnitIndex;
     State.ResultsGeometry = arealyx::ReadResultsGeometry(State.SettingsPath);
+    State.ResultsReopen = arealyx::ReadResultsOpen(State.SettingsPath);
 
     PenColor->SetColor(QColor(arealyx::ColorToRgb(State.CurPenColor)));
     BrushColor->SetColor(QColor(arealyx::ColorToRgb(State.CurFillColor)));
@@ -42,13 +43,14 @@ void TForm1::SaveSettings()
 {
     const arealyx::Settings current{State.CurFillColor, State.CurPenColor,   State.LangCode,
                                     State.CurPenWidth,  State.AutoPosterize, State.UnitIndex};
-    if (ResultsOpen()) State.ResultsGeometry = QRect(ResultsForm1->pos(), ResultsForm1->size());
+    const bool resultsOpen = ResultsOpen();
+    if (resultsOpen) State.ResultsGeometry = QRect(ResultsForm1->pos(), ResultsForm1->size());
     // The window closes all the same; on failure the file on disk is left as it was.
     RunCommand([&] {
         // The configuration folder's file is created with its folder when first written; a
         // failure to make the folder shows as the failure to write the file.
         if (State.SettingsPath != arealyx::SettingsFilePath(State.StartDir))
             QDir().mkpath(QFileInfo(State.SettingsPath).absolutePath());
-        arealyx::WriteSettings(State.SettingsPath, current, State.ResultsGeometry);
+        arealyx::WriteSettings(State.SettingsPath, current, State.ResultsGeometry, resultsOpen);
     });
 }

@@ -188,11 +188,16 @@ private slots:
         WriteSettings(path, DefaultSettings(), QRect(10, -20, 300, 200));
         QCOMPARE(ReadFile(path),
                  QByteArray("[Data]\nClr=65280\nClrPen=0\nLng=eng\nLineWidth=1\nAutoPost=1\n"
-                            "Units=0\n[Results]\nLeft=10\nTop=-20\nWidth=300\nHeight=200\n"));
+                            "Units=0\n[Results]\nLeft=10\nTop=-20\nWidth=300\nHeight=200\n"
+                            "Open=0\n"));
         QCOMPARE(ReadResultsGeometry(path), std::optional<QRect>(QRect(10, -20, 300, 200)));
+        QVERIFY(!ReadResultsOpen(path));
+        WriteSettings(path, DefaultSettings(), QRect(10, -20, 300, 200), true);
+        QVERIFY(ReadResultsOpen(path));
         // A run that never opened the window leaves the stored place as it was.
         WriteSettings(path, DefaultSettings());
         QCOMPARE(ReadResultsGeometry(path), std::optional<QRect>(QRect(10, -20, 300, 200)));
+        QVERIFY(ReadResultsOpen(path));
     }
 
     void unwritable_data()

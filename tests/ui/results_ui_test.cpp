@@ -373,10 +373,49 @@ private slots:
         }
         QFile ini(scratch_->configSettingsPath());
         QVERIFY(ini.open(QIODevice::ReadOnly));
-        QVERIFY(ini.readAll().contains("[Results]\nLeft=120\nTop=90\nWidth=500\nHeight=300\n"));
+        QVERIFY(
+            ini.readAll().contains("[Results]\nLeft=120\nTop=90\nWidth=500\nHeight=300\nOpen=1\n"));
         TForm1 again;
         again.mnuResultsClick();
         QCOMPARE(QRect(again.ResultsForm1->pos(), again.ResultsForm1->size()), place);
+    }
+
+    // Open when the program last closed, the window comes back with the first Calculate, in its
+    // place; closed then, or closed by the user in this run, it stays closed.
+    void reopenedByTheFirstCalculate()
+    {
+        const QRect place(150, 110, 520, 310);
+        const auto lastRun = [&](bool leaveOpen) {
+            TForm1 form;
+            form.mnuResultsClick();
+            form.ResultsForm1->resize(place.size());
+            form.ResultsForm1->move(place.topLeft());
+            if (!leaveOpen) form.ResultsForm1->close();
+            form.close();
+        };
+        const auto calculated = [](TForm1& form) {
+            InstallForTest(form, TwoSquares(), 254);
+            FillBoth(form);
+            form.btnCalcClick();
+        };
+        lastRun(true);
+        {
+            TForm1 form;
+            QCOMPARE(form.ResultsForm1, nullptr); // nothing shows before the first Calculate
+            calculated(form);
+            QVERIFY(form.ResultsOpen());
+            QCOMPARE(QRect(form.ResultsForm1->pos(), form.ResultsForm1->size()), place);
+            QCOMPARE(form.ResultsForm1->Grid1->rowCount(), 3);
+            QCOMPARE(form.Image1->FigureNumbers().size(), 2);
+            // Closed by the user, the next Calculate leaves it closed.
+            form.ResultsForm1->close();
+            form.btnCalcClick();
+            QVERIFY(!form.ResultsOpen());
+        }
+        lastRun(false);
+        TForm1 form;
+        calculated(form);
+        QVERIFY(!form.ResultsOpen());
     }
 };
 

@@ -29,6 +29,7 @@ QString Section()
 
 // The Results window's keys, in the order they are written.
 constexpr const char* kGeometryKeys[] = {"Left", "Top", "Width", "Height"};
+constexpr const char* kOpenKey = "Open";
 
 } // namespace
 
@@ -96,8 +97,15 @@ std::optional<QRect> ReadResultsGeometry(const QString& iniPath)
     return QRect(values[0], values[1], values[2], values[3]);
 }
 
+bool ReadResultsOpen(const QString& iniPath)
+{
+    const Profile profile(iniPath);
+    return ParseProfileInteger(profile.ReadString(QString::fromLatin1(kResultsSection),
+                                                  QString::fromLatin1(kOpenKey), QString())) == 1;
+}
+
 void WriteSettings(const QString& iniPath, const Settings& settings,
-                   const std::optional<QRect>& resultsGeometry)
+                   const std::optional<QRect>& resultsGeometry, bool resultsOpen)
 {
     // Read again at the moment of writing, so lines another run wrote meanwhile survive.
     Profile profile(iniPath);
@@ -114,6 +122,8 @@ void WriteSettings(const QString& iniPath, const Settings& settings,
         for (std::size_t i = 0; i < std::size(kGeometryKeys); ++i)
             profile.WriteInteger(QString::fromLatin1(kResultsSection),
                                  QString::fromLatin1(kGeometryKeys[i]), values[i]);
+        profile.WriteInteger(QString::fromLatin1(kResultsSection), QString::fromLatin1(kOpenKey),
+                             resultsOpen ? 1 : 0);
     }
     profile.Save();
 }

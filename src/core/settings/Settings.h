@@ -55,11 +55,15 @@ Settings ReadSettings(const QString& iniPath);
 // or a size is not above 0.
 inline constexpr const char* kResultsSection = "Results";
 std::optional<QRect> ReadResultsGeometry(const QString& iniPath);
+// Key "Open" of the same section: whether the window was open when the program last closed.
+bool ReadResultsOpen(const QString& iniPath);
 
 // Writes all six keys into the file as it is on disk now, keeping its other lines, and the
-// Results window's place when there is one (a run that never opened it leaves the section alone).
-// Throws UserError "Unable to write to <path>: <why>." and leaves the file as it was.
+// Results window's place and whether it is open when there is a place (a run that never opened it
+// leaves the section alone). Throws UserError "Unable to write to <path>: <why>." and leaves the
+// file as it was.
 void WriteSettings(const QString& iniPath, const Settings& settings,
-                   const std::optional<QRect>& resultsGeometry = std::nullopt);
+                   const std::optional<QRect>& resultsGeometry = std::nullopt,
+                   bool resultsOpen = false);
 
 } // namespace arealyx
