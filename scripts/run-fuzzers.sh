@@ -32,6 +32,9 @@ for name in "${targets[@]}"; do
     failed+=("$name")
   fi
   grep -E "^stat::(number_of_executed_units|new_units_added)|cov: " "$build_dir/fuzz-$name.log" | tail -3
+  # A slow input is no failure (on a shared machine every input is slow now and then); a hang
+  # still stops the run at the timeout and is kept.
+  rm -f "$crashes"/slow-unit-*
   rmdir --ignore-fail-on-non-empty "$crashes"
 done
 if [[ ${#failed[@]} -gt 0 ]]; then
