@@ -55,7 +55,11 @@ QFont PictureView::NumberFont() const
 
 QRect PictureView::FigureNumberRect(int index) const
 {
-    const QFontMetrics metrics(NumberFont());
+    return FigureNumberRect(index, QFontMetrics(NumberFont()));
+}
+
+QRect PictureView::FigureNumberRect(int index, const QFontMetrics& metrics) const
+{
     const QString text = QString::number(index + 1);
     const QSize size(metrics.horizontalAdvance(text) + 6, metrics.height() + 2);
     const QPointF centre = numbers_.at(index) * zoom_;
@@ -96,12 +100,14 @@ void PictureView::paintEvent(QPaintEvent* event)
     painter.drawImage(target, *picture_, QRectF(x0, y0, x1 - x0, y1 - y0));
     if (!numbers_.isEmpty()) {
         // Dark digits on a light label read on any drawing; the label keeps the zoom's size.
-        painter.setFont(NumberFont());
+        const QFont font = NumberFont();
+        const QFontMetrics metrics(font); // once a paint, not once a label
+        painter.setFont(font);
         painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(QPen(QColor(0, 0, 128), 1));
         painter.setBrush(QColor(255, 255, 224, 230));
         for (int i = 0; i < numbers_.size(); ++i) {
-            const QRect label = FigureNumberRect(i);
+            const QRect label = FigureNumberRect(i, metrics);
             if (!label.intersects(exposed)) continue;
             painter.drawRoundedRect(QRectF(label).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
             painter.drawText(label, Qt::AlignCenter, QString::number(i + 1));

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QFontMetrics;
+
 // Shows the working picture scaled by the zoom factor with nearest-neighbour scaling, painting only
 // the exposed part so a 35-megapixel scan scrolls smoothly. Mouse events leave it in displayed
 // pixels.
@@ -58,6 +60,7 @@ private:
     const QImage* picture_ = nullptr;
     QRect OverlayBounds() const;
     QFont NumberFont() const;
+    QRect FigureNumberRect(int index, const QFontMetrics& metrics) const;
 
     double zoom_ = 1.0;
     std::optional<QLine> overlay_;
