@@ -187,13 +187,11 @@ private slots:
             if (shape == QLatin1String("hole")) p.drawEllipse(QPoint(100, 100), 25, 25);
             if (shape == QLatin1String("notch")) p.drawRect(100, 90, 70, 20);
             if (shape == QLatin1String("broken")) {
-                // The rim is one pixel wide where a pale pixel breaks it.
-                p.drawEllipse(QPoint(100, 100), 25, 25);
-                p.drawRect(126, 60, 40, 80);
-                p.setBrush(QColor(40, 35, 30));
-                p.drawRect(126, 40, 1, 120);
-                p.setPen(QColor(150, 150, 150));
-                p.drawPoint(126, 100);
+                // A hole up to column 125, the rim the single column 126, the margin from 127 on;
+                // one pale pixel breaks the rim.
+                p.drawRect(80, 80, 46, 40);
+                p.drawRect(127, 60, 40, 80);
+                p.fillRect(126, 100, 1, 1, QColor(170, 170, 170));
             }
             if (shape == QLatin1String("pinhole")) p.drawRect(100, 100, 2, 2);
         }
