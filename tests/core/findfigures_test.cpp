@@ -23,6 +23,7 @@ FoundFigures Find(const QImage& image, FigureKind kind, std::int64_t minimumPixe
     FindOptions o;
     o.kind = kind;
     o.minimumPixels = minimumPixels;
+    o.minimumHolePixels = minimumPixels;
     o.excludeEdge = excludeEdge;
     o.threshold = threshold;
     return FindFigures(image, o);

@@ -59,11 +59,11 @@ FoundFigures FindObjects(BitMask ink, const FindOptions& options)
     for (std::size_t i = 0; i < ink.bits.size(); ++i)
         ink.bits[i] |= closed.bits[i] & nearHoles.bits[i];
 
-    // Holes smaller than the smallest figure are noise inside the object, not eaten area.
+    // Pinholes are noise inside the object, not eaten area.
     const MaskRegions paper = LabelRegions(ink, false, Connectivity::Eight);
     PaintRuns(ink, paper, [&](int r) {
         const MaskRegion& region = paper.regions[std::size_t(r)];
-        return !region.touchesEdge && region.pixels < options.minimumPixels;
+        return !region.touchesEdge && region.pixels < options.minimumHolePixels;
     });
 
     const MaskRegions objects = LabelRegions(ink, true, Connectivity::Four);

@@ -29,6 +29,7 @@ struct FindOptions {
     FigureKind kind = FigureKind::Objects;
     std::optional<int> threshold; // luma 0 to 255 instead of the automatic threshold
     std::int64_t minimumPixels = 1;
+    std::int64_t minimumHolePixels = 1; // smaller holes in objects are noise and get filled
     bool excludeEdge = false; // leave out objects touching the picture's edge
 };
 
@@ -54,7 +55,7 @@ struct FoundFigures {
 // spans are exactly the pixels a left click of the fill tool inside each region paints.
 // Objects: the ink regions (4-connected) of at least minimumPixels, with holes of their own kept:
 // a hole whose rim is broken by a gap of a pixel or two still counts, a notch wider than that or
-// open to the edge is not a hole, and holes smaller than minimumPixels (noise) are filled.
+// open to the edge is not a hole, and holes smaller than minimumHolePixels (noise) are filled.
 FoundFigures FindFigures(const QImage& pixels, const FindOptions& options);
 
 // Paints the found figures with `fill`; returns the painted rectangle. Everything else stays.
