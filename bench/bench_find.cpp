@@ -1,6 +1,6 @@
 // Finding figures on an A4 600-dpi scan of 200 objects, and of 200 drawn contours, each against
 // a plain pass that counts the pixels of one colour over the same picture, timed in the same
-// iteration. The find includes painting what it found.
+// iteration, in this thread's CPU time. The find includes painting what it found.
 #include "BenchCommon.h"
 
 #include "core/detect/FindFigures.h"
@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstring>
 
 using namespace arealyx;
@@ -77,11 +76,6 @@ std::int64_t CountColour(const QImage& image, Color colour)
     return total;
 }
 
-double Seconds(std::chrono::steady_clock::time_point from)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-}
-
 void RunFind(benchmark::State& state, const QImage& start, FigureKind kind)
 {
     QImage image = start.copy();
@@ -90,9 +84,9 @@ void RunFind(benchmark::State& state, const QImage& start, FigureKind kind)
     bool baselineFirst = true;
     int figures = 0;
     auto plainPass = [&] {
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = bench::Now();
         benchmark::DoNotOptimize(CountColour(image, kLime));
-        baseline += Seconds(t0);
+        baseline += bench::Seconds(t0);
     };
     FindOptions options;
     options.kind = kind;
@@ -101,10 +95,10 @@ void RunFind(benchmark::State& state, const QImage& start, FigureKind kind)
     for (auto _ : state) {
         std::memcpy(image.bits(), start.constBits(), bytes);
         if (baselineFirst) plainPass();
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = bench::Now();
         const FoundFigures found = FindFigures(image, options);
         PaintFoundFigures(image, found, kLime);
-        const double seconds = Seconds(t0);
+        const double seconds = bench::Seconds(t0);
         figures = found.count;
         if (!baselineFirst) plainPass();
         baselineFirst = !baselineFirst;
