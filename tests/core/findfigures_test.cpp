@@ -287,7 +287,7 @@ private slots:
         QTest::addColumn<QString>("variant");
         for (const char* v : {"antialiased", "blurred", "jpeg", "gradient 20%", "cream paper",
                               "shadow band", "dust", "noise", "green leaf", "light yellow",
-                              "everything"})
+                              "green leaf+jpeg+noise", "light yellow+jpeg+noise", "everything"})
             QTest::newRow(v) << QString::fromLatin1(v);
     }
 
@@ -295,6 +295,7 @@ private slots:
     {
         QFETCH(QString, variant);
         const bool all = variant == QLatin1String("everything");
+        auto has = [&](const char* part) { return variant.contains(QLatin1String(part)); };
         constexpr int dpi = 300;
         const double cm = dpi / 2.54;
         const int size = int(std::lround(9.5 * cm));
@@ -314,9 +315,9 @@ private slots:
         scene.push_back({qx, qy, -1, 0});
 
         QColor paper(250, 250, 250), ink(30, 30, 30);
-        if (variant == QLatin1String("cream paper") || all) paper = QColor(244, 233, 200);
-        if (variant == QLatin1String("green leaf") || all) ink = QColor(60, 130, 45);
-        if (variant == QLatin1String("light yellow")) ink = QColor(245, 215, 60);
+        if (has("cream paper") || all) paper = QColor(244, 233, 200);
+        if (has("green leaf") || all) ink = QColor(60, 130, 45);
+        if (has("light yellow")) ink = QColor(245, 215, 60);
         std::vector<double> cover(std::size_t(size) * size);
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
@@ -338,7 +339,7 @@ private slots:
                 cover[std::size_t(y) * size + x] =
                     (in == 0 && !centre) ? 0 : (in == 4 && centre) ? 1 : Coverage(scene, x, y, inside);
             }
-        if (variant == QLatin1String("blurred") || all) { // a Gaussian of 1.2 pixels
+        if (has("blurred") || all) { // a Gaussian of 1.2 pixels
             std::vector<double> k;
             for (int i = -4; i <= 4; ++i)
                 k.push_back(std::exp(-i * i / (2 * 1.2 * 1.2)));
@@ -366,11 +367,11 @@ private slots:
             for (int x = 0; x < size; ++x) {
                 const double c = cover[std::size_t(y) * size + x];
                 double light = 1;
-                if (variant == QLatin1String("gradient 20%") || all) light *= 1 - 0.2 * x / size;
-                if (variant == QLatin1String("shadow band") || all) // soft, along the left edge
+                if (has("gradient 20%") || all) light *= 1 - 0.2 * x / size;
+                if (has("shadow band") || all) // soft, along the left edge
                     light *= 1 - 0.35 * std::exp(-x / (0.4 * cm));
                 double noise = 0;
-                if (variant == QLatin1String("noise") || all) {
+                if (has("noise") || all) {
                     state = state * 1664525u + 1013904223u;
                     noise = (int(state >> 24) - 128) / 128.0 * 6; // +-6 levels
                 }
@@ -381,7 +382,7 @@ private slots:
                                           channel(paper.green(), ink.green()),
                                           channel(paper.blue(), ink.blue())));
             }
-        if (variant == QLatin1String("dust") || all) {
+        if (has("dust") || all) {
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing);
             p.setPen(Qt::NoPen);
@@ -390,7 +391,7 @@ private slots:
                 p.drawEllipse(QPointF(40 + (i * 137) % (size - 80), 30 + (i * 71) % (size - 60)),
                               1.0 + i % 3, 1.0 + i % 3);
         }
-        if (variant == QLatin1String("jpeg") || all) {
+        if (has("jpeg") || all) {
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
