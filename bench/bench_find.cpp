@@ -55,8 +55,9 @@ QImage Page(bool outlines)
             state ^= state << 5;
             const int grain = int(state & 7) - 4;
             const QRgb p = row[x];
-            row[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
-                          std::clamp(qBlue(p) + grain, 0, 255));
+            row[x] =
+                qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
+                     std::clamp(qBlue(p) + grain, 0, 255));
         }
     }
     return image;

@@ -123,26 +123,27 @@ private slots:
     {
         QTest::addColumn<QStringList>("art");
         QTest::addColumn<int>("figures");
-        QTest::newRow("closed") << QStringList{".........", ".#######.", ".#.....#.", ".#.....#.",
-                                               ".#######.", "........."}
+        QTest::newRow("closed") << QStringList{".........", ".#######.", ".#.....#.",
+                                               ".#.....#.", ".#######.", "........."}
                                 << 1;
         QTest::newRow("a gap leaks") << QStringList{".........", ".###.###.", ".#.....#.",
                                                     ".#.....#.", ".#######.", "........."}
                                      << 0;
-        QTest::newRow("a diagonal wall holds") << QStringList{"..........", "...####...",
-                                                              "..#....#..", ".#......#.",
-                                                              "..#....#..", "...####...",
-                                                              ".........."}
-                                               << 1;
+        QTest::newRow("a diagonal wall holds")
+            << QStringList{"..........", "...####...", "..#....#..", ".#......#.",
+                           "..#....#..", "...####...", ".........."}
+            << 1;
         QTest::newRow("ring: annulus and inner disk")
-            << QStringList{"...........", ".#########.", ".#.......#.", ".#.#####.#.",
-                           ".#.#...#.#.", ".#.#####.#.", ".#.......#.", ".#########.",
-                           "..........."}
+            << QStringList{"...........", ".#########.", ".#.......#.",
+                           ".#.#####.#.", ".#.#...#.#.", ".#.#####.#.",
+                           ".#.......#.", ".#########.", "..........."}
             << 2;
-        QTest::newRow("three nested") << QStringList{
-            ".............", ".###########.", ".#.........#.", ".#.#######.#.", ".#.#.....#.#.",
-            ".#.#.###.#.#.", ".#.#.#.#.#.#.", ".#.#.###.#.#.", ".#.#.....#.#.", ".#.#######.#.",
-            ".#.........#.", ".###########.", "............."} << 3;
+        QTest::newRow("three nested")
+            << QStringList{".............", ".###########.", ".#.........#.", ".#.#######.#.",
+                           ".#.#.....#.#.", ".#.#.###.#.#.", ".#.#.#.#.#.#.", ".#.#.###.#.#.",
+                           ".#.#.....#.#.", ".#.#######.#.", ".#.........#.", ".###########.",
+                           "............."}
+            << 3;
         QTest::newRow("touching the edge") << QStringList{"#######", "#.....#", "#######"} << 0;
     }
 
@@ -197,7 +198,8 @@ private slots:
             if (shape == QLatin1String("pinhole")) p.drawRect(100, 100, 2, 2);
         }
         p.end();
-        const FoundFigures found = Find(image, FigureKind::Objects, DefaultMinimumFigurePixels(300, 300));
+        const FoundFigures found =
+            Find(image, FigureKind::Objects, DefaultMinimumFigurePixels(300, 300));
         QCOMPARE(found.count, figures);
         const FigureAnalysis a = Analyze(Painted(image, found));
         QCOMPARE(int(a.Figures.size()), figures);
@@ -336,16 +338,20 @@ private slots:
                         if (inside(s, cx, cy)) return true;
                     return false;
                 }();
-                cover[std::size_t(y) * size + x] =
-                    (in == 0 && !centre) ? 0 : (in == 4 && centre) ? 1 : Coverage(scene, x, y, inside);
+                cover[std::size_t(y) * size + x] = (in == 0 && !centre) ? 0
+                                                   : (in == 4 && centre)
+                                                       ? 1
+                                                       : Coverage(scene, x, y, inside);
             }
         if (has("blurred") || all) { // a Gaussian of 1.2 pixels
             std::vector<double> k;
             for (int i = -4; i <= 4; ++i)
                 k.push_back(std::exp(-i * i / (2 * 1.2 * 1.2)));
             double sum = 0;
-            for (double v : k) sum += v;
-            for (double& v : k) v /= sum;
+            for (double v : k)
+                sum += v;
+            for (double& v : k)
+                v /= sum;
             for (int pass = 0; pass < 2; ++pass) {
                 std::vector<double> out(cover.size());
                 for (int y = 0; y < size; ++y)
@@ -378,9 +384,10 @@ private slots:
                 auto channel = [&](int p, int i) {
                     return std::clamp(int(std::lround((p + (i - p) * c) * light + noise)), 0, 255);
                 };
-                image.setPixel(x, y, qRgb(channel(paper.red(), ink.red()),
-                                          channel(paper.green(), ink.green()),
-                                          channel(paper.blue(), ink.blue())));
+                image.setPixel(x, y,
+                               qRgb(channel(paper.red(), ink.red()),
+                                    channel(paper.green(), ink.green()),
+                                    channel(paper.blue(), ink.blue())));
             }
         if (has("dust") || all) {
             QPainter p(&image);
@@ -405,8 +412,11 @@ private slots:
         const double pxPerCm2 = cm * cm;
         // Reading order: the two disks on the top row, then the square.
         const double expected[3] = {kPi, kPi * (1 - 0.16), 4};
-        QString line = QStringLiteral("%1 | %2 | %3/3 |").arg(variant, -14).arg(
-            found.threshold.measure == InkMeasure::Luma ? "luma" : "darkest", -7).arg(found.count);
+        QString line =
+            QStringLiteral("%1 | %2 | %3/3 |")
+                .arg(variant, -14)
+                .arg(found.threshold.measure == InkMeasure::Luma ? "luma" : "darkest", -7)
+                .arg(found.count);
         QCOMPARE(int(a.Figures.size()), 3);
         double worst = 0;
         for (int i = 0; i < 3; ++i) {
@@ -418,7 +428,8 @@ private slots:
         QCOMPARE(a.Figures[1].HoleCount, 1);
         QCOMPARE(a.Figures[2].HoleCount, 0);
         const double holeErr = a.Figures[1].HoleArea / pxPerCm2 / (kPi * 0.16) - 1;
-        line += QStringLiteral(" | hole %1 % | threshold %2").arg(100 * holeErr, 6, 'f', 3)
+        line += QStringLiteral(" | hole %1 % | threshold %2")
+                    .arg(100 * holeErr, 6, 'f', 3)
                     .arg(found.threshold.value, 0, 'f', 1);
         qInfo().noquote() << line;
         QVERIFY2(worst < 0.005, qPrintable(line));

@@ -30,7 +30,7 @@ struct FindOptions {
     std::optional<int> threshold; // luma 0 to 255 instead of the automatic threshold
     std::int64_t minimumPixels = 1;
     std::int64_t minimumHolePixels = 1; // smaller holes in objects are noise and get filled
-    bool excludeEdge = false; // leave out objects touching the picture's edge
+    bool excludeEdge = false;           // leave out objects touching the picture's edge
 };
 
 // A run of pixels of a found figure: row y, columns x1 to x2 inclusive.

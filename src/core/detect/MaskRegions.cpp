@@ -102,8 +102,8 @@ MaskRegions LabelRegions(const BitMask& mask, bool value, Connectivity connectiv
         run.region = regionOf[root];
         MaskRegion& region = out.regions[run.region];
         region.pixels += run.x2 - run.x1 + 1;
-        region.touchesEdge = region.touchesEdge || run.y == 0 || run.y == h - 1 || run.x1 == 0 ||
-                             run.x2 == w - 1;
+        region.touchesEdge =
+            region.touchesEdge || run.y == 0 || run.y == h - 1 || run.x1 == 0 || run.x2 == w - 1;
     }
     return out;
 }

@@ -33,8 +33,7 @@ enum class Connectivity { Four, Eight };
 MaskRegions LabelRegions(const BitMask& mask, bool value, Connectivity connectivity);
 
 // Sets the bits of the runs whose region `keep` accepts.
-template <class Keep>
-void PaintRuns(BitMask& mask, const MaskRegions& labelled, Keep keep);
+template <class Keep> void PaintRuns(BitMask& mask, const MaskRegions& labelled, Keep keep);
 
 // Sets bits x1 to x2 of row y.
 void SetSpan(BitMask& mask, int y, int x1, int x2);
@@ -45,8 +44,7 @@ BitMask Dilate3x3(const BitMask& mask);
 // A 3 x 3 erosion (a pixel stays set when every pixel around it is); outside counts as set.
 BitMask Erode3x3(const BitMask& mask);
 
-template <class Keep>
-void PaintRuns(BitMask& mask, const MaskRegions& labelled, Keep keep)
+template <class Keep> void PaintRuns(BitMask& mask, const MaskRegions& labelled, Keep keep)
 {
     for (const MaskRun& run : labelled.runs)
         if (keep(run.region)) SetSpan(mask, run.y, run.x1, run.x2);

@@ -26,8 +26,8 @@ const QImage& AsRgb32(const QImage& pixels, QImage& converted)
 }
 
 struct OtsuSplit {
-    int split = 127;        // class 0 is [0, split], class 1 (split, 255]
-    double separation = 0;  // between-class variance over the total variance, 0 to 1
+    int split = 127;       // class 0 is [0, split], class 1 (split, 255]
+    double separation = 0; // between-class variance over the total variance, 0 to 1
 };
 
 OtsuSplit Otsu(const Histogram& h)
@@ -177,8 +177,8 @@ public:
     const std::vector<std::int32_t>& ForRow(int y)
     {
         if (t_.paper.empty()) return row_;
-        const double fy = std::clamp((y + 0.5 - t_.tileSize / 2.0) / t_.tileSize, 0.0,
-                                     double(t_.gridHeight - 1));
+        const double fy =
+            std::clamp((y + 0.5 - t_.tileSize / 2.0) / t_.tileSize, 0.0, double(t_.gridHeight - 1));
         const int i0 = int(fy);
         const int i1 = std::min(i0 + 1, t_.gridHeight - 1);
         const double wy = fy - i0;
@@ -210,8 +210,7 @@ private:
 
 #if defined(__SSE2__)
 // Bit i set when pixel p[i]'s measure is below `threshold`, for 16 pixels.
-template <InkMeasure M>
-std::uint32_t Below16(const std::uint32_t* p, std::int32_t threshold)
+template <InkMeasure M> std::uint32_t Below16(const std::uint32_t* p, std::int32_t threshold)
 {
     const __m128i limit = _mm_set1_epi32(threshold);
     const __m128i low = _mm_set1_epi32(0xFF);
@@ -237,8 +236,7 @@ std::uint32_t Below16(const std::uint32_t* p, std::int32_t threshold)
     return std::uint32_t(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
 }
 #else
-template <InkMeasure M>
-std::uint32_t Below16(const std::uint32_t* p, std::int32_t threshold)
+template <InkMeasure M> std::uint32_t Below16(const std::uint32_t* p, std::int32_t threshold)
 {
     std::uint32_t bits = 0;
     for (int i = 0; i < 16; ++i)
@@ -247,8 +245,7 @@ std::uint32_t Below16(const std::uint32_t* p, std::int32_t threshold)
 }
 #endif
 
-template <InkMeasure M>
-void MaskRows(const QImage& image, const InkThreshold& t, BitMask& mask)
+template <InkMeasure M> void MaskRows(const QImage& image, const InkThreshold& t, BitMask& mask)
 {
     const int w = image.width();
     const int full = w / 16;

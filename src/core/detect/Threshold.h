@@ -15,9 +15,9 @@ enum class InkMeasure { Luma, DarkestChannel };
 // boundary with it. A fixed threshold has no paper map and applies `value` everywhere.
 struct InkThreshold {
     InkMeasure measure = InkMeasure::Luma;
-    double value = 128;       // 0 to 255, at the reference paper level
-    bool automatic = false;   // found from the picture rather than given
-    double paperLevel = 255;  // the paper's and the ink's level the automatic value lies between
+    double value = 128;      // 0 to 255, at the reference paper level
+    bool automatic = false;  // found from the picture rather than given
+    double paperLevel = 255; // the paper's and the ink's level the automatic value lies between
     double inkLevel = 0;
     // The paper's brightness on a coarse grid of tiles (row by row), for an automatic threshold.
     int tileSize = 0;
