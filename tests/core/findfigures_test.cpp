@@ -375,7 +375,7 @@ private slots:
                 double light = 1;
                 if (has("gradient 20%") || all) light *= 1 - 0.2 * x / size;
                 if (has("shadow band") || all) // soft, along the left edge
-                    light *= 1 - 0.35 * std::exp(-x / (0.4 * cm));
+                    light *= 1 - 0.35 * std::exp(-x / (1.5 * cm));
                 double noise = 0;
                 if (has("noise") || all) {
                     state = state * 1664525u + 1013904223u;
