@@ -15,7 +15,7 @@ using Histogram = std::array<double, 256>;
 
 constexpr int kTile = 64;
 // Paper noise (grain, JPEG ringing) stays within this many levels of the paper's own level.
-constexpr double kMinContrast = 24;
+constexpr double kPaperNoise = 12;
 
 const QImage& AsRgb32(const QImage& pixels, QImage& converted)
 {
@@ -350,7 +350,7 @@ InkThreshold AutomaticThreshold(const QImage& input)
     const int levelledSplit = Otsu(levelled).split;
     t.paperLevel = Mode(levelled, levelledSplit + 1, 255);
     t.inkLevel = Mode(levelled, 0, levelledSplit);
-    t.value = std::max(0.0, std::min((t.paperLevel + t.inkLevel) / 2, t.paperLevel - kMinContrast));
+    t.value = std::max(0.0, std::min((t.paperLevel + t.inkLevel) / 2, t.paperLevel - kPaperNoise));
     return t;
 }
 
