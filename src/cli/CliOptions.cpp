@@ -100,7 +100,8 @@ bool IsMeasureOption(const QString& name)
     static const QStringList names = {"--seed",        "--border",     "--fill-color",
                                       "--pen-color",   "--unit",       "--dpi",
                                       "--scale-line",  "--posterize",  "--black-white",
-                                      "--save-filled", "--per-figure", "--min-area"};
+                                      "--save-filled", "--per-figure", "--min-area",
+                                      "--find",        "--threshold",  "--exclude-edge"};
     return names.contains(name);
 }
 
@@ -221,6 +222,20 @@ CliOptions ParseArguments(const QStringList& arguments)
                 throw UsageError(QStringLiteral("--min-area wants an area of 0 or more in the "
                                                 "unit squared, like 0.5 (got \"%1\")")
                                      .arg(text));
+            job.minimumArea = options.minArea;
+        } else if (name == QLatin1String("--find")) {
+            job.find = Choose<FigureKind>(
+                name, value(), {{"enclosed", FigureKind::Enclosed}, {"objects", FigureKind::Objects}});
+        } else if (name == QLatin1String("--threshold")) {
+            const QString text = value();
+            job.threshold = ParseInt(text, 0, 255);
+            if (!job.threshold)
+                throw UsageError(QStringLiteral("--threshold wants a luma from 0 to 255; darker "
+                                                "pixels are ink (got \"%1\")")
+                                     .arg(text));
+        } else if (name == QLatin1String("--exclude-edge")) {
+            flag();
+            job.excludeEdge = true;
         } else if (name == QLatin1String("--format")) {
             options.format = Choose<OutputFormat>(name, value(),
                                                   {{"text", OutputFormat::Text},
@@ -249,6 +264,10 @@ CliOptions ParseArguments(const QStringList& arguments)
     if (options.files.isEmpty()) throw UsageError(QStringLiteral("no file given"));
     // The summary row's contour perimeter needs the figures too.
     job.analyzeFigures = options.command == Command::Measure;
+    if (!job.find && (job.threshold || job.excludeEdge))
+        throw UsageError(QStringLiteral("%1 works with --find")
+                             .arg(job.threshold ? QStringLiteral("--threshold")
+                                                : QStringLiteral("--exclude-edge")));
     if (job.scaleLine && job.dpiX)
         throw UsageError(QStringLiteral("--dpi and --scale-line both set the resolution; give "
                                         "one of them"));
@@ -306,7 +325,20 @@ QString HelpText()
         "  --per-figure          after each file's row, a row for every figure: a 4-connected\n"
         "                        region of the fill colour, numbered in reading order\n"
         "  --min-area A          leave figures under A (in the unit squared) out of the\n"
-        "                        per-figure rows; stderr says how many (default 0)\n"
+        "                        per-figure rows; stderr says how many (default 0). With\n"
+        "                        --find also the smallest figure found\n"
+        "  --find enclosed|objects\n"
+        "                        find the figures without seeds and fill them before the\n"
+        "                        seeds' fills: enclosed, every region of paper closed in by\n"
+        "                        ink and off the picture's edge (plans, maps, line drawings);\n"
+        "                        objects, every object darker or more coloured than the paper,\n"
+        "                        its holes left as holes (leaves, cut-outs). Figures under\n"
+        "                        1 mm\u00B2 are dust and not found unless --min-area says\n"
+        "                        otherwise\n"
+        "  --threshold N         with --find: pixels of luma under N (0 to 255) are ink,\n"
+        "                        instead of the automatic threshold (half-way between the\n"
+        "                        paper's and the ink's levels, following the paper's light)\n"
+        "  --exclude-edge        with --find objects: leave out objects touching the edge\n"
         "\n"
         "Options of both:\n"
         "  --format text|csv|json  output (default text); csv and json use '.' decimals and\n"
@@ -324,7 +356,7 @@ QString HelpText()
         "fill_pixel_count, edge_pixel_count, contour_perimeter. With --per-figure a second\n"
         "header line names the figure rows' columns: file, figure, area, perimeter (along the\n"
         "contour), height, width (between outer pixel edges), holes, hole_area, centroid_x,\n"
-        "centroid_y, left, top, right, bottom (in pixels), fill_pixel_count.\n"
+        "centroid_y, left, top, right, bottom (in pixels), fill_pixel_count, touches_edge.\n"
         "\n"
         "A resolution that is probably a guess (none in the file, or 72 or 96 dpi on a picture\n"
         "over 2000 pixels) is flagged by info and warned about on stderr by measure.\n"

@@ -24,7 +24,7 @@ struct CliOptions {
     PosterizeChoice posterize = PosterizeChoice::Auto;
     MeasureJob job;         // everything but autoPosterize, which is settled once the command runs
     bool perFigure = false; // a row for every figure after each file's row
-    double minArea = 0;     // in the unit squared: smaller figures get no row
+    double minArea = 0;     // in the unit squared: smaller figures get no row (nor are found)
 };
 
 // Wrong usage: the message says what is wrong; the caller adds the usage lines and exits 2.

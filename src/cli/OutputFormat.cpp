@@ -22,7 +22,34 @@ QByteArray Line(const QStringList& fields)
     return (fields.join(QLatin1Char(',')) + QLatin1Char('\n')).toUtf8();
 }
 
+QString MeasureName(InkMeasure measure)
+{
+    return measure == InkMeasure::Luma ? QStringLiteral("luma") : QStringLiteral("darkest channel");
+}
+
+QJsonObject FoundJson(const FoundFigures& found)
+{
+    return {{QStringLiteral("figures"), found.count},
+            {QStringLiteral("touching_edge"), found.touchingEdge},
+            {QStringLiteral("left_out_at_edge"), found.leftOutAtEdge},
+            {QStringLiteral("threshold"), found.threshold.value},
+            {QStringLiteral("threshold_measure"), MeasureName(found.threshold.measure)},
+            {QStringLiteral("threshold_automatic"), found.threshold.automatic}};
+}
+
 } // namespace
+
+QString FoundText(const FoundFigures& found)
+{
+    QString text = QStringLiteral("found %1 figures at threshold %2 (%3, %4)")
+                       .arg(QString::number(found.count), Shown(found.threshold.value),
+                            MeasureName(found.threshold.measure),
+                            found.threshold.automatic ? QStringLiteral("automatic")
+                                                      : QStringLiteral("given"));
+    if (found.leftOutAtEdge > 0)
+        text += QStringLiteral("; %1 at the edge left out").arg(found.leftOutAtEdge);
+    return text;
+}
 
 int FiguresBelow(const MeasureJobResult& result, double minArea)
 {
@@ -129,13 +156,17 @@ QByteArray ResultWriter::Text(const QString& file, const MeasureJobResult& r) co
             .arg(file, Shown(v.AreaValue), unit, Shown(v.PerimeterValue), Shown(v.HeightValue),
                  Shown(v.WidthValue), n(r.dpiX), n(r.dpiY), n(r.measurement.scan.FillPixelCount),
                  n(r.measurement.scan.EdgePixelCount), Shown(ContourPerimeterOf(r)));
+    if (r.found) text += QStringLiteral("  ") + FoundText(*r.found) + QLatin1Char('\n');
     for (const auto& [number, f] : ShownFigures(r))
         text += QStringLiteral("  figure %1: area %2 %3\u00B2, perimeter %4 %3, height %5 %3, "
-                               "width %6 %3, %7 holes of %8 %3\u00B2, centroid %9, %10 %3\n")
+                               "width %6 %3, %7 holes of %8 %3\u00B2, centroid %9, %10 %3%11\n")
                     .arg(n(number), Shown(f.AreaValue), unit, Shown(f.PerimeterValue),
                          Shown(f.HeightValue), Shown(f.WidthValue),
                          n(r.figures.Figures[std::size_t(number - 1)].HoleCount),
-                         Shown(f.HoleAreaValue), Shown(f.CentroidXValue), Shown(f.CentroidYValue));
+                         Shown(f.HoleAreaValue), Shown(f.CentroidXValue), Shown(f.CentroidYValue),
+                         r.figures.Figures[std::size_t(number - 1)].TouchesEdge
+                             ? QStringLiteral(", touches the edge")
+                             : QString());
     return text.toUtf8();
 }
 
@@ -193,10 +224,12 @@ QByteArray ResultWriter::Json(const QString& file, const MeasureJobResult& r) co
                                 {QStringLiteral("top"), b.top()},
                                 {QStringLiteral("right"), b.right()},
                                 {QStringLiteral("bottom"), b.bottom()},
-                                {QStringLiteral("fill_pixel_count"), qint64(figure.PixelCount)}});
+                                {QStringLiteral("fill_pixel_count"), qint64(figure.PixelCount)},
+                                {QStringLiteral("touches_edge"), figure.TouchesEdge}});
             }
             o[QStringLiteral("figures")] = figures;
         }
+        if (r.found) o[QStringLiteral("found")] = FoundJson(*r.found);
     }
     return "  " + QJsonDocument(o).toJson(QJsonDocument::Compact);
 }

@@ -40,6 +40,9 @@ private:
 // How many figures of the result are under minArea (in the unit squared).
 int FiguresBelow(const MeasureJobResult& result, double minArea);
 
+// What --find did: how many figures, at which threshold.
+QString FoundText(const FoundFigures& found);
+
 // The name scripts see for where a resolution came from.
 QString ResolutionSourceName(ResolutionSource source);
 

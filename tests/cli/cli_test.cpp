@@ -13,6 +13,7 @@
 #include "core/measure/Measurement.h"
 
 #include <QJsonArray>
+#include <QPainter>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -526,6 +527,13 @@ private slots:
             << QStringList{"measure", "--scale-line", "5,5,5,5,1,in", file};
         QTest::newRow("min area below 0") << QStringList{"measure", "--min-area", "-1", file};
         QTest::newRow("per figure for info") << QStringList{"info", "--per-figure", file};
+        QTest::newRow("find squares") << QStringList{"measure", "--find", "squares", file};
+        QTest::newRow("threshold 256")
+            << QStringList{"measure", "--find", "objects", "--threshold", "256", file};
+        QTest::newRow("threshold without find")
+            << QStringList{"measure", "--threshold", "100", file};
+        QTest::newRow("exclude edge without find") << QStringList{"measure", "--exclude-edge", file};
+        QTest::newRow("find for info") << QStringList{"info", "--find", "objects", file};
         QTest::newRow("scale line length 0")
             << QStringList{"measure", "--scale-line", "0,0,100,0,0,in", file};
     }
@@ -545,7 +553,8 @@ private slots:
         for (const char* option :
              {"info", "measure", "--seed", "--border", "--fill-color", "--pen-color", "--unit",
               "--dpi", "--scale-line", "--posterize", "--black-white", "--save-filled",
-              "--per-figure", "--min-area", "--format", "-j N", "--memory-limit", "--version"})
+              "--per-figure", "--min-area", "--find", "--threshold", "--exclude-edge",
+              "--format", "-j N", "--memory-limit", "--version"})
             QVERIFY2(run.out.contains(option), option);
         const Run version = RunCli({"--version"});
         QCOMPARE(version.exitCode, 0);
@@ -645,14 +654,15 @@ private slots:
         const QStringList lines = QString::fromUtf8(csv.out).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[1], "file,figure,area,perimeter,height,width,holes,hole_area,centroid_x,"
-                           "centroid_y,left,top,right,bottom,fill_pixel_count");
+                           "centroid_y,left,top,right,bottom,fill_pixel_count,touches_edge");
         QCOMPARE(Exact(lines[2].section(',', -1).toDouble()),
                  Exact(ContourPerimeterValue(core, kUnitMillimetres, 300)));
         for (int i = 0; i < 2; ++i) {
             QStringList row;
-            for (const QString& field : lines[3 + i].split(',').mid(1))
+            for (const QString& field : lines[3 + i].split(',').mid(1, want[i].size()))
                 row << Exact(field.toDouble());
             QCOMPARE(lines[3 + i].section(',', 0, 0), path);
+            QCOMPARE(lines[3 + i].section(',', -1), "false");
             QCOMPARE(row, want[i]);
         }
 
@@ -668,7 +678,90 @@ private slots:
                   "centroid_x", "centroid_y", "left", "top", "right", "bottom", "fill_pixel_count"})
                 row << Exact(figures.at(i).toObject().value(QLatin1String(key)).toDouble());
             QCOMPARE(row, want[i]);
+            QCOMPARE(figures.at(i).toObject().value("touches_edge"), QJsonValue(false));
         }
+    }
+
+    // Found figures in the per-figure table: how many, their holes, which touch the edge.
+    void findFigures_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("figures");
+        QTest::addColumn<int>("holes");
+        QTest::addColumn<QString>("touchesEdge"); // per figure, in reading order
+        QTest::newRow("objects") << "objects" << QStringList{"--find", "objects"} << 3 << 1
+                                 << "true,false,false";
+        QTest::newRow("objects, edge left out")
+            << "objects" << QStringList{"--find", "objects", "--exclude-edge"} << 2 << 1
+            << "false,false";
+        QTest::newRow("threshold above the grey square")
+            << "objects" << QStringList{"--find", "objects", "--threshold", "200"} << 4 << 1
+            << "true,false,false,false";
+        QTest::newRow("threshold below the ink")
+            << "objects" << QStringList{"--find", "objects", "--threshold", "20"} << 0 << 0 << "";
+        QTest::newRow("min area over the small disk")
+            << "objects" << QStringList{"--find", "objects", "--min-area", "0.15"} << 1 << 1
+            << "false";
+        QTest::newRow("min area under the speck")
+            << "objects" << QStringList{"--find", "objects", "--min-area", "0"} << 4 << 1
+            << "true,false,false,false";
+        QTest::newRow("a seed fills the hole too")
+            << "objects" << QStringList{"--find", "objects", "--seed", "60,100"} << 3 << 0
+            << "true,false,false";
+        QTest::newRow("enclosed: the leaking room is no figure")
+            << "plan" << QStringList{"--find", "enclosed"} << 1 << 0 << "false";
+        QTest::newRow("blank page") << "blank" << QStringList{"--find", "objects"} << 0 << 0 << "";
+    }
+
+    void findFigures()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, figures);
+        QFETCH(int, holes);
+        QFETCH(QString, touchesEdge);
+        Picture drawing;
+        drawing.pixels = QImage(300, 200, QImage::Format_RGB32);
+        drawing.pixels.fill(qRgb(250, 250, 250));
+        QPainter p(&drawing.pixels);
+        p.setPen(Qt::NoPen);
+        if (picture == "objects") {
+            p.setBrush(QColor(30, 30, 30));
+            p.drawEllipse(QPoint(60, 100), 30, 30);
+            p.drawEllipse(QPoint(160, 100), 25, 25);
+            p.drawEllipse(QPoint(290, 30), 25, 25);
+            p.drawEllipse(QPoint(230, 170), 2, 2); // a speck under 1 mm²
+            p.fillRect(200, 130, 20, 20, QColor(150, 150, 150));
+            p.setBrush(QColor(250, 250, 250));
+            p.drawEllipse(QPoint(60, 100), 10, 10);
+        } else if (picture == "plan") {
+            p.setPen(QPen(Qt::black, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(20, 20, 100, 150);
+            p.drawRect(150, 20, 100, 150);
+            p.setPen(Qt::NoPen);
+            p.fillRect(249, 80, 4, 10, QColor(250, 250, 250)); // a gap in the wall
+        }
+        p.end();
+        const QString path =
+            WriteFile(dir_, picture + ".bmp",
+                      Encode([&](QIODevice& out) { WriteBmpPicture(drawing, out, 300, 300); }));
+        const Run run = RunCli(QStringList{"measure", "--posterize", "off", "--per-figure",
+                                           "--format", "csv"}
+                               << arguments << path);
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.size() >= 3);
+        QCOMPARE(lines.size() - 3, figures);
+        int holeCount = 0;
+        QStringList edges;
+        for (const QString& row : lines.mid(3)) {
+            holeCount += row.section(',', 6, 6).toInt();
+            edges << row.section(',', -1);
+        }
+        QCOMPARE(holeCount, holes);
+        QCOMPARE(edges.join(','), touchesEdge);
     }
 };
 

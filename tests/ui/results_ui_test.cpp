@@ -274,12 +274,12 @@ private slots:
                  "file,dpi_x,dpi_y,unit,area,perimeter,height,width,fill_pixel_count,"
                  "edge_pixel_count,contour_perimeter\n"
                  "file,figure,area,perimeter,height,width,holes,hole_area,centroid_x,centroid_y,"
-                 "left,top,right,bottom,fill_pixel_count\n"
+                 "left,top,right,bottom,fill_pixel_count,touches_edge\n"
                  "test.bmp,254,254,cm,0.02,0.72,0.29,0.39,200,72," +
                      total + "\ntest.bmp,1,0.01," + contour +
-                     ",0.1,0.1,0,0,0.46,0.16,41,11,50,20,100\n"
+                     ",0.1,0.1,0,0,0.46,0.16,41,11,50,20,100,false\n"
                      "test.bmp,2,0.01," +
-                     contour + ",0.1,0.1,0,0,0.16,0.36,11,31,20,40,100\n");
+                     contour + ",0.1,0.1,0,0,0.16,0.36,11,31,20,40,100,false\n");
 
         // A folder that is not there: the message names the file, the rows stay.
         form.SaveResultsDialog1 = [&] {

@@ -91,7 +91,9 @@ public:
                 }
             }
         }
-        for (const Figure& f : analysis.Figures) {
+        for (Figure& f : analysis.Figures) {
+            f.TouchesEdge = f.Bounds.left() == 0 || f.Bounds.top() == 0 ||
+                            f.Bounds.right() == width_ - 1 || f.Bounds.bottom() == height_ - 1;
             analysis.PixelCount += f.PixelCount;
             analysis.ContourPerimeter += f.ContourPerimeter;
             analysis.HoleCount += f.HoleCount;

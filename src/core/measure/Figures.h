@@ -22,6 +22,7 @@ struct Figure {
     int HoleCount = 0;    // regions of other colours (8-connected) enclosed by this figure
     // Pixels enclosed by the hole outlines; anything drawn inside a hole counts as hole.
     std::int64_t HoleArea = 0;
+    bool TouchesEdge = false; // a pixel in the picture's first or last row or column
 };
 
 // Every figure of the picture in reading order of their top-left pixels (top to bottom, then

@@ -4,6 +4,8 @@
 #include "core/i18n/ShownTexts.h"
 #include "core/image/Filters.h"
 
+#include <cmath>
+
 namespace arealyx {
 
 void PosterizeOnOpening(Picture& picture, int autoPosterize)
@@ -44,6 +46,27 @@ Measurement MeasureFillPixels(const QImage& pixels, Color fillColor, int unitInd
     m.scan = ScanFillPixels(pixels, fillColor);
     m.results = ComputeResults(m.scan, unitIndex, dpiX, dpiY);
     return m;
+}
+
+std::int64_t MinimumFigurePixels(double area, int unitIndex, int dpiX, int dpiY)
+{
+    Figure one;
+    one.PixelCount = 1;
+    const double perPixel = ComputeFigureResults(one, unitIndex, dpiX, dpiY).AreaValue;
+    if (!(area > perPixel)) return 1;
+    Figure f;
+    // Larger than any picture: nothing is that big, and the search below stays short.
+    f.PixelCount = std::int64_t(std::min(std::ceil(area / perPixel), 1e15));
+    auto areaOf = [&](std::int64_t n) {
+        f.PixelCount = n;
+        return ComputeFigureResults(f, unitIndex, dpiX, dpiY).AreaValue;
+    };
+    std::int64_t n = f.PixelCount;
+    while (n > 1 && areaOf(n - 1) >= area)
+        --n;
+    while (n < std::int64_t(1e15) && areaOf(n) < area)
+        ++n;
+    return n;
 }
 
 MeasureJobResult DescribeOpened(const OpenedPicture& opened)
@@ -101,6 +124,22 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
     }
 
     if (job.blackWhite) BlackWhite(opened.picture);
+    if (job.find) {
+        FindOptions options;
+        options.kind = *job.find;
+        options.threshold = job.threshold;
+        options.excludeEdge = job.excludeEdge;
+        options.minimumPixels =
+            job.minimumArea ? MinimumFigurePixels(*job.minimumArea, job.unitIndex, r.dpiX, r.dpiY)
+                            : DefaultMinimumFigurePixels(r.dpiX, r.dpiY);
+        // Holes of the speck size are noise; a smaller minimum asked for keeps them too.
+        options.minimumHolePixels =
+            std::min(options.minimumPixels, DefaultMinimumFigurePixels(r.dpiX, r.dpiY));
+        FoundFigures found = FindFigures(opened.picture.pixels, options);
+        PaintFoundFigures(opened.picture.pixels, found, job.fillColor);
+        found.spans = {};
+        r.found = std::move(found);
+    }
     for (const QPoint& seed : job.seeds)
         FillLeftClick(opened.picture.pixels, seed, job.fillType, job.fillColor, job.penColor);
     // Save writes the file's own resolution, whatever the fields say.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Color.h"
+#include "core/detect/FindFigures.h"
 #include "core/image/PictureFile.h"
 #include "core/measure/Figures.h"
 #include "core/measure/FloodFill.h"
@@ -59,7 +60,16 @@ struct MeasureJob {
     QString saveFilledAs; // when set, the filled picture is saved there as Save would
     bool analyzeFigures =
         false; // also find and measure every figure (it costs more than Calculate)
+    // Find figures by themselves before the seeds' fills, and paint them with the fill colour.
+    std::optional<FigureKind> find;
+    std::optional<int> threshold;       // luma 0 to 255 instead of the automatic threshold
+    bool excludeEdge = false;           // leave out objects touching the picture's edge
+    std::optional<double> minimumArea;  // in the unit squared; else the default minimum size
 };
+
+// The fewest pixels a figure of at least `area` (in the unit squared) has at the resolution, by
+// the same arithmetic as the figures' areas; at least 1.
+std::int64_t MinimumFigurePixels(double area, int unitIndex, int dpiX, int dpiY);
 
 struct MeasureJobResult {
     int width = 0;
@@ -77,6 +87,8 @@ struct MeasureJobResult {
     Measurement measurement;
     bool figuresAnalyzed = false; // figures holds every figure only when the job asked for them
     FigureAnalysis figures;
+    // What finding figures did, when the job asked for it (without the spans).
+    std::optional<FoundFigures> found;
 };
 
 // What opening told about the file: its size, depth and resolutions; no measurement yet.

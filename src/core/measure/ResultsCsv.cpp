@@ -67,7 +67,7 @@ QByteArray MeasureCsvHeader(bool perFigure)
                         "edge_pixel_count,contour_perimeter\n";
     if (perFigure)
         header += "file,figure,area,perimeter,height,width,holes,hole_area,centroid_x,centroid_y,"
-                  "left,top,right,bottom,fill_pixel_count\n";
+                  "left,top,right,bottom,fill_pixel_count,touches_edge\n";
     return header;
 }
 
@@ -90,7 +90,8 @@ QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool
                      ExactNumber(f.HoleAreaValue), ExactNumber(f.CentroidXValue),
                      ExactNumber(f.CentroidYValue), QString::number(b.left()),
                      QString::number(b.top()), QString::number(b.right()),
-                     QString::number(b.bottom()), QString::number(figure.PixelCount)});
+                     QString::number(b.bottom()), QString::number(figure.PixelCount),
+                     figure.TouchesEdge ? QStringLiteral("true") : QStringLiteral("false")});
     }
     return out;
 }

@@ -1,0 +1,127 @@
+#include "core/detect/FindFigures.h"
+
+#include "core/detect/MaskRegions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace arealyx {
+namespace {
+
+FoundFigures Collect(const MaskRegions& labelled, const std::vector<char>& keep)
+{
+    FoundFigures found;
+    for (std::size_t r = 0; r < labelled.regions.size(); ++r)
+        if (keep[r]) {
+            ++found.count;
+            found.touchingEdge += labelled.regions[r].touchesEdge;
+        }
+    int left = 0, right = -1, top = 0, bottom = -1;
+    for (const MaskRun& run : labelled.runs) {
+        if (!keep[std::size_t(run.region)]) continue;
+        if (found.spans.empty()) {
+            left = run.x1;
+            right = run.x2;
+            top = run.y;
+        }
+        found.spans.push_back({run.y, run.x1, run.x2});
+        left = std::min(left, run.x1);
+        right = std::max(right, run.x2);
+        bottom = run.y;
+    }
+    if (!found.spans.empty()) found.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
+    return found;
+}
+
+// Every paper region off the edge: what a click inside each one would fill on a clean drawing.
+FoundFigures FindEnclosed(const BitMask& ink, std::int64_t minimumPixels)
+{
+    const MaskRegions paper = LabelRegions(ink, false, Connectivity::Four);
+    std::vector<char> keep(paper.regions.size());
+    for (std::size_t r = 0; r < keep.size(); ++r)
+        keep[r] = !paper.regions[r].touchesEdge && paper.regions[r].pixels >= minimumPixels;
+    return Collect(paper, keep);
+}
+
+FoundFigures FindObjects(BitMask ink, const FindOptions& options)
+{
+    // A hole is judged on the ink closed by one pixel, so a rim broken by a partly covered pixel
+    // or two still holds it; only the pixels that seal such a rim are added to the object, so
+    // outlines elsewhere keep their exact edge.
+    BitMask closed = Erode3x3(Dilate3x3(ink));
+    for (std::size_t i = 0; i < closed.bits.size(); ++i)
+        closed.bits[i] |= ink.bits[i];
+    const MaskRegions closedPaper = LabelRegions(closed, false, Connectivity::Eight);
+    BitMask holes(ink.width, ink.height);
+    PaintRuns(holes, closedPaper,
+              [&](int r) { return !closedPaper.regions[std::size_t(r)].touchesEdge; });
+    const BitMask nearHoles = Dilate3x3(holes);
+    for (std::size_t i = 0; i < ink.bits.size(); ++i)
+        ink.bits[i] |= closed.bits[i] & nearHoles.bits[i];
+
+    // Pinholes are noise inside the object, not eaten area.
+    const MaskRegions paper = LabelRegions(ink, false, Connectivity::Eight);
+    PaintRuns(ink, paper, [&](int r) {
+        const MaskRegion& region = paper.regions[std::size_t(r)];
+        return !region.touchesEdge && region.pixels < options.minimumHolePixels;
+    });
+
+    const MaskRegions objects = LabelRegions(ink, true, Connectivity::Four);
+    std::vector<char> keep(objects.regions.size());
+    int leftOut = 0;
+    for (std::size_t r = 0; r < keep.size(); ++r) {
+        const MaskRegion& region = objects.regions[r];
+        const bool bigEnough = region.pixels >= options.minimumPixels;
+        keep[r] = bigEnough && !(options.excludeEdge && region.touchesEdge);
+        leftOut += bigEnough && options.excludeEdge && region.touchesEdge;
+    }
+    FoundFigures found = Collect(objects, keep);
+    found.leftOutAtEdge = leftOut;
+    return found;
+}
+
+} // namespace
+
+std::int64_t DefaultMinimumFigurePixels(int dpiX, int dpiY)
+{
+    const double pixels = kDefaultMinimumFigureMm2 * (dpiX / 25.4) * (dpiY / 25.4);
+    return std::max<std::int64_t>(1, std::llround(std::ceil(pixels)));
+}
+
+FoundFigures FindFigures(const QImage& pixels, const FindOptions& options)
+{
+    const InkThreshold threshold =
+        options.threshold ? FixedThreshold(*options.threshold) : AutomaticThreshold(pixels);
+    BitMask ink = InkMask(pixels, threshold);
+    const std::int64_t minimumPixels = std::max<std::int64_t>(1, options.minimumPixels);
+    FoundFigures found;
+    if (options.kind == FigureKind::Enclosed) {
+        found = FindEnclosed(ink, minimumPixels);
+    } else {
+        FindOptions o = options;
+        o.minimumPixels = minimumPixels;
+        found = FindObjects(std::move(ink), o);
+    }
+    found.threshold = threshold;
+    return found;
+}
+
+QRect PaintFoundFigures(QImage& pixels, const FoundFigures& found, Color fill)
+{
+    if (found.spans.empty() || pixels.isNull()) return {};
+    if (pixels.format() != QImage::Format_RGB32 && pixels.format() != QImage::Format_ARGB32)
+        pixels.convertTo(QImage::Format_RGB32);
+    const QRgb paint = ColorToRgb(fill);
+    const QRect inside = pixels.rect();
+    for (const FoundSpan& s : found.spans) {
+        if (s.y < 0 || s.y >= inside.height()) continue;
+        const int x1 = std::max(0, s.x1);
+        const int x2 = std::min(inside.width() - 1, s.x2);
+        if (x1 > x2) continue;
+        auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(s.y));
+        std::fill(row + x1, row + x2 + 1, paint);
+    }
+    return found.bounds.intersected(inside);
+}
+
+} // namespace arealyx

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/Color.h"
+#include "core/detect/Threshold.h"
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace arealyx {
+
+enum class FigureKind {
+    // Line drawings, plans, maps: every region of paper enclosed by ink. A region that reaches
+    // the picture's edge, or leaks out through a gap, is not enclosed.
+    Enclosed,
+    // Leaves, cut-outs, filled shapes: every object darker or more coloured than the paper,
+    // with its holes left as holes.
+    Objects,
+};
+
+// The smallest figure found when none is asked for: 1 mm² at the picture's resolution (dust and
+// specks are smaller); at least one pixel.
+inline constexpr double kDefaultMinimumFigureMm2 = 1.0;
+std::int64_t DefaultMinimumFigurePixels(int dpiX, int dpiY);
+
+struct FindOptions {
+    FigureKind kind = FigureKind::Objects;
+    std::optional<int> threshold; // luma 0 to 255 instead of the automatic threshold
+    std::int64_t minimumPixels = 1;
+    std::int64_t minimumHolePixels = 1; // smaller holes in objects are noise and get filled
+    bool excludeEdge = false;           // leave out objects touching the picture's edge
+};
+
+// A run of pixels of a found figure: row y, columns x1 to x2 inclusive.
+struct FoundSpan {
+    int y;
+    int x1;
+    int x2;
+};
+
+struct FoundFigures {
+    InkThreshold threshold;       // the one used: shown to the user
+    int count = 0;                // figures found
+    int touchingEdge = 0;         // of them, those touching the picture's edge
+    int leftOutAtEdge = 0;        // objects at the edge left out on request
+    std::vector<FoundSpan> spans; // every pixel to paint, row by row
+    QRect bounds;                 // of the spans; empty when nothing was found
+};
+
+// Finds the figures of the picture without changing it.
+// Enclosed: the paper regions (4-connected, as the fill tool's regions) that do not touch the
+// picture's edge, of at least minimumPixels. On a picture of two colours the
+// spans are exactly the pixels a left click of the fill tool inside each region paints.
+// Objects: the ink regions (4-connected) of at least minimumPixels, with holes of their own kept:
+// a hole whose rim is broken by a gap of a pixel or two still counts, a notch wider than that or
+// open to the edge is not a hole, and holes smaller than minimumHolePixels (noise) are filled.
+FoundFigures FindFigures(const QImage& pixels, const FindOptions& options);
+
+// Paints the found figures with `fill`; returns the painted rectangle. Everything else stays.
+QRect PaintFoundFigures(QImage& pixels, const FoundFigures& found, Color fill);
+
+} // namespace arealyx

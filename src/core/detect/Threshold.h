@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <vector>
+
+namespace arealyx {
+
+// What a pixel's darkness is read from. Luma suits dark ink and dark objects; the darkest of the
+// three channels also sees light coloured objects (yellow, light green) on white or grey paper.
+enum class InkMeasure { Luma, DarkestChannel };
+
+// Where paper ends and ink begins. A pixel is ink when its measure is below `value` scaled by the
+// paper's local brightness over `referencePaper`, so light falling off across the page moves the
+// boundary with it. A fixed threshold has no paper map and applies `value` everywhere.
+struct InkThreshold {
+    InkMeasure measure = InkMeasure::Luma;
+    double value = 128;      // 0 to 255, at the reference paper level
+    bool automatic = false;  // found from the picture rather than given
+    double paperLevel = 255; // the paper's and the ink's level the automatic value lies between
+    double inkLevel = 0;
+    // The paper's brightness on a coarse grid of tiles (row by row), for an automatic threshold.
+    int tileSize = 0;
+    int gridWidth = 0;
+    int gridHeight = 0;
+    std::vector<float> paper;
+    double referencePaper = 255;
+};
+
+// One bit per pixel, rows padded to whole 64-bit words; bits past the row's end are 0.
+struct BitMask {
+    int width = 0;
+    int height = 0;
+    int words = 0; // per row
+    std::vector<std::uint64_t> bits;
+
+    BitMask() = default;
+    BitMask(int w, int h)
+        : width(w), height(h), words((w + 63) / 64), bits(std::size_t(words) * std::size_t(h), 0)
+    {
+    }
+    std::uint64_t* Row(int y) { return bits.data() + std::ptrdiff_t(y) * words; }
+    const std::uint64_t* Row(int y) const { return bits.data() + std::ptrdiff_t(y) * words; }
+    bool Test(int x, int y) const { return (Row(y)[x >> 6] >> (x & 63)) & 1; }
+};
+
+// A pixel's measure in 1/256 of a level (0 to 65280): luma is 0.299 R + 0.587 G + 0.114 B.
+int InkMeasureOf(unsigned rgb, InkMeasure measure);
+
+// The threshold a person would draw: the paper's brightness is estimated tile by tile (tiles
+// covered by an object take their neighbours' paper), the picture is levelled by it, Otsu's split
+// separates paper from ink, and the boundary goes half-way between the paper's and the ink's most
+// common levels, so antialiased and blurred edges give unbiased areas. It never comes closer to
+// the paper than noise can reach, so a blank page has no ink. The measure is the one whose
+// histogram separates into two classes better.
+InkThreshold AutomaticThreshold(const QImage& pixels);
+
+// Luma below `value` (0 to 255) is ink, everywhere on the picture.
+InkThreshold FixedThreshold(int value);
+
+// The ink pixels of the picture under the threshold.
+BitMask InkMask(const QImage& pixels, const InkThreshold& threshold);
+
+} // namespace arealyx
