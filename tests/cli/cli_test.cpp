@@ -614,7 +614,7 @@ private slots:
             QCOMPARE(err, QByteArray());
         else
             QCOMPARE(err, "arealyx-cli: warning: The settings file " + fifo +
-                              " is not used, the defaults are: it is not a regular file.\n");
+                              " is not used, so the defaults apply: it is not a regular file.\n");
     }
 
     // A file name that is not UTF-8 (a Latin-1 "é" here) opens, and --save-filled makes its

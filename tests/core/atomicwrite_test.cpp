@@ -230,7 +230,8 @@ private slots:
         }
         const QString message = ErrorOf([&] { Save(path); });
         QCOMPARE(message, name.endsWith(QLatin1String(".ini"))
-                              ? QStringLiteral("Unable to write to %1: Permission denied.").arg(path)
+                              ? QStringLiteral("Unable to write to %1: Permission denied.")
+                                    .arg(path)
                               : QStringLiteral("Cannot write \u201C%1\u201D: Permission denied.")
                                     .arg(QFileInfo(path).fileName()));
         QCOMPARE(ReadFile(target), old);

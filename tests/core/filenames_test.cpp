@@ -91,10 +91,12 @@ private slots:
                                << QString::fromUtf8("caf\xC3\xA9 \xF0\x9F\x8C\xBF.png");
         QTest::newRow("Latin-1") << QByteArray("caf\xE9.png") << QString::fromUtf8("caf\uFFFD.png");
         QTest::newRow("lone continuation") << QByteArray("\x80x") << QString::fromUtf8("\uFFFDx");
-        QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QString::fromUtf8("\uFFFD\uFFFD");
+        QTest::newRow("overlong slash")
+            << QByteArray("\xC0\xAF") << QString::fromUtf8("\uFFFD\uFFFD");
         QTest::newRow("encoded surrogate")
             << QByteArray("\xED\xA0\x80") << QString::fromUtf8("\uFFFD\uFFFD\uFFFD");
-        QTest::newRow("cut at the end") << QByteArray("a\xE2\x82") << QString::fromUtf8("a\uFFFD\uFFFD");
+        QTest::newRow("cut at the end")
+            << QByteArray("a\xE2\x82") << QString::fromUtf8("a\uFFFD\uFFFD");
         QTest::newRow("above U+10FFFF")
             << QByteArray("\xF4\x90\x80\x80") << QString::fromUtf8("\uFFFD\uFFFD\uFFFD\uFFFD");
     }

@@ -282,7 +282,7 @@ private slots:
             return;
         }
         QCOMPARE(settings, DefaultSettings());
-        QCOMPARE(notRead, "The settings file " + path + " is not used, the defaults are: " +
+        QCOMPARE(notRead, "The settings file " + path + " is not used, so the defaults apply: " +
                               reason + '.');
         if (kind == "device link") return; // never written to, whatever the code does
         try {

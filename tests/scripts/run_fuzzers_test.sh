@@ -16,7 +16,8 @@ for name in alpha beta; do
 done
 
 status=0
-bash "$scratch/tree/scripts/run-fuzzers.sh" "$scratch/build" 1 > "$scratch/run.log" 2>&1 || status=$?
+bash "$scratch/tree/scripts/run-fuzzers.sh" "$scratch/build" 1 > "$scratch/run.log" 2>&1 ||
+  status=$?
 fail() {
   echo "run_fuzzers_test: $1" >&2
   cat "$scratch/run.log" >&2

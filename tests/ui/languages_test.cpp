@@ -89,7 +89,8 @@ public:
               do {
                   const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
                   if (fd >= 0) ::close(fd);
-              } while (!stop_.wait_for(lock, std::chrono::milliseconds(100), [this] { return done_; }));
+              } while (
+                  !stop_.wait_for(lock, std::chrono::milliseconds(100), [this] { return done_; }));
           })
     {
     }
@@ -460,7 +461,9 @@ private slots:
         QStringList messages;
         {
             TForm1 form;
-            form.ShowMessage = [&messages](const QString&, const QString& text) { messages << text; };
+            form.ShowMessage = [&messages](const QString&, const QString& text) {
+                messages << text;
+            };
             form.close();
         }
         QCOMPARE(messages,

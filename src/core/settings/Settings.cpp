@@ -83,7 +83,8 @@ void MakeSettingsFolder(const QString& iniPath)
         struct stat info {};
         if (::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
         if (::mkdir(name.constData(), 0777) == 0) continue;
-        throw UserError(QStringLiteral("Unable to write to %1: the folder %2 could not be made: %3.")
+        throw UserError(QStringLiteral("Unable to write to %1: the folder %2 could not be made: "
+                                       "%3.")
                             .arg(QDir::toNativeSeparators(iniPath), QDir::toNativeSeparators(made),
                                  qt_error_string(errno)));
     }
@@ -95,7 +96,8 @@ Settings ReadSettings(const QString& iniPath, QString* notRead)
     if (notRead)
         *notRead = profile.unreadable().isEmpty()
                        ? QString()
-                       : QStringLiteral("The settings file %1 is not used, the defaults are: %2.")
+                       : QStringLiteral("The settings file %1 is not used, so the defaults "
+                                        "apply: %2.")
                              .arg(QDir::toNativeSeparators(iniPath), profile.unreadable());
     Settings settings{};
     for (const SettingKey& k : kKeys) {
