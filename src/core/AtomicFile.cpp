@@ -115,9 +115,9 @@ bool AtomicFile::open(OpenMode mode)
     struct stat existing {};
     const bool replacing = ::stat(target_.constData(), &existing) == 0;
     // The rename would replace a file the user may not write; as editors do, a file without any
-    // write permission counts as protected even for root, whom access() lets through.
+    // write permission counts as protected even for root, whom the access check lets through.
     if (replacing && S_ISREG(existing.st_mode)) {
-        if (::access(target_.constData(), W_OK) != 0) return Fail(errno);
+        if (::faccessat(AT_FDCWD, target_.constData(), W_OK, AT_EACCESS) != 0) return Fail(errno);
         if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Fail(EACCES);
     }
     temporary_ = TemporaryName(target_, {});

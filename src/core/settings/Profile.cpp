@@ -132,7 +132,9 @@ Profile::Profile(const QString& path) : path_(path), lineBreak_("\n")
     // Looked at before it is opened: a FIFO would block the open, a device would never end.
     struct stat info {};
     if (::stat(name.constData(), &info) != 0) {
-        if (errno != ENOENT) unreadable_ = NotReadReason(qt_error_string(errno));
+        // Missing, or a folder on the way missing: a new file, as with no file at all.
+        if (errno != ENOENT && errno != ENOTDIR)
+            unreadable_ = NotReadReason(qt_error_string(errno));
         return;
     }
     if (S_ISDIR(info.st_mode)) {
