@@ -13,7 +13,10 @@ if [[ $# -gt 0 ]]; then
   targets=("$@")
 else
   targets=()
-  for program in "$build_dir"/fuzz/fuzz_*; do targets+=("${program##*/fuzz_}"); done
+  # Only the programs: AUTOMOC's fuzz_*_autogen folders match the pattern too.
+  for program in "$build_dir"/fuzz/fuzz_*; do
+    [[ -f "$program" && -x "$program" ]] && targets+=("${program##*/fuzz_}")
+  done
 fi
 
 failed=()

@@ -33,6 +33,12 @@ void FuzzProfile(const std::uint8_t* data, std::size_t size)
     const MemoryFile file(data, size);
 
     Profile profile(file.path());
+    // A file over the cap is not read, and says so.
+    if (original.size() > Profile::kMaxFileSize) {
+        Require(!profile.unreadable().isEmpty() && profile.ToBytes().isEmpty());
+        return;
+    }
+    Require(profile.unreadable().isEmpty());
     Require(profile.ToBytes() == original);
     const int number = profile.ReadInteger(section, key, 7);
     if (const auto parsed = ParseProfileInteger(profile.ReadString(section, key, QString())))

@@ -1,6 +1,7 @@
 #include "app/ArealyxApplication.h"
 #include "app/TSplashForm.h"
 #include "app/Unit1.h"
+#include "core/FileNames.h"
 #include "icon/AppIcon.h"
 
 #include <QIcon>
@@ -31,7 +32,10 @@ int main(int argc, char** argv)
     form.show();
     // Files from the command line or a file manager's "Open with" open once the window is up, as
     // Open would open them.
-    const QStringList files = ArealyxApplication::arguments().mid(1);
+    // From argv, which the application has rid of its own options: the names keep their bytes.
+    QStringList files;
+    for (int i = 1; i < argc; ++i)
+        files << arealyx::FileNameFromBytes(QByteArray(argv[i]));
     QTimer::singleShot(0, &form, [&form, files] {
         const QString note = form.OpenStartFiles(files);
         if (!note.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(note));

@@ -3,6 +3,7 @@
 #include "cli/CliOptions.h"
 #include "cli/OutputFormat.h"
 
+#include "core/FileNames.h"
 #include "core/UserError.h"
 #include "core/batch/MemoryBudget.h"
 #include "core/image/DeclaredSize.h"
@@ -37,7 +38,11 @@ int AutoPosterizeFor(PosterizeChoice choice)
     case PosterizeChoice::Auto:
         break;
     }
-    return ReadSettings(LocateSettingsFile(QDir::currentPath())).AutoPosterize;
+    QString notRead;
+    const int autoPosterize =
+        ReadSettings(LocateSettingsFile(QDir::currentPath()), &notRead).AutoPosterize;
+    if (!notRead.isEmpty()) Write(stderr, ("arealyx-cli: warning: " + notRead + u'\n').toUtf8());
+    return autoPosterize;
 }
 
 // One file's work; every failure becomes its one-line message.
@@ -67,9 +72,10 @@ int DefaultJobs()
 
 int main(int argc, char** argv)
 {
+    // File names keep their bytes, also where they are not valid UTF-8.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << FileNameFromBytes(QByteArray(argv[i]));
 
     CliOptions options;
     try {
@@ -86,7 +92,18 @@ int main(int argc, char** argv)
         Write(stdout, VersionText().toUtf8());
         return 0;
     }
-    options.job.autoPosterize = AutoPosterizeFor(options.posterize);
+    // Only the measurement's posterize depends on the settings file; info never reads it.
+    if (options.command == Command::Measure)
+        options.job.autoPosterize = AutoPosterizeFor(options.posterize);
+
+    // The output names the files as the user reads them; the readers open them by their bytes.
+    QStringList shown;
+    for (QString& file : options.files) {
+        shown << ShownFileName(file);
+        file = OpenableFileName(file);
+    }
+    if (!options.job.saveFilledAs.isEmpty())
+        options.job.saveFilledAs = OpenableFileName(options.job.saveFilledAs);
 
     const int count = int(options.files.size());
     ProgressLine progress(count > 1 && isatty(STDERR_FILENO));
@@ -104,12 +121,12 @@ int main(int argc, char** argv)
         [&](int i, const FileOutcome& outcome) {
             progress.Clear();
             if (outcome.result) {
-                Write(stdout, writer.Record(options.files[i], *outcome.result));
+                Write(stdout, writer.Record(shown[i], *outcome.result));
                 // A measurement on a guessed resolution still counts; stderr says so once.
                 if (options.command == Command::Measure && outcome.result->resolutionWarning) {
                     std::fflush(stdout);
                     Write(stderr, QStringLiteral("arealyx-cli: %1: warning: %2\n")
-                                      .arg(options.files[i], ResolutionWarningText(*outcome.result))
+                                      .arg(shown[i], ResolutionWarningText(*outcome.result))
                                       .toUtf8());
                 }
                 if (const int below = FiguresBelow(*outcome.result, options.minArea);
@@ -117,7 +134,7 @@ int main(int argc, char** argv)
                     std::fflush(stdout);
                     Write(stderr, QStringLiteral("arealyx-cli: %1: %2 figures under %3 %4\u00B2 "
                                                  "left out\n")
-                                      .arg(options.files[i], QString::number(below),
+                                      .arg(shown[i], QString::number(below),
                                            QString::number(options.minArea),
                                            UnitName(outcome.result->unitIndex))
                                       .toUtf8());
@@ -126,7 +143,7 @@ int main(int argc, char** argv)
                 anyFailed = true;
                 std::fflush(stdout); // keeps the order of the lines where both streams meet
                 Write(stderr, QStringLiteral("arealyx-cli: %1: %2\n")
-                                  .arg(options.files[i], outcome.error)
+                                  .arg(shown[i], outcome.error)
                                   .toUtf8());
             }
         },

@@ -1,9 +1,8 @@
 #include "core/AtomicFile.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
@@ -34,15 +33,44 @@ constexpr qsizetype kChunkSize = 256 * 1024;
 
 const QString kTemporarySuffix = QStringLiteral(".arealyx-save");
 
-// A target given as a symbolic link is replaced where the link points.
-QString ResolvedTarget(const QString& path)
+// The folder part of a path in bytes, "." for a bare name.
+QByteArray FolderOf(const QByteArray& path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString canonical = info.canonicalFilePath();
-        if (!canonical.isEmpty()) return canonical;
-    }
-    return path;
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// A target given as a symbolic link is replaced where the link points; a link to a file not made
+// yet makes it there. Worked out in bytes, so names that are not UTF-8 stay as they are.
+QByteArray ResolvedTarget(const QByteArray& path)
+{
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.constData(), resolved)) return QByteArray(resolved);
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.constData(), target.data(), std::size_t(target.size()));
+    if (length <= 0 || length >= target.size()) return path;
+    target.truncate(length);
+    if (!target.startsWith('/')) target = FolderOf(path) + '/' + target;
+    struct stat folder {};
+    const bool folderThere =
+        ::stat(FolderOf(target).constData(), &folder) == 0 && S_ISDIR(folder.st_mode);
+    return folderThere ? target : path;
+}
+
+// The temporary file's name beside target, in bytes.
+QByteArray TemporaryName(const QByteArray& target, const QByteArray& extra)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray() : target.left(slash + 1);
+    const QByteArray fileName = target.mid(slash + 1);
+    const QByteArray suffix = kTemporarySuffix.toLatin1() + extra;
+    QByteArray name = '.' + fileName + suffix;
+    // A name near the file system's limit would leave no room for the additions.
+    if (name.size() > NAME_MAX)
+        name = '.' + QCryptographicHash::hash(fileName, QCryptographicHash::Sha1).toHex() + suffix;
+    return folder + name;
 }
 
 } // namespace
@@ -52,18 +80,9 @@ void SetAtomicWriteFault(AtomicWriteFault fault)
     Fault() = std::move(fault);
 }
 
-QString AtomicTemporaryPath(const QString& path)
+QString AtomicTemporaryPath(const QString& path, const QString& extra)
 {
-    const QFileInfo info(path);
-    QString name = u'.' + info.fileName() + kTemporarySuffix;
-    // A name near the file system's limit would leave no room for the additions.
-    if (QFile::encodeName(name).size() > NAME_MAX)
-        name = u'.' +
-               QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(info.fileName()),
-                                                            QCryptographicHash::Sha1)
-                                       .toHex()) +
-               kTemporarySuffix;
-    return info.dir().filePath(name);
+    return QFile::decodeName(TemporaryName(QFile::encodeName(path), extra.toUtf8()));
 }
 
 AtomicFile::AtomicFile(const QString& path) : path_(path) {}
@@ -92,18 +111,33 @@ void AtomicFile::Discard()
 bool AtomicFile::open(OpenMode mode)
 {
     if (isOpen() || mode.testFlag(ReadOnly)) return false;
-    const QString target = ResolvedTarget(path_);
-    target_ = QFile::encodeName(target);
-    temporary_ = QFile::encodeName(AtomicTemporaryPath(target));
-    // What a killed save left under this name is stale by now.
-    ::unlink(temporary_.constData());
+    target_ = ResolvedTarget(QFile::encodeName(path_));
     struct stat existing {};
     const bool replacing = ::stat(target_.constData(), &existing) == 0;
+    // The rename would replace a file the user may not write; as editors do, a file without any
+    // write permission counts as protected even for root, whom the access check lets through.
+    if (replacing && S_ISREG(existing.st_mode)) {
+        if (::faccessat(AT_FDCWD, target_.constData(), W_OK, AT_EACCESS) != 0) return Fail(errno);
+        if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Fail(EACCES);
+    }
+    temporary_ = TemporaryName(target_, {});
+    // What a killed save left under this name is stale by now; anything else there (a folder, a
+    // link, another user's file) is left alone.
+    struct stat stale {};
+    if (::lstat(temporary_.constData(), &stale) == 0 && S_ISREG(stale.st_mode) &&
+        stale.st_uid == ::geteuid())
+        ::unlink(temporary_.constData());
     // A new file gets the usual mode less the umask; a replaced one is made private first, then
     // given the mode the old file had.
     const mode_t createMode = replacing ? S_IRUSR | S_IWUSR : 0666;
     if (Injected(AtomicWriteStep::Open) != 0) return Fail(errno);
     fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+    // The usual name is taken by something that is not ours: a fresh one nobody can have planted.
+    for (int attempt = 0; fd_ < 0 && errno == EEXIST && attempt < 16; ++attempt) {
+        temporary_ = TemporaryName(
+            target_, '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36));
+        fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+    }
     if (fd_ < 0) return Fail(errno);
     created_ = true;
     if (replacing && S_ISREG(existing.st_mode) && (existing.st_mode & 07777) != (S_IRUSR | S_IWUSR))
@@ -172,8 +206,7 @@ bool AtomicFile::commit()
     QIODevice::close();
     // The rename itself reaches the disk with its folder; where a folder cannot be synced the
     // file is in place all the same.
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target_)).path());
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::open(FolderOf(target_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);

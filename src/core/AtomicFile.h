@@ -17,13 +17,17 @@ using AtomicWriteFault = std::function<int(AtomicWriteStep step)>;
 void SetAtomicWriteFault(AtomicWriteFault fault);
 
 // The temporary file that becomes `path`: hidden beside it, with the same name on every save, so
-// the next save removes what a save killed halfway left behind.
-QString AtomicTemporaryPath(const QString& path);
+// the next save removes what a save killed halfway left behind. When that name is taken by
+// something else (a folder, a link, another user's file), the save uses the name with `extra`,
+// a fresh random part, added.
+QString AtomicTemporaryPath(const QString& path, const QString& extra = QString());
 
 // A file that replaces its target in one step: the bytes go to the temporary file, which is
 // flushed to the disk and only then renamed over the target, keeping the target's permissions.
 // Until commit() succeeds the target is untouched; a failed or abandoned write removes the
-// temporary file. A symbolic link is followed, so the file it points to is replaced.
+// temporary file. A symbolic link is followed, so the file it points to is replaced. A target
+// the user may not write (access() refuses it, or it has no write permission at all) is refused
+// with "Permission denied" before anything is written.
 class AtomicFile : public QIODevice {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 // Pictures handed over by the desktop: the file arguments of the program and drops on the window.
 #include "app/Unit1.h"
+#include "core/FileNames.h"
 #include "core/image/PictureFile.h"
 
 #include <QDragEnterEvent>
@@ -27,10 +28,13 @@ QString DroppedPicture(const QMimeData* data)
 QString TForm1::OpenStartFiles(const QStringList& paths)
 {
     if (paths.isEmpty()) return {};
-    OpenPictureFromPath(paths.constFirst());
+    OpenPictureFromPath(arealyx::OpenableFileName(paths.constFirst()));
     if (paths.size() == 1) return {};
+    QStringList notOpened;
+    for (const QString& path : paths.mid(1))
+        notOpened << arealyx::ShownFileName(path);
     return QStringLiteral("arealyx: opens one file at a time; opened %1, not %2")
-        .arg(paths.constFirst(), paths.mid(1).join(QStringLiteral(", ")));
+        .arg(arealyx::ShownFileName(paths.constFirst()), notOpened.join(QStringLiteral(", ")));
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)

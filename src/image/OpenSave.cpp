@@ -1,5 +1,6 @@
 // File > Open and File > Save: pictures with their resolution.
 #include "app/Unit1.h"
+#include "core/FileNames.h"
 #include "core/i18n/ShownTexts.h"
 #include "core/image/PictureFile.h"
 #include "core/measure/MeasureJob.h"
@@ -90,7 +91,8 @@ void TForm1::btnOpenClick()
     const std::optional<FileChoice> choice = OpenDialog1();
     if (!choice) return;
     lastOpen_ = *choice;
-    OpenPictureFromPath(choice->path);
+    // The dialog shows a name that is not UTF-8 with U+FFFD; the file behind it is opened.
+    OpenPictureFromPath(arealyx::PickedFileName(choice->path));
 }
 
 bool TForm1::OpenPictureFromPath(const QString& path)
@@ -126,6 +128,7 @@ void TForm1::btnSaveClick()
         const arealyx::PictureFileFormat format = arealyx::SaveFormatForFilter(choice->filterIndex);
         path = arealyx::SaveFileNameFor(choice->path, format);
         lastSave_ = {path, choice->filterIndex};
+        path = arealyx::PickedFileName(path);
         // The question names the file that will really be written, extension included; No goes
         // back to the dialog.
         if (!QFileInfo::exists(path)) break;

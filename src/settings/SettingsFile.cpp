@@ -8,13 +8,14 @@
 #include "measure/TResultsForm.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 void TForm1::LoadSettings()
 {
     // Captured once: the dialogs may change the working directory, the settings file stays.
     State.StartDir = QDir::currentPath();
     State.SettingsPath = arealyx::LocateSettingsFile(State.StartDir);
+    // A file that is not read (a FIFO, a device, too large) gives the defaults; the close says
+    // why it is left as it was.
     const arealyx::Settings stored = arealyx::ReadSettings(State.SettingsPath);
     State.CurFillColor = stored.CurFillColor;
     State.CurPenColor = stored.CurPenColor;
@@ -48,9 +49,9 @@ void TForm1::SaveSettings()
     // The window closes all the same; on failure the file on disk is left as it was.
     RunCommand([&] {
         // The configuration folder's file is created with its folder when first written; a
-        // failure to make the folder shows as the failure to write the file.
+        // folder that cannot be made is named with the reason.
         if (State.SettingsPath != arealyx::SettingsFilePath(State.StartDir))
-            QDir().mkpath(QFileInfo(State.SettingsPath).absolutePath());
+            arealyx::MakeSettingsFolder(State.SettingsPath);
         arealyx::WriteSettings(State.SettingsPath, current, State.ResultsGeometry, resultsOpen);
     });
 }

@@ -20,9 +20,12 @@
 #include <QTest>
 
 #include <chrono>
+#include <fcntl.h>
 #include <mutex>
 #include <numeric>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace arealyx;
 using namespace fixtures;
@@ -586,6 +589,84 @@ private slots:
         const qint64 count =
             qint64(JsonRecords(run.out).at(0).toObject().value("fill_pixel_count").toDouble());
         QCOMPARE(count, posterized ? Count(Shape::Square, Inside) : 0);
+    }
+
+    // A FIFO planted as arealyx.ini in the working directory holds nothing up: info does not read
+    // the settings, measure says the file is not used and goes on with the defaults.
+    void settingsFifoInWorkingDirectory_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("info") << "info";
+        QTest::newRow("measure") << "measure";
+    }
+    void settingsFifoInWorkingDirectory()
+    {
+        QFETCH(QString, command);
+        QTemporaryDir cwd;
+        const QString path = WriteFile(cwd, "plan.bmp", FileBytes(Drawing(Shape::Square),
+                                                                  "BMP header"));
+        const QByteArray fifo = QFile::encodeName(cwd.filePath("arealyx.ini"));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        QProcess process;
+        process.setWorkingDirectory(cwd.path());
+        process.start(QStringLiteral(AREALYX_CLI), {command, path});
+        if (!process.waitForFinished(60000)) {
+            // A writer that comes and goes lets a reader blocked on the FIFO go.
+            const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            process.waitForFinished(60000);
+            QFAIL("arealyx-cli waited for a writer on the settings FIFO");
+        }
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray err = process.readAllStandardError();
+        if (command == "info")
+            QCOMPARE(err, QByteArray());
+        else
+            QCOMPARE(err, "arealyx-cli: warning: The settings file " + fifo +
+                              " is not used, so the defaults apply: it is not a regular file.\n");
+    }
+
+    // A file name that is not UTF-8 (a Latin-1 "é" here) opens, and --save-filled makes its
+    // file under the bytes given; the output names the file with U+FFFD.
+    void nameNotUtf8()
+    {
+        QTemporaryDir cwd;
+        QFile in(cwd.filePath(QStringLiteral("in.bmp")));
+        QVERIFY(in.open(QIODevice::WriteOnly));
+        in.write(FileBytes(Drawing(Shape::Square), "BMP header"));
+        in.close();
+        // The shell spells the bytes, since QProcess passes its arguments as UTF-8.
+        const QString script = QStringLiteral(
+            "mv in.bmp \"$(printf 'caf\\351.bmp')\" && exec \"$0\" measure --seed 60,50 "
+            "--save-filled \"$(printf 'out\\351.png')\" \"$(printf 'caf\\351.bmp')\"");
+        QProcess process;
+        process.setWorkingDirectory(cwd.path());
+        process.start(QStringLiteral("/bin/sh"), {"-c", script, QStringLiteral(AREALYX_CLI)});
+        QVERIFY(process.waitForFinished(120000));
+        const QByteArray err = process.readAllStandardError();
+        QVERIFY2(process.exitCode() == 0, err.constData());
+        QVERIFY(process.readAllStandardOutput().contains("caf\xEF\xBF\xBD.bmp"));
+        // The picture and the saved fill are there under their own bytes, and nothing else.
+        const QByteArray folder = QFile::encodeName(cwd.path());
+        QVERIFY(!QFile::exists(cwd.filePath(QString::fromUtf8("out\uFFFD.png"))));
+        QCOMPARE(::unlink((folder + "/out\xE9.png").constData()), 0);
+        QCOMPARE(::unlink((folder + "/caf\xE9.bmp").constData()), 0);
+        QVERIFY(QDir(cwd.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
+
+    // --save-filled over a file without write permission fails with the usual reason and leaves
+    // the file as it was.
+    void saveFilledKeepsReadOnlyFile()
+    {
+        const QString in = File("to fill again.bmp", Shape::Disk, "BMP header");
+        const QString out = WriteFile(dir_, "read-only.png", "not to be replaced");
+        QCOMPARE(::chmod(QFile::encodeName(out).constData(), 0444), 0);
+        const Run fill = RunCli({"measure", "--seed", "60,50", "--save-filled", out, in});
+        QCOMPARE(fill.exitCode, 1);
+        QVERIFY2(fill.err.contains("Permission denied"), fill.err.constData());
+        QFile kept(out);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("not to be replaced"));
     }
 
     // The saved picture holds the fill and the file's resolution, not the one given with --dpi.

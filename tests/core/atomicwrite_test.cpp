@@ -200,6 +200,79 @@ private slots:
         QCOMPARE(Entries(dir.path()), (QStringList{"link.bmp", "real.bmp"}));
     }
 
+    // A file the user may not write is not replaced behind its back by the rename: the save says
+    // "Permission denied" and the file stays as it was, also when named through a link.
+    void readOnlyTargetIsKept_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("throughLink");
+        for (const char* name : {"ro.png", "ro.bmp", "arealyx.ini"}) {
+            QTest::addRow("%s, 0444", name) << QString::fromLatin1(name) << 0444 << false;
+            QTest::addRow("%s, 0400", name) << QString::fromLatin1(name) << 0400 << false;
+        }
+        QTest::newRow("ro.jpg, 0444, through a link") << "ro.jpg" << 0444 << true;
+    }
+    void readOnlyTargetIsKept()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, mode);
+        QFETCH(bool, throughLink);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(name);
+        const QByteArray old = Written(target, "[Data]\nthe old file's own bytes\n");
+        QVERIFY(!old.isEmpty());
+        QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
+        QString path = target;
+        if (throughLink) {
+            path = dir.filePath(QStringLiteral("link to ") + name);
+            QVERIFY(QFile::link(target, path));
+        }
+        const QString message = ErrorOf([&] { Save(path); });
+        QCOMPARE(message, name.endsWith(QLatin1String(".ini"))
+                              ? QStringLiteral("Unable to write to %1: Permission denied.")
+                                    .arg(path)
+                              : QStringLiteral("Cannot write \u201C%1\u201D: Permission denied.")
+                                    .arg(QFileInfo(path).fileName()));
+        QCOMPARE(ReadFile(target), old);
+        QCOMPARE(FileMode(target), mode);
+        QCOMPARE(Entries(dir.path()).size(), throughLink ? 2 : 1);
+    }
+
+    // Something planted under the temporary file's usual name neither stops the save nor is
+    // touched by it: the save takes a fresh name and leaves nothing of its own behind.
+    void plantedTemporaryName_data()
+    {
+        QTest::addColumn<QString>("planted"); // "folder", "link", "dangling link"
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a link to another file") << "link";
+        QTest::newRow("a link to nowhere") << "dangling link";
+    }
+    void plantedTemporaryName()
+    {
+        QFETCH(QString, planted);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.png"));
+        const QString victim = dir.filePath(QStringLiteral("victim"));
+        QVERIFY(!Written(path, "old").isEmpty());
+        QVERIFY(!Written(victim, "someone's file").isEmpty());
+        const QString temporary = AtomicTemporaryPath(path);
+        if (planted == "folder")
+            QVERIFY(QDir().mkdir(temporary));
+        else
+            QVERIFY(QFile::link(planted == "link" ? victim : dir.filePath("nowhere"), temporary));
+        const QStringList before = Entries(dir.path());
+
+        SavePictureFile(ColourPicture(6, 5), path, 96, 96);
+        QCOMPARE(OpenPictureFile(path).picture.pixels, ColourPicture(6, 5).pixels);
+        QCOMPARE(Entries(dir.path()), before);
+        QCOMPARE(ReadFile(victim), QByteArray("someone's file"));
+        if (planted == "folder")
+            QVERIFY(QFileInfo(temporary).isDir());
+        else
+            QVERIFY(QFileInfo(temporary).isSymLink());
+    }
+
     // Real failures, not simulated ones, read the same way.
     void realFailures_data()
     {

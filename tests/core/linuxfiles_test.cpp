@@ -440,6 +440,10 @@ private slots:
         QTest::newRow("garbage as TIFF") << "garbage.tif" << QByteArray(100, 'x') << "TIFF";
         QTest::newRow("TIFF cut inside the data")
             << "cut.tif" << tiff.left(tiff.size() / 2) << "Cannot read the TIFF";
+        // libtiff refuses it without a reason of its own.
+        QTest::newRow("BigTIFF with its first page at 0")
+            << "zero.tif" << QByteArray("II\x2B\x00\x08\x00\x00\x00", 8) + QByteArray(8, '\0')
+            << "Cannot read the TIFF picture \u201Czero.tif\u201D: the file is damaged.";
         QTest::newRow("garbage as PGM") << "garbage.pgm" << QByteArray(100, 'x') << "P1 to P6";
         QTest::newRow("PPM cut inside the data")
             << "cut.ppm" << QByteArray("P6 100 100 255\nabc") << "Cannot read";

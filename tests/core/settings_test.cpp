@@ -4,8 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace arealyx;
 
@@ -224,6 +232,96 @@ private slots:
             QCOMPARE(e.message(), "Unable to write to " + path + ": " + reason + '.');
         }
         QCOMPARE(QFileInfo(path).isFile(), false);
+    }
+
+    // A FIFO or a device is not read, and reading never waits for a writer; the close does not
+    // replace it. A file over the cap is not read either.
+    void notRead_data()
+    {
+        QTest::addColumn<QString>("kind"); // "fifo", "device link", "over the cap", "at the cap"
+        QTest::addColumn<QString>("reason"); // empty: read
+        const QString over = QStringLiteral("it is larger than %1 bytes, more than a settings "
+                                            "file holds")
+                                 .arg(Profile::kMaxFileSize);
+        QTest::newRow("a FIFO") << "fifo" << "it is not a regular file";
+        QTest::newRow("a link to a device") << "device link" << "it is not a regular file";
+        QTest::newRow("one byte over the cap") << "over the cap" << over;
+        QTest::newRow("exactly at the cap") << "at the cap" << "";
+    }
+    void notRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = SettingsFilePath(dir.path());
+        const QByteArray name = QFile::encodeName(path);
+        QByteArray content = "[Data]\nUnits=2\n";
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (kind == "device link") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        } else {
+            content += ';' + QByteArray(Profile::kMaxFileSize - content.size() - 2, 'x') + '\n';
+            if (kind == "over the cap") content += '\n';
+            WriteFile(path, content);
+        }
+
+        QString notRead = QStringLiteral("not set");
+        auto reading = std::async(std::launch::async, [&] { return ReadSettings(path, &notRead); });
+        if (reading.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            // A writer that comes and goes lets a reader blocked on the FIFO go.
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            reading.wait();
+            QFAIL("reading the settings waited for a writer");
+        }
+        const Settings settings = reading.get();
+        if (reason.isEmpty()) {
+            QCOMPARE(settings.UnitIndex, 2);
+            QCOMPARE(notRead, QString());
+            return;
+        }
+        QCOMPARE(settings, DefaultSettings());
+        QCOMPARE(notRead, "The settings file " + path + " is not used, so the defaults apply: " +
+                              reason + '.');
+        if (kind == "device link") return; // never written to, whatever the code does
+        try {
+            WriteSettings(path, DefaultSettings());
+            QFAIL("the write was reported as done");
+        } catch (const UserError& e) {
+            QCOMPARE(e.message(), "Unable to write to " + path + ": " + reason + '.');
+        }
+        if (kind == "fifo")
+            QVERIFY(!QFileInfo(path).isFile() && QFileInfo::exists(path));
+        else
+            QCOMPARE(ReadFile(path), content);
+    }
+
+    // The configuration folder is made where missing; a folder the system refuses is named with
+    // the system's reason, not as a missing file.
+    void settingsFolder()
+    {
+        QTemporaryDir dir;
+        const QString nested = dir.filePath(QStringLiteral("config/arealyx/arealyx.ini"));
+        MakeSettingsFolder(nested);
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("config/arealyx"))).isDir());
+        MakeSettingsFolder(nested); // already there: nothing to do
+        WriteSettings(nested, DefaultSettings());
+        QCOMPARE(ReadSettings(nested), DefaultSettings());
+
+        // A folder in a file system that makes none, for root as for anyone else.
+        const QString refused = QStringLiteral("/sys/arealyx-settings-test");
+        const QString path = refused + QStringLiteral("/arealyx/arealyx.ini");
+        QVERIFY(::mkdir(QFile::encodeName(refused).constData(), 0777) != 0);
+        const QString why = qt_error_string(errno);
+        QVERIFY(why != qt_error_string(ENOENT));
+        try {
+            MakeSettingsFolder(path);
+            QFAIL("the folder was reported as made");
+        } catch (const UserError& e) {
+            QCOMPARE(e.message(), "Unable to write to " + path + ": the folder " + refused +
+                                      " could not be made: " + why + '.');
+        }
     }
 
     void filePath()

@@ -18,7 +18,15 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <cerrno>
+#include <condition_variable>
+#include <fcntl.h>
 #include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using arealyx::MainTextProperty;
 using arealyx::MainTextRow;
@@ -67,6 +75,47 @@ bool ShowsFlag(QAction* item, int languageIndex)
         item->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
     return shown == FlagPixmap(languageIndex).toImage().convertToFormat(QImage::Format_ARGB32);
 }
+
+// From a minute after it is made until it goes, a writer opens and closes the FIFO again and
+// again, so a reader blocked on it goes on and a faulty test ends instead of hanging.
+class FifoReleaser {
+public:
+    explicit FifoReleaser(const QByteArray& fifo)
+        : thread_([this, fifo] {
+              std::unique_lock lock(mutex_);
+              if (stop_.wait_for(lock, std::chrono::seconds(60), [this] { return done_; }))
+                  return;
+              released_ = true;
+              do {
+                  const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) ::close(fd);
+              } while (
+                  !stop_.wait_for(lock, std::chrono::milliseconds(100), [this] { return done_; }));
+          })
+    {
+    }
+    ~FifoReleaser()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        stop_.notify_one();
+        thread_.join();
+    }
+    bool Released()
+    {
+        const std::lock_guard lock(mutex_);
+        return released_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool done_ = false;
+    bool released_ = false;
+    std::thread thread_; // last, so it starts once the rest is made
+};
 
 } // namespace
 
@@ -373,6 +422,54 @@ private slots:
         QCOMPARE(messages, QStringList{QStringLiteral("Unable to write to %1: Is a directory.")
                                            .arg(QDir::toNativeSeparators(scratch_->filePath(
                                                QStringLiteral("arealyx.ini"))))});
+    }
+
+    // A FIFO planted as the settings file holds nothing up: the window starts with the defaults,
+    // and the close leaves the FIFO alone and says why.
+    void settingsFifoNotRead()
+    {
+        const QString path = scratch_->filePath(QStringLiteral("arealyx.ini"));
+        const QByteArray fifo = QFile::encodeName(path);
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        // Should the window wait for a writer, writers come after a minute and the test fails.
+        FifoReleaser releaser(fifo);
+        auto form = std::make_unique<TForm1>();
+        QVERIFY2(!releaser.Released(), "the window waited for a writer on the settings FIFO");
+
+        QStringList messages;
+        form->ShowMessage = [&messages](const QString&, const QString& text) { messages << text; };
+        QCOMPARE(form->State.UnitIndex, 0);
+        form->State.UnitIndex = 2;
+        form->close();
+        form.reset();
+        QCOMPARE(messages, QStringList{QStringLiteral("Unable to write to %1: it is not a regular "
+                                                      "file.")
+                                           .arg(path)});
+        struct stat info {};
+        QVERIFY(::lstat(fifo.constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    }
+
+    // A configuration folder that cannot be made is named with the system's reason, not reported
+    // as a missing settings file.
+    void configFolderRefused()
+    {
+        // A file system that makes no folders, for root as for anyone else.
+        const QString refused = QStringLiteral("/sys/arealyx-ui-test");
+        QVERIFY(::mkdir(QFile::encodeName(refused).constData(), 0777) != 0);
+        const QString why = qt_error_string(errno);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(refused));
+        QStringList messages;
+        {
+            TForm1 form;
+            form.ShowMessage = [&messages](const QString&, const QString& text) {
+                messages << text;
+            };
+            form.close();
+        }
+        QCOMPARE(messages,
+                 QStringList{QStringLiteral("Unable to write to %1/arealyx/arealyx.ini: the folder "
+                                            "%1 could not be made: %2.")
+                                 .arg(refused, why)});
     }
 };
 

@@ -1,5 +1,6 @@
 #include "UiFixtures.h"
 #include "core/AtomicFile.h"
+#include "core/FileNames.h"
 #include "core/UserError.h"
 #include "core/image/BmpFile.h"
 #include "tools/PictureView.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 
 class OpenSaveUiTest : public QObject {
@@ -337,6 +339,47 @@ private slots:
         form.SpinEdit1->setValue(200);
         QTest::mouseClick(form.PctBtn, Qt::LeftButton);
         QCOMPARE(form.SpinEdit1->value(), 200);
+    }
+
+    // The dialogs show a name that is not UTF-8 with U+FFFD: Open opens the file behind it, and
+    // Save over that name replaces the same file, under its own bytes.
+    void nameNotUtf8ThroughTheDialogs()
+    {
+        QTemporaryDir dir;
+        const QByteArray bytesName = QFile::encodeName(dir.path()) + "/caf\xE9.png";
+        const QString plain = dir.filePath(QStringLiteral("plain.png"));
+        arealyx::SavePictureFile(DrawingWithFrames({50, 40}, {QRect(5, 5, 20, 20)}), plain, 300,
+                                 300);
+        QCOMPARE(::rename(QFile::encodeName(plain).constData(), bytesName.constData()), 0);
+        const QString shown = dir.filePath(QString::fromUtf8("caf\uFFFD.png"));
+
+        TForm1 form;
+        form.State.AutoPosterize = 0;
+        QStringList messages;
+        form.ShowMessage = [&](const QString&, const QString& m) { messages << m; };
+        QStringList questions;
+        form.AskQuestion = [&](const QString&, const QString& q) {
+            questions << q;
+            return true;
+        };
+        Answer(form, shown);
+        form.btnOpenClick();
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(form.State.FileDpiX, 300);
+
+        form.State.FileDpiX = form.State.FileDpiY = 150;
+        form.SavePictureDialog1 = [=] { return TForm1::FileChoice{shown, 2}; };
+        form.btnSaveClick();
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(questions.size(), 1); // the file is there, so its replacement is asked
+        QVERIFY(!QFile::exists(shown));
+        QCOMPARE(arealyx::OpenPictureFile(
+                     arealyx::OpenableFileName(arealyx::FileNameFromBytes(bytesName)))
+                     .dpiX,
+                 150);
+        // Removed by its bytes, which QTemporaryDir cannot do; nothing else is left.
+        QCOMPARE(::unlink(bytesName.constData()), 0);
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     }
 };
 

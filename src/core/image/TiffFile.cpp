@@ -161,8 +161,11 @@ TiffContents ReadTiffFile(const QString& path)
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, &messages);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, nullptr);
     const auto fail = [&]() -> UserError {
-        return UserError(QStringLiteral("Cannot read the TIFF picture \u201C%1\u201D: %2.")
-                             .arg(fileName, QString::fromLocal8Bit(messages.error)));
+        // libtiff refuses some damaged headers without a word.
+        const QString why = messages.error[0] != '\0' ? QString::fromLocal8Bit(messages.error)
+                                                       : QStringLiteral("the file is damaged");
+        return UserError(
+            QStringLiteral("Cannot read the TIFF picture \u201C%1\u201D: %2.").arg(fileName, why));
     };
     const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(
         TIFFOpenExt(QFile::encodeName(path).constData(), "r", options.get()), TIFFClose);

@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace arealyx {
 
@@ -66,6 +68,35 @@ int HexDigit(QChar c)
     return -1;
 }
 
+QString NotReadReason(const QString& why)
+{
+    return QStringLiteral("it could not be read (%1), and its other lines would be lost").arg(why);
+}
+
+QString NotRegularReason()
+{
+    return QStringLiteral("it is not a regular file");
+}
+
+// Reads the whole file into bytes unless it holds more than limit bytes; the reason otherwise.
+QString ReadAtMost(int fd, qsizetype limit, QByteArray& bytes)
+{
+    bytes.resize(limit + 1);
+    qsizetype filled = 0;
+    while (filled <= limit) {
+        const ssize_t n = ::read(fd, bytes.data() + filled, std::size_t(limit + 1 - filled));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return NotReadReason(qt_error_string(errno));
+        if (n == 0) break;
+        filled += n;
+    }
+    if (filled > limit)
+        return QStringLiteral("it is larger than %1 bytes, more than a settings file holds")
+            .arg(limit);
+    bytes.resize(filled);
+    return {};
+}
+
 } // namespace
 
 std::optional<int> ParseProfileInteger(QStringView text)
@@ -97,17 +128,36 @@ std::optional<int> ParseProfileInteger(QStringView text)
 
 Profile::Profile(const QString& path) : path_(path), lineBreak_("\n")
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (QFileInfo(path).isDir())
-            unreadable_ = qt_error_string(EISDIR);
-        else if (file.exists())
-            unreadable_ = QStringLiteral("it could not be read (%1), and its other lines would be "
-                                         "lost")
-                              .arg(file.errorString());
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: a FIFO would block the open, a device would never end.
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        // Missing, or a folder on the way missing: a new file, as with no file at all.
+        if (errno != ENOENT && errno != ENOTDIR)
+            unreadable_ = NotReadReason(qt_error_string(errno));
         return;
     }
-    const QByteArray bytes = file.readAll();
+    if (S_ISDIR(info.st_mode)) {
+        unreadable_ = qt_error_string(EISDIR);
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        unreadable_ = NotRegularReason();
+        return;
+    }
+    // Without blocking, in case the name was swapped for a FIFO since it was looked at.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        unreadable_ = NotReadReason(qt_error_string(errno));
+        return;
+    }
+    QByteArray bytes;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        unreadable_ = NotRegularReason();
+    else if (const QString why = ReadAtMost(fd, kMaxFileSize, bytes); !why.isEmpty())
+        unreadable_ = why;
+    ::close(fd);
+    if (!unreadable_.isEmpty()) return;
     qsizetype start = 0;
     while (start < bytes.size()) {
         const qsizetype newline = bytes.indexOf('\n', start);

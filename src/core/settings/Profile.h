@@ -16,8 +16,15 @@ public:
     // The longest text value handed out; longer values are cut.
     static constexpr int kMaxValueLength = 2047;
 
-    // Reads the file at path; a missing or unreadable file is an empty profile.
+    // The largest file read; a settings file holds a few hundred bytes.
+    static constexpr qsizetype kMaxFileSize = 64 * 1024;
+
+    // Reads the file at path; a missing or unreadable file is an empty profile. Anything but a
+    // regular file (a FIFO, a device) and a file over kMaxFileSize is not read, never blocking.
     explicit Profile(const QString& path);
+
+    // Why the file at path exists but was not read; empty when it was read or is missing.
+    const QString& unreadable() const { return unreadable_; }
 
     const QString& path() const { return path_; }
 

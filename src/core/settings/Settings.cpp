@@ -1,9 +1,13 @@
 #include "core/settings/Settings.h"
 
+#include "core/UserError.h"
 #include "core/settings/Profile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
 #include <type_traits>
 
 namespace arealyx {
@@ -67,9 +71,34 @@ QString LocateSettingsFile(const QString& startDir)
         .filePath(QStringLiteral("arealyx/") + QString::fromLatin1(kSettingsFileName));
 }
 
-Settings ReadSettings(const QString& iniPath)
+void MakeSettingsFolder(const QString& iniPath)
+{
+    const QString folder = QFileInfo(iniPath).absolutePath();
+    // From the top down, so the reason given is the first folder's that could not be made.
+    const QStringList parts = folder.split(u'/', Qt::SkipEmptyParts);
+    QString made;
+    for (const QString& part : parts) {
+        made += u'/' + part;
+        const QByteArray name = QFile::encodeName(made);
+        struct stat info {};
+        if (::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+        if (::mkdir(name.constData(), 0777) == 0) continue;
+        throw UserError(QStringLiteral("Unable to write to %1: the folder %2 could not be made: "
+                                       "%3.")
+                            .arg(QDir::toNativeSeparators(iniPath), QDir::toNativeSeparators(made),
+                                 qt_error_string(errno)));
+    }
+}
+
+Settings ReadSettings(const QString& iniPath, QString* notRead)
 {
     const Profile profile(iniPath);
+    if (notRead)
+        *notRead = profile.unreadable().isEmpty()
+                       ? QString()
+                       : QStringLiteral("The settings file %1 is not used, so the defaults "
+                                        "apply: %2.")
+                             .arg(QDir::toNativeSeparators(iniPath), profile.unreadable());
     Settings settings{};
     for (const SettingKey& k : kKeys) {
         const QString key = QString::fromLatin1(k.key);

@@ -47,8 +47,15 @@ QString SettingsFilePath(const QString& startDir);
 // folder the writer makes when it is missing.
 QString LocateSettingsFile(const QString& startDir);
 
+// Makes the folders above iniPath that are missing. Throws UserError "Unable to write to <path>:
+// the folder <folder> could not be made: <why>." naming the first folder the system refused.
+void MakeSettingsFolder(const QString& iniPath);
+
 // Every key that is missing or unreadable takes its default; a missing file gives the defaults.
-Settings ReadSettings(const QString& iniPath);
+// A file that is there but is not read (not a regular file, over Profile::kMaxFileSize, not
+// readable) gives the defaults too, and notRead, when given, receives the message that says so;
+// it is left empty otherwise.
+Settings ReadSettings(const QString& iniPath, QString* notRead = nullptr);
 
 // Where the Results window was: section "Results", keys "Left" and "Top" (its frame's corner on
 // the desktop) and "Width" and "Height" (its inside). nullopt when a key is missing or unreadable,
