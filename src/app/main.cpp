@@ -1,6 +1,7 @@
 #include "app/ArealyxApplication.h"
 #include "app/TSplashForm.h"
 #include "app/Unit1.h"
+#include "app/WindowArguments.h"
 #include "icon/AppIcon.h"
 
 #include <QIcon>
@@ -8,9 +9,12 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 int main(int argc, char** argv)
 {
+    // --help and --version answer without a window, and without a display.
+    if (const std::optional<int> status = arealyx::RunInformationOptions(argc, argv)) return *status;
     ArealyxApplication application(argc, argv);
     ArealyxApplication::setApplicationName(QStringLiteral("Arealyx"));
     // The installed desktop entry's name, so the desktop pairs the window with its entry and icon.
@@ -31,7 +35,8 @@ int main(int argc, char** argv)
     form.show();
     // Files from the command line or a file manager's "Open with" open once the window is up, as
     // Open would open them.
-    const QStringList files = ArealyxApplication::arguments().mid(1);
+    QStringList files = ArealyxApplication::arguments().mid(1);
+    files.removeOne(QStringLiteral("--")); // the end of the options, not a file
     QTimer::singleShot(0, &form, [&form, files] {
         const QString note = form.OpenStartFiles(files);
         if (!note.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(note));

@@ -10,6 +10,8 @@
 #include <QKeySequence>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -142,6 +144,7 @@ void TResultsForm::SetLanguage(const QString& langCode)
     btnSaveCsv->setText(arealyx::MessageText(ShownText::ResultsSaveButton, langCode));
     btnClear->setText(arealyx::MessageText(ShownText::ResultsClearButton, langCode));
     Grid1->resizeColumnsToContents();
+    FitWidthToColumns();
 }
 
 void TResultsForm::AddBlock(Block block)
@@ -198,6 +201,9 @@ void TResultsForm::AppendRows(const Block& block)
         put(row, CentroidXColumn, NumberItem(f.CentroidXValue));
         put(row, CentroidYColumn, NumberItem(f.CentroidYValue));
     }
+    // The scroll range follows the new rows only at the next layout, which comes too late for
+    // scrolling to them: lay out now.
+    Grid1->doItemsLayout();
     Grid1->scrollToItem(Grid1->item(first, FileColumn), QAbstractItemView::PositionAtTop);
     // Sized on the rows in view, the new block's, and only ever wider: measuring every row of a
     // long session would cost more than the figure analysis itself.
@@ -206,6 +212,22 @@ void TResultsForm::AppendRows(const Block& block)
         Grid1->resizeColumnToContents(column);
         Grid1->setColumnWidth(column, std::max(before, Grid1->columnWidth(column)));
     }
+    FitWidthToColumns();
+}
+
+void TResultsForm::FitWidthToColumns()
+{
+    // Wide enough for every column, so no language needs sideways scrolling; never past the
+    // screen, and never narrower than the user made it.
+    const int table = Grid1->horizontalHeader()->length() + 2 * Grid1->frameWidth() +
+                      Grid1->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    const int wanted = table + margins.left() + margins.right();
+    int room = wanted;
+    if (const QScreen* screen = this->screen())
+        room = screen->availableGeometry().width() - (frameGeometry().width() - width());
+    const int width = std::min(wanted, room);
+    if (width > this->width()) resize(width, height());
 }
 
 QString TResultsForm::CopyText() const

@@ -79,6 +79,7 @@ protected:
 private:
     void AppendRows(const Block& block);
     void UpdateButtons();
+    void FitWidthToColumns();
 
     QList<Block> blocks_;
 };
