@@ -128,7 +128,8 @@ TResultsForm::TResultsForm(QWidget* parent)
         if (OnCopy) OnCopy();
     });
 
-    resize(860, 360);
+    // Wide enough for the fourteen columns in the longest of the five languages.
+    resize(1000, 360);
     SetLanguage(QStringLiteral("eng"));
     UpdateButtons();
 }

@@ -2,6 +2,7 @@
 // view and its columns whole, the status line after Save as, the area's square mark.
 #include "UiFixtures.h"
 #include "measure/TResultsForm.h"
+#include "tools/PictureView.h"
 #include "ui/ScratchDirectory.h"
 
 #include <QAction>
@@ -34,8 +35,8 @@ void FillAll(TForm1& form)
 // The whole of a row's first cell lies inside the table's visible area.
 bool RowInView(const QTableWidget& grid, int row)
 {
-    const QRect cell = grid.visualItemRect(grid.item(row, TResultsForm::FileColumn));
-    return grid.viewport()->rect().contains(cell);
+    const QRect cell = grid.visualRect(grid.model()->index(row, TResultsForm::FileColumn));
+    return !cell.isEmpty() && grid.viewport()->rect().contains(cell);
 }
 
 } // namespace
