@@ -363,8 +363,9 @@ void ZoomedOutRepaint(benchmark::State& state)
             std::vector<double> stroke;
             form.Image1MouseDown(Qt::LeftButton, {}, 40, 40);
             for (int step = 1; step <= 20; ++step)
-                stroke.push_back(window.Time(
-                    [&] { form.Image1MouseMove(Qt::LeftButton, {}, 40 + step * 5, 40 + step * 3); }));
+                stroke.push_back(window.Time([&] {
+                    form.Image1MouseMove(Qt::LeftButton, {}, 40 + step * 5, 40 + step * 3);
+                }));
             form.Image1MouseUp(Qt::LeftButton, {}, 140, 100);
             form.mnuUndoClick();
             Report(state, ("first_repaint_" + level).c_str(), first, memcpySeconds);

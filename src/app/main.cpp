@@ -14,7 +14,8 @@
 int main(int argc, char** argv)
 {
     // --help and --version answer without a window, and without a display.
-    if (const std::optional<int> status = arealyx::RunInformationOptions(argc, argv)) return *status;
+    if (const std::optional<int> status = arealyx::RunInformationOptions(argc, argv))
+        return *status;
     ArealyxApplication application(argc, argv);
     ArealyxApplication::setApplicationName(QStringLiteral("Arealyx"));
     // The installed desktop entry's name, so the desktop pairs the window with its entry and icon.

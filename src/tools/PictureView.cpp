@@ -71,32 +71,6 @@ void PictureView::DropReduced()
     tilesAcross_ = 0;
 }
 
-QRect PictureView::SourcePixels(QPoint displayed, QSize pictureSize, QSize displayedSize)
-{
-    const int x0 = SourceStart(displayed.x(), pictureSize.width(), displayedSize.width());
-    const int y0 = SourceStart(displayed.y(), pictureSize.height(), displayedSize.height());
-    return QRect(QPoint(x0, y0),
-                 QPoint(std::min(pictureSize.width(),
-                                 SourceEnd(displayed.x(), pictureSize.width(),
-                                           displayedSize.width())) -
-                            1,
-                        std::min(pictureSize.height(),
-                                 SourceEnd(displayed.y(), pictureSize.height(),
-                                           displayedSize.height())) -
-                            1));
-}
-
-QRgb PictureView::ShownPixel(QPoint displayed)
-{
-    if (picture_ == nullptr || picture_->isNull()) return 0;
-    if (zoom_ >= 1) {
-        return picture_->pixel(std::min(picture_->width() - 1, int(displayed.x() / zoom_)),
-                               std::min(picture_->height() - 1, int(displayed.y() / zoom_)));
-    }
-    PrepareReduced(QRect(displayed, QSize(1, 1)));
-    return reduced_.pixel(displayed);
-}
-
 void PictureView::PrepareReduced(const QRect& displayed)
 {
     const QSize shown = DisplayedSize();
@@ -173,11 +147,10 @@ void PictureView::PictureChanged(const QRect& changed)
     const auto last = [](int p, int source, int size) {
         return std::min(size - 1, int((std::int64_t(p + 1) * size + source - 1) / source));
     };
-    const QRect displayed(
-        QPoint(first(inPicture.left(), picture_->width(), shown.width()),
-               first(inPicture.top(), picture_->height(), shown.height())),
-        QPoint(last(inPicture.right(), picture_->width(), shown.width()),
-               last(inPicture.bottom(), picture_->height(), shown.height())));
+    const QRect displayed(QPoint(first(inPicture.left(), picture_->width(), shown.width()),
+                                 first(inPicture.top(), picture_->height(), shown.height())),
+                          QPoint(last(inPicture.right(), picture_->width(), shown.width()),
+                                 last(inPicture.bottom(), picture_->height(), shown.height())));
     if (!reduced_.isNull()) {
         for (int ty = displayed.top() / kTile; ty <= displayed.bottom() / kTile; ++ty) {
             for (int tx = displayed.left() / kTile; tx <= displayed.right() / kTile; ++tx) {

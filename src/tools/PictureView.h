@@ -52,11 +52,6 @@ public:
     // The pointer's place over the view, in its pixels, while it is over the picture.
     std::optional<QPoint> PointerPosition() const;
 
-    // What a displayed pixel shows below 100 %: the picture pixels it covers, the darkest of each
-    // colour. Exposed for tests; the view keeps these in its cache.
-    static QRect SourcePixels(QPoint displayed, QSize pictureSize, QSize displayedSize);
-    QRgb ShownPixel(QPoint displayed);
-
     MouseHandler OnMouseDown;
     MouseHandler OnMouseMove;
     MouseHandler OnMouseUp;

@@ -49,9 +49,9 @@ void TForm1::ZoomKeepingCentre(int percent)
     // the area is centred on its own middle.
     const QRect visible = ScrollBox1->viewport()->rect();
     const QPointF centre = QRectF(visible).center() - QPointF(Image1->pos());
-    const QPointF onPicture(
-        Image1->width() <= visible.width() ? Image1->width() / 2.0 : centre.x(),
-        Image1->height() <= visible.height() ? Image1->height() / 2.0 : centre.y());
+    const QPointF onPicture(Image1->width() <= visible.width() ? Image1->width() / 2.0 : centre.x(),
+                            Image1->height() <= visible.height() ? Image1->height() / 2.0
+                                                                 : centre.y());
     ZoomAround(percent, onPicture);
 }
 

@@ -403,10 +403,10 @@ private slots:
             contour << QPointF(centre) + QPointF(std::cos(angle), std::sin(angle)) * radius;
         }
         for (const QPointF& point : contour)
-            QVERIFY2(DarkNear(shown, (point + QPointF(0.5, 0.5)) * zoom, 1.5),
-                     qPrintable(QStringLiteral("nothing dark near (%1, %2)")
-                                    .arg(point.x())
-                                    .arg(point.y())));
+            QVERIFY2(
+                DarkNear(shown, (point + QPointF(0.5, 0.5)) * zoom, 1.5),
+                qPrintable(
+                    QStringLiteral("nothing dark near (%1, %2)").arg(point.x()).arg(point.y())));
         // Away from the lines the paper is white and the fill keeps its colour.
         QCOMPARE(shown.pixel((QPointF(square.center()) * zoom).toPoint()), qRgb(255, 255, 255));
         QCOMPARE(shown.pixel((QPointF(centre) * zoom).toPoint()), qRgb(255, 255, 255));
@@ -477,7 +477,8 @@ private slots:
         form.RsRuler2->SetScreenPixelsPerInch(96);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        InstallForTest(form, DrawingWithFrames({1500, 1500}, {QRect(seed - QPoint(3, 3), QSize(7, 7))}), 96);
+        InstallForTest(
+            form, DrawingWithFrames({1500, 1500}, {QRect(seed - QPoint(3, 3), QSize(7, 7))}), 96);
         form.ApplyZoom(percent);
         QTest::mouseClick(form.btnBrush, Qt::LeftButton);
         HoverPicture(form, pointer);
@@ -549,7 +550,7 @@ private slots:
     }
 
     // Ctrl + plus and minus keep the picture point in the middle of the view where it is, as far
-    // as the view can scroll; a picture smaller than the view stays in its corner.
+    // as the view can scroll.
     void zoomKeysKeepTheCentre_data()
     {
         QTest::addColumn<QKeySequence>("keys");

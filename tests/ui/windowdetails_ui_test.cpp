@@ -20,8 +20,8 @@ namespace {
 // Three figures in a row, so each Calculate adds a block of four rows.
 arealyx::Picture ThreeSquares()
 {
-    return DrawingWithFrames({90, 40}, {QRect(5, 5, 11, 11), QRect(35, 5, 11, 11),
-                                        QRect(65, 5, 11, 11)});
+    return DrawingWithFrames({90, 40},
+                             {QRect(5, 5, 11, 11), QRect(35, 5, 11, 11), QRect(65, 5, 11, 11)});
 }
 
 void FillAll(TForm1& form)
