@@ -42,7 +42,8 @@ void TForm1::ApplyUnit(int unit)
     for (QLabel* unitLabel : {Label2, Label1, Label4, Label8})
         unitLabel->setText(label);
     // The area's square mark follows the unit's own letters, whatever their width.
-    Label3->move(Label2->x() + Label2->fontMetrics().horizontalAdvance(label) + 1, Label3->y());
+    Label2->setFixedWidth(Label2->fontMetrics().horizontalAdvance(label) + 1);
+    Label3->move(Label2->x() + Label2->width(), Label3->y());
     RsRuler1->SetUnits(measure->rulerUnit);
     RsRuler2->SetUnits(measure->rulerUnit);
     RsRulerCorner1->SetUnits(measure->rulerUnit);

@@ -10,8 +10,6 @@
 #include <QKeySequence>
 #include <QLocale>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -145,7 +143,6 @@ void TResultsForm::SetLanguage(const QString& langCode)
     btnSaveCsv->setText(arealyx::MessageText(ShownText::ResultsSaveButton, langCode));
     btnClear->setText(arealyx::MessageText(ShownText::ResultsClearButton, langCode));
     Grid1->resizeColumnsToContents();
-    FitWidthToColumns();
 }
 
 void TResultsForm::AddBlock(Block block)
@@ -213,22 +210,6 @@ void TResultsForm::AppendRows(const Block& block)
         Grid1->resizeColumnToContents(column);
         Grid1->setColumnWidth(column, std::max(before, Grid1->columnWidth(column)));
     }
-    FitWidthToColumns();
-}
-
-void TResultsForm::FitWidthToColumns()
-{
-    // Wide enough for every column, so no language needs sideways scrolling; never past the
-    // screen, and never narrower than the user made it.
-    const int table = Grid1->horizontalHeader()->length() + 2 * Grid1->frameWidth() +
-                      Grid1->verticalScrollBar()->sizeHint().width();
-    const QMargins margins = layout()->contentsMargins();
-    const int wanted = table + margins.left() + margins.right();
-    int room = wanted;
-    if (const QScreen* screen = this->screen())
-        room = screen->availableGeometry().width() - (frameGeometry().width() - width());
-    const int width = std::min(wanted, room);
-    if (width > this->width()) resize(width, height());
 }
 
 QString TResultsForm::CopyText() const

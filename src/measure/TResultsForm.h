@@ -79,7 +79,6 @@ protected:
 private:
     void AppendRows(const Block& block);
     void UpdateButtons();
-    void FitWidthToColumns();
 
     QList<Block> blocks_;
 };
