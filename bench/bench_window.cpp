@@ -342,12 +342,48 @@ void CalculateWithResults(benchmark::State& state)
     }
 }
 
+// The view zoomed out to 10 % and 20 %: a whole repaint, the first one after the zoom changed, and
+// a pen stroke's moves, each with its repaint, against a memcpy of the picture.
+void ZoomedOutRepaint(benchmark::State& state)
+{
+    Window window;
+    TForm1& form = window.form;
+    form.btnOpenClick();
+    const double memcpySeconds = MemcpySeconds(std::size_t(kPictureBytes));
+    for (auto _ : state) {
+        for (const int percent : {10, 20}) {
+            const std::string level = std::to_string(percent);
+            form.ApplyZoom(100);
+            QApplication::processEvents();
+            const double first = window.Time([&] { form.ApplyZoom(percent); });
+            std::vector<double> again;
+            for (int run = 0; run < 5; ++run)
+                again.push_back(window.Time([&] { form.Image1->update(); }));
+            form.btnPen->click();
+            std::vector<double> stroke;
+            form.Image1MouseDown(Qt::LeftButton, {}, 40, 40);
+            for (int step = 1; step <= 20; ++step)
+                stroke.push_back(window.Time([&] {
+                    form.Image1MouseMove(Qt::LeftButton, {}, 40 + step * 5, 40 + step * 3);
+                }));
+            form.Image1MouseUp(Qt::LeftButton, {}, 140, 100);
+            form.mnuUndoClick();
+            Report(state, ("first_repaint_" + level).c_str(), first, memcpySeconds);
+            Report(state, ("repaint_" + level).c_str(), Median(again), memcpySeconds);
+            Report(state, ("stroke_move_" + level).c_str(), Median(stroke), memcpySeconds);
+            if (percent == 10) state.SetIterationTime(Median(again));
+        }
+        state.counters["memcpy_ms"] = memcpySeconds * 1e3;
+    }
+}
+
 } // namespace
 
 BENCHMARK(FirstOpen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Edits)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MemoryAfterFillUndoFill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CalculateWithResults)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomedOutRepaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -16,12 +16,21 @@ QString TForm1::ZoomText() const
 
 void TForm1::RepaintImage()
 {
+    unpainted_ = QRect();
     Image1->SetPicture(Picture1.isNull() ? nullptr : &Picture1.pixels);
+}
+
+void TForm1::RepaintChangedPixels()
+{
+    const QRect changed = unpainted_;
+    unpainted_ = QRect();
+    Image1->PictureChanged(changed);
 }
 
 void TForm1::InstallPicture(arealyx::Picture picture)
 {
     Picture1 = std::move(picture);
+    unpainted_ = QRect();
     State.ImageWidth = Picture1.width();
     State.ImageHeight = Picture1.height();
     Image1->SetPicture(&Picture1.pixels);
@@ -34,6 +43,7 @@ void TForm1::InstallPicture(arealyx::Picture picture)
     SetStatusText(4, ZoomText());
     ResetHistory();
     ShowResolutionSource();
+    RefreshPointerPosition();
 }
 
 void TForm1::InstallOpenedPicture(arealyx::Picture picture, const QString& statusName)
@@ -47,4 +57,5 @@ void TForm1::InstallOpenedPicture(arealyx::Picture picture, const QString& statu
     SetStatusText(0, statusName);
     ScrollBox1->horizontalScrollBar()->setValue(0);
     ScrollBox1->verticalScrollBar()->setValue(0);
+    RefreshPointerPosition();
 }

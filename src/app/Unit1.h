@@ -91,6 +91,9 @@ public:
     void InstallOpenedPicture(arealyx::Picture picture, const QString& statusName);
     // Repaints the picture view after the picture changed in place.
     void RepaintImage();
+    // Repaints only what was noted changed (NotePictureChange) since the last repaint: a stroke
+    // or a fill on a large picture stays quick at any zoom.
+    void RepaintChangedPixels();
     // The hint of the zoom tool, "=", the zoom in percent and "%".
     QString ZoomText() const;
 
@@ -197,8 +200,14 @@ public:
     void Image1WheelZoom(int steps, QPointF displayed);
     // Sets the zoom level: the view size, the ruler scales and the zoom text follow.
     void ApplyZoom(int percent);
+    // The same, keeping the picture point at `displayed` (the view's pixels) where it is shown.
+    void ZoomAround(int percent, QPointF displayed);
+    // Ctrl + plus and minus: a zoom level that keeps the middle of the visible area in place.
+    void ZoomKeepingCentre(int percent);
     // The rulers' hair lines and the pointer read-out in the status bar, on every move.
     void ShowPointerPosition(int x, int y);
+    // The same again after the zoom, the unit or the picture changed under a still pointer.
+    void RefreshPointerPosition();
 
     // The palette button that is down: the current tool.
     QToolButton* CurrentToolButton() const;
@@ -407,4 +416,8 @@ private:
     QString statusBeforeDoubt_;
     // The palette button to go back to once Set scale is done.
     QToolButton* toolBeforeScale_ = nullptr;
+    // The picture pixels noted changed since the view last repainted them.
+    QRect unpainted_;
+    // The picture point (in picture pixels) the pointer was last read out at.
+    std::optional<QPointF> lastPointerOnPicture_;
 };

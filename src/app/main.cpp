@@ -1,6 +1,7 @@
 #include "app/ArealyxApplication.h"
 #include "app/TSplashForm.h"
 #include "app/Unit1.h"
+#include "app/WindowArguments.h"
 #include "core/FileNames.h"
 #include "icon/AppIcon.h"
 
@@ -9,9 +10,13 @@
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 int main(int argc, char** argv)
 {
+    // --help and --version answer without a window, and without a display.
+    if (const std::optional<int> status = arealyx::RunInformationOptions(argc, argv))
+        return *status;
     ArealyxApplication application(argc, argv);
     ArealyxApplication::setApplicationName(QStringLiteral("Arealyx"));
     // The installed desktop entry's name, so the desktop pairs the window with its entry and icon.
@@ -36,6 +41,7 @@ int main(int argc, char** argv)
     QStringList files;
     for (int i = 1; i < argc; ++i)
         files << arealyx::FileNameFromBytes(QByteArray(argv[i]));
+    files.removeOne(QStringLiteral("--")); // the end of the options, not a file
     QTimer::singleShot(0, &form, [&form, files] {
         const QString note = form.OpenStartFiles(files);
         if (!note.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(note));

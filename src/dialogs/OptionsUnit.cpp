@@ -41,12 +41,16 @@ void TForm1::ApplyUnit(int unit)
     const QString label = QString::fromLatin1(measure->label);
     for (QLabel* unitLabel : {Label2, Label1, Label4, Label8})
         unitLabel->setText(label);
+    // The area's square mark follows the unit's own letters, whatever their width.
+    Label2->setFixedWidth(Label2->fontMetrics().horizontalAdvance(label) + 1);
+    Label3->move(Label2->x() + Label2->width(), Label3->y());
     RsRuler1->SetUnits(measure->rulerUnit);
     RsRuler2->SetUnits(measure->rulerUnit);
     RsRulerCorner1->SetUnits(measure->rulerUnit);
     for (QLineEdit* result : {Edit1, Edit2, Edit3, Edit4})
         result->clear();
     UpdateRulerOffsets();
+    RefreshPointerPosition();
 }
 
 void TForm1::UpdateRulerOffsets()

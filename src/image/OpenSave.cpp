@@ -137,7 +137,15 @@ void TForm1::btnSaveClick()
                 .arg(QFileInfo(path).fileName());
         if (AskQuestion(kSaveTitle, question)) break;
     }
-    RunCommand([&] { arealyx::SavePictureFile(Picture1, path, State.FileDpiX, State.FileDpiY); });
+    if (!RunCommand(
+            [&] { arealyx::SavePictureFile(Picture1, path, State.FileDpiX, State.FileDpiY); }))
+        return;
+    // The picture is now that file: the status line and the Results window name it.
+    Picture1.name = QFileInfo(path).fileName();
+    if (!doubtStatus_.isEmpty() && StatusText(0) == doubtStatus_)
+        statusBeforeDoubt_ = Picture1.name;
+    else
+        SetStatusText(0, Picture1.name);
 }
 
 void TForm1::mnuSaveClick()

@@ -21,6 +21,7 @@ void TForm1::ResetHistory()
 
 void TForm1::NotePictureChange(const QRect& changed)
 {
+    unpainted_ |= changed;
     History1.NoteChange(Picture1, changed);
 }
 

@@ -27,7 +27,7 @@ void FillTool::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, i
     // Noted even when empty: the fill went through the pixels and the history must know it
     // changed nothing.
     form_.NotePictureChange(changed);
-    if (!changed.isEmpty()) form_.RepaintImage();
+    if (!changed.isEmpty()) form_.RepaintChangedPixels();
 }
 
 void FillTool::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, int)

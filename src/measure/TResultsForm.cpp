@@ -126,7 +126,8 @@ TResultsForm::TResultsForm(QWidget* parent)
         if (OnCopy) OnCopy();
     });
 
-    resize(860, 360);
+    // Wide enough for the fourteen columns in the longest of the five languages.
+    resize(1000, 360);
     SetLanguage(QStringLiteral("eng"));
     UpdateButtons();
 }
@@ -198,6 +199,9 @@ void TResultsForm::AppendRows(const Block& block)
         put(row, CentroidXColumn, NumberItem(f.CentroidXValue));
         put(row, CentroidYColumn, NumberItem(f.CentroidYValue));
     }
+    // The scroll range follows the new rows only at the next layout, which comes too late for
+    // scrolling to them: lay out now.
+    Grid1->doItemsLayout();
     Grid1->scrollToItem(Grid1->item(first, FileColumn), QAbstractItemView::PositionAtTop);
     // Sized on the rows in view, the new block's, and only ever wider: measuring every row of a
     // long session would cost more than the figure analysis itself.

@@ -23,7 +23,7 @@ void FigureTool::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int 
     state.FigX2 = end.x();
     state.FigY2 = end.y();
     Draw(arealyx::PenMode::NotXor);
-    form_.RepaintImage();
+    form_.RepaintChangedPixels();
 }
 
 void FigureTool::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, int)
@@ -34,7 +34,7 @@ void FigureTool::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, int
     if (form_.State.RubberBanding) {
         form_.State.RubberBanding = false;
         Draw(arealyx::PenMode::Copy);
-        form_.RepaintImage();
+        form_.RepaintChangedPixels();
     }
     form_.RecordSnapshot();
 }
@@ -45,7 +45,7 @@ void FigureTool::CancelDrag()
     if (!form_.State.RubberBanding) return;
     Draw(arealyx::PenMode::NotXor);
     form_.State.RubberBanding = false;
-    form_.RepaintImage();
+    form_.RepaintChangedPixels();
 }
 
 void FigureTool::Draw(arealyx::PenMode mode)

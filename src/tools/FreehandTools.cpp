@@ -12,7 +12,7 @@ void FreehandTool::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int 
     stroking_ = true;
     arealyx::StrokeDot(form_.Picture1.pixels, last_, pen_);
     NoteStroke(last_, last_);
-    form_.RepaintImage();
+    form_.RepaintChangedPixels();
 }
 
 void FreehandTool::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y)
@@ -23,7 +23,7 @@ void FreehandTool::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, in
     arealyx::StrokeSegment(form_.Picture1.pixels, last_, point, pen_);
     NoteStroke(last_, point);
     last_ = point;
-    form_.RepaintImage();
+    form_.RepaintChangedPixels();
 }
 
 void FreehandTool::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, int)

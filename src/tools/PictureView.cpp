@@ -8,13 +8,39 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }
+
+namespace {
+
+// The first picture pixel under displayed pixel `d`, and the one after the last, along a side of
+// `source` picture pixels shown as `shown` pixels.
+int SourceStart(int d, int source, int shown)
+{
+    return int(std::int64_t(d) * source / shown);
+}
+
+int SourceEnd(int d, int source, int shown)
+{
+    return int((std::int64_t(d + 1) * source + shown - 1) / shown);
+}
+
+// Each byte of `into` becomes the smaller of itself and the byte of `row` (vectorised).
+void MinBytes(uchar* into, const uchar* row, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        into[i] = std::min(into[i], row[i]);
+}
+
+} // namespace
 
 void PictureView::SetPicture(const QImage* picture)
 {
@@ -23,14 +49,117 @@ void PictureView::SetPicture(const QImage* picture)
     SetZoom(zoom_);
 }
 
+QSize PictureView::DisplayedSize() const
+{
+    if (picture_ == nullptr) return {};
+    return {arealyx::RoundInt(picture_->width() * zoom_),
+            arealyx::RoundInt(picture_->height() * zoom_)};
+}
+
 void PictureView::SetZoom(double zoomFactor)
 {
     zoom_ = zoomFactor > 0 ? zoomFactor : 1.0;
-    if (picture_ != nullptr) {
-        setFixedSize(arealyx::RoundInt(picture_->width() * zoom_),
-                     arealyx::RoundInt(picture_->height() * zoom_));
-    }
+    if (picture_ != nullptr) setFixedSize(DisplayedSize());
+    DropReduced();
     update();
+}
+
+void PictureView::DropReduced()
+{
+    reduced_ = QImage();
+    tileReady_.clear();
+    tilesAcross_ = 0;
+}
+
+void PictureView::PrepareReduced(const QRect& displayed)
+{
+    const QSize shown = DisplayedSize();
+    const QRect wanted = displayed.intersected(QRect(QPoint(0, 0), shown));
+    if (wanted.isEmpty()) return;
+    if (reduced_.size() != shown) {
+        // Memory is only touched where tiles are made: a corner seen at 80 % costs a corner.
+        reduced_ = QImage(shown, QImage::Format_RGB32);
+        tilesAcross_ = (shown.width() + kTile - 1) / kTile;
+        tileReady_.assign(std::size_t(tilesAcross_) * ((shown.height() + kTile - 1) / kTile),
+                          false);
+    }
+    for (int ty = wanted.top() / kTile; ty <= wanted.bottom() / kTile; ++ty) {
+        for (int tx = wanted.left() / kTile; tx <= wanted.right() / kTile; ++tx) {
+            const std::size_t index = std::size_t(ty) * tilesAcross_ + tx;
+            if (tileReady_[index]) continue;
+            Reduce(QRect(tx * kTile, ty * kTile, kTile, kTile));
+            tileReady_[index] = true;
+        }
+    }
+}
+
+void PictureView::Reduce(const QRect& displayed)
+{
+    const QSize shown = reduced_.size();
+    const QRect area = displayed.intersected(reduced_.rect());
+    if (area.isEmpty()) return;
+    const int sw = picture_->width();
+    const int sh = picture_->height();
+    const int sx0 = SourceStart(area.left(), sw, shown.width());
+    const int sx1 = std::min(sw, SourceEnd(area.right(), sw, shown.width()));
+    // Where each displayed column's picture pixels end, relative to sx0.
+    std::vector<int> columnEnd(std::size_t(area.width()));
+    for (int i = 0; i < area.width(); ++i)
+        columnEnd[i] = std::min(sw, SourceEnd(area.left() + i, sw, shown.width())) - sx0;
+    std::vector<uchar> darkest(std::size_t(sx1 - sx0) * 4);
+    for (int dy = area.top(); dy <= area.bottom(); ++dy) {
+        // Down the rows first, a byte at a time over the whole span; then across each column.
+        const int sy0 = SourceStart(dy, sh, shown.height());
+        const int sy1 = std::min(sh, SourceEnd(dy, sh, shown.height()));
+        std::memcpy(darkest.data(), picture_->constScanLine(sy0) + sx0 * 4, darkest.size());
+        for (int sy = sy0 + 1; sy < sy1; ++sy)
+            MinBytes(darkest.data(), picture_->constScanLine(sy) + sx0 * 4, darkest.size());
+        auto* out = reinterpret_cast<QRgb*>(reduced_.scanLine(dy)) + area.left();
+        for (int i = 0; i < area.width(); ++i) {
+            // Neighbouring columns may share a picture pixel when the ratio is not whole.
+            const int column = SourceStart(area.left() + i, sw, shown.width()) - sx0;
+            uchar b = 255, g = 255, r = 255;
+            for (const uchar* p = darkest.data() + column * 4;
+                 p < darkest.data() + columnEnd[i] * 4; p += 4) {
+                b = std::min(b, p[0]);
+                g = std::min(g, p[1]);
+                r = std::min(r, p[2]);
+            }
+            out[i] = qRgb(r, g, b);
+        }
+    }
+}
+
+void PictureView::PictureChanged(const QRect& changed)
+{
+    if (picture_ == nullptr || picture_->isNull()) return;
+    if (!numbers_.isEmpty()) {
+        numbers_.clear();
+        update();
+    }
+    const QRect inPicture = changed.intersected(picture_->rect());
+    if (inPicture.isEmpty()) return;
+    const QSize shown = DisplayedSize();
+    // The displayed pixels whose picture pixels may include a changed one, and one more each side.
+    const auto first = [](int p, int source, int size) {
+        return std::max(0, int(std::int64_t(p) * size / source) - 1);
+    };
+    const auto last = [](int p, int source, int size) {
+        return std::min(size - 1, int((std::int64_t(p + 1) * size + source - 1) / source));
+    };
+    const QRect displayed(QPoint(first(inPicture.left(), picture_->width(), shown.width()),
+                                 first(inPicture.top(), picture_->height(), shown.height())),
+                          QPoint(last(inPicture.right(), picture_->width(), shown.width()),
+                                 last(inPicture.bottom(), picture_->height(), shown.height())));
+    if (!reduced_.isNull()) {
+        for (int ty = displayed.top() / kTile; ty <= displayed.bottom() / kTile; ++ty) {
+            for (int tx = displayed.left() / kTile; tx <= displayed.right() / kTile; ++tx) {
+                if (!tileReady_[std::size_t(ty) * tilesAcross_ + tx]) continue;
+                Reduce(displayed.intersected(QRect(tx * kTile, ty * kTile, kTile, kTile)));
+            }
+        }
+    }
+    update(displayed.adjusted(-1, -1, 1, 1));
 }
 
 void PictureView::SetOverlayLine(std::optional<QLine> line)
@@ -96,8 +225,14 @@ void PictureView::paintEvent(QPaintEvent* event)
     if (x1 <= x0 || y1 <= y0) return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setClipRect(exposed);
-    const QRectF target(x0 * zoom_, y0 * zoom_, (x1 - x0) * zoom_, (y1 - y0) * zoom_);
-    painter.drawImage(target, *picture_, QRectF(x0, y0, x1 - x0, y1 - y0));
+    if (zoom_ < 1) {
+        const QRect shown = exposed.intersected(QRect(QPoint(0, 0), DisplayedSize()));
+        PrepareReduced(shown);
+        painter.drawImage(shown.topLeft(), reduced_, shown);
+    } else {
+        const QRectF target(x0 * zoom_, y0 * zoom_, (x1 - x0) * zoom_, (y1 - y0) * zoom_);
+        painter.drawImage(target, *picture_, QRectF(x0, y0, x1 - x0, y1 - y0));
+    }
     if (!numbers_.isEmpty()) {
         // Dark digits on a light label read on any drawing; the label keeps the zoom's size.
         const QFont font = NumberFont();
@@ -138,8 +273,23 @@ void PictureView::mousePressEvent(QMouseEvent* event)
     }
 }
 
+std::optional<QPoint> PictureView::PointerPosition() const
+{
+    if (!pointerGlobal_) return std::nullopt;
+    const QPoint local = mapFromGlobal(*pointerGlobal_).toPoint();
+    if (!rect().contains(local)) return std::nullopt;
+    return local;
+}
+
+void PictureView::leaveEvent(QEvent* event)
+{
+    pointerGlobal_.reset();
+    QWidget::leaveEvent(event);
+}
+
 void PictureView::mouseMoveEvent(QMouseEvent* event)
 {
+    pointerGlobal_ = event->globalPosition();
     if (OnMouseMove) {
         const QPoint p = event->position().toPoint();
         OnMouseMove(Qt::NoButton, event->buttons(), event->modifiers(), p.x(), p.y());

@@ -7,12 +7,15 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QFontMetrics;
 
-// Shows the working picture scaled by the zoom factor with nearest-neighbour scaling, painting only
-// the exposed part so a 35-megapixel scan scrolls smoothly. Mouse events leave it in displayed
-// pixels.
+// Shows the working picture scaled by the zoom factor, painting only the exposed part so a
+// 35-megapixel scan scrolls smoothly. Enlarged, each picture pixel becomes a square; reduced,
+// each displayed pixel shows the darkest value of every colour over the picture pixels it
+// covers, so a one-pixel contour stays whole at 10 %. The reduced picture is kept and only the
+// changed part of it is made again. Mouse events leave it in displayed pixels.
 class PictureView : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +27,10 @@ public:
     // The view draws this picture and never owns or changes it; null shows nothing.
     void SetPicture(const QImage* picture);
     const QImage* Picture() const { return picture_; }
+
+    // The picture's pixels changed inside `changed` (picture pixels): repaints that part, and
+    // removes the figure numbers as handing the picture again does.
+    void PictureChanged(const QRect& changed);
 
     // Sizes the view to round(width x zoom) by round(height x zoom) and repaints it.
     void SetZoom(double zoomFactor);
@@ -42,6 +49,9 @@ public:
     // Where number `index` (from 0) is drawn, in the view's pixels.
     QRect FigureNumberRect(int index) const;
 
+    // The pointer's place over the view, in its pixels, while it is over the picture.
+    std::optional<QPoint> PointerPosition() const;
+
     MouseHandler OnMouseDown;
     MouseHandler OnMouseMove;
     MouseHandler OnMouseUp;
@@ -55,15 +65,28 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     const QImage* picture_ = nullptr;
     QRect OverlayBounds() const;
     QFont NumberFont() const;
     QRect FigureNumberRect(int index, const QFontMetrics& metrics) const;
+    QSize DisplayedSize() const;
+    void DropReduced();
+    // Makes the reduced picture's pixels under `displayed` ready, tile by tile.
+    void PrepareReduced(const QRect& displayed);
+    // Computes the reduced picture's pixels in `displayed` from the picture.
+    void Reduce(const QRect& displayed);
 
     double zoom_ = 1.0;
     std::optional<QLine> overlay_;
     QList<QPointF> numbers_;
     int wheelRemainder_ = 0; // the part of a step that touchpads deliver in eighths
+    // Below 100 %: the picture as shown, made tile by tile when first painted.
+    QImage reduced_;
+    std::vector<bool> tileReady_;
+    int tilesAcross_ = 0;
+    static constexpr int kTile = 256;
+    std::optional<QPointF> pointerGlobal_; // where the pointer was last seen over the view
 };

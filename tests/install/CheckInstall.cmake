@@ -6,6 +6,7 @@ set(expected
   bin/arealyx-cli
   share/applications/org.example.Arealyx.desktop
   share/man/man1/arealyx-cli.1
+  share/man/man1/arealyx.1
   share/metainfo/org.example.Arealyx.metainfo.xml)
 foreach(size 16 22 24 32 48 64 128 256 512)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/org.example.Arealyx.png)
@@ -55,6 +56,11 @@ if(NOT packaged STREQUAL expected)
   message(FATAL_ERROR "packaged:\n${packaged}\nexpected:\n${expected}")
 endif()
 execute_process(COMMAND dpkg-deb --field ${packages} Depends OUTPUT_VARIABLE depends)
+# The long description is the text itself: no line starts with a list's separator.
+execute_process(COMMAND dpkg-deb --field ${packages} Description OUTPUT_VARIABLE description)
+if(description MATCHES "(^|\n) *;" OR NOT description MATCHES "Arealyx floods a closed contour")
+  message(FATAL_ERROR "the package's description is garbled:\n${description}")
+endif()
 foreach(library libqt6widgets6 libpng16-16 libtiff6 libjpeg62-turbo libc6)
   if(NOT depends MATCHES "${library}")
     message(FATAL_ERROR "the package does not depend on ${library}: ${depends}")

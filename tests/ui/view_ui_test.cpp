@@ -1,4 +1,6 @@
 #include "UiFixtures.h"
+#include "core/Color.h"
+#include "core/Coordinates.h"
 #include "tools/PictureView.h"
 #include "tools/RsRuler.h"
 #include "ui/ScratchDirectory.h"
@@ -7,11 +9,13 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -65,6 +69,23 @@ bool OffsetsFollowScroll(const TForm1& form, int dpiX, int dpiY)
         return true;
     qWarning("scrolled to (%d, %d): the offsets are off by %g and %g cm", scroll.x(), scroll.y(),
              errorX, errorY);
+    return false;
+}
+
+// The picture as the view shows it, pixel for pixel.
+QImage Shown(TForm1& form)
+{
+    return form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Some displayed pixel within `reach` of `at` is dark.
+bool DarkNear(const QImage& shown, QPointF at, double reach)
+{
+    for (int y = int(std::floor(at.y() - reach)); y <= int(std::ceil(at.y() + reach)); ++y)
+        for (int x = int(std::floor(at.x() - reach)); x <= int(std::ceil(at.x() + reach)); ++x)
+            if (shown.valid(x, y) && std::hypot(x + 0.5 - at.x(), y + 0.5 - at.y()) <= reach &&
+                qGray(shown.pixel(x, y)) < 128)
+                return true;
     return false;
 }
 
@@ -270,9 +291,10 @@ private slots:
         QTest::newRow("eraser") << "btnErase" << 0 << "C" << QPoint(0, 0) << QPoint(96, 48)
                                 << QPoint(105, 57) << "X=2.78"
                                 << "Y=1.51";
+        // The fill starts at the bucket's drip, 2 right and 15 below the hot spot.
         QTest::newRow("fill") << "btnBrush" << 0 << "C" << QPoint(0, 0) << QPoint(96, 48)
-                              << QPoint(96, 48) << "X=2.54"
-                              << "Y=1.27";
+                              << QPoint(98, 63) << "X=2.59"
+                              << "Y=1.67";
         QTest::newRow("zoom, decimal comma") << "btnZoom" << 0 << "de_DE" << QPoint(0, 0)
                                              << QPoint(96, 48) << QPoint(96, 48) << "X=2,54"
                                              << "Y=1,27";
@@ -335,6 +357,245 @@ private slots:
         // 55 displayed pixels are 275 picture pixels, 2.865 in = 7.276 cm; 65 read 8.599 cm.
         QCOMPARE(form.StatusText(2), QStringLiteral("X=7.28"));
         QCOMPARE(form.StatusText(3), QStringLiteral("Y=8.6"));
+    }
+
+    // Zoomed out, a one-pixel contour keeps every side and a circle its whole outline; fills keep
+    // their colour and paper stays white; the picture itself is left as it was.
+    void zoomedOutKeepsThinLines_data()
+    {
+        QTest::addColumn<int>("percent");
+        for (int percent : {10, 20, 40, 60, 80})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %").arg(percent))) << percent;
+    }
+    void zoomedOutKeepsThinLines()
+    {
+        QFETCH(int, percent);
+        // A 1 cm square at 600 dpi (236 pixels) and a circle, both one pixel wide, at odd places;
+        // a filled block.
+        const QRect square(123, 107, 236, 236);
+        const QPoint centre(703, 497);
+        const int radius = 201;
+        arealyx::Picture picture = DrawingWithFrames({1210, 905}, {square});
+        QPainter painter(&picture.pixels);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawEllipse(centre, radius, radius);
+        painter.fillRect(QRect(200, 600, 200, 200), QColor(0, 255, 0));
+        painter.end();
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        InstallForTest(form, picture, 600);
+        form.ApplyZoom(percent);
+        const QImage before = form.Picture1.pixels.copy();
+        const QImage shown = Shown(form);
+        const double zoom = percent / 100.0;
+        QCOMPARE(shown.size(), form.Image1->size());
+        // Every point of the contours, a picture pixel apart, has a dark pixel where it is shown.
+        QList<QPointF> contour;
+        for (int i = 0; i <= square.width(); ++i) {
+            contour << QPointF(square.left() + i, square.top())
+                    << QPointF(square.left() + i, square.bottom())
+                    << QPointF(square.left(), square.top() + i)
+                    << QPointF(square.right(), square.top() + i);
+        }
+        for (int i = 0; i < 2000; ++i) {
+            const double angle = i * 2 * M_PI / 2000;
+            contour << QPointF(centre) + QPointF(std::cos(angle), std::sin(angle)) * radius;
+        }
+        for (const QPointF& point : contour)
+            QVERIFY2(
+                DarkNear(shown, (point + QPointF(0.5, 0.5)) * zoom, 1.5),
+                qPrintable(
+                    QStringLiteral("nothing dark near (%1, %2)").arg(point.x()).arg(point.y())));
+        // Away from the lines the paper is white and the fill keeps its colour.
+        QCOMPARE(shown.pixel((QPointF(square.center()) * zoom).toPoint()), qRgb(255, 255, 255));
+        QCOMPARE(shown.pixel((QPointF(centre) * zoom).toPoint()), qRgb(255, 255, 255));
+        QCOMPARE(shown.pixel((QPointF(300, 700) * zoom).toPoint()), qRgb(0, 255, 0));
+        QVERIFY(form.Picture1.pixels == before);
+    }
+
+    // The reduced view follows every way the pixels change: a line, a fill, Undo and Redo, a
+    // filter, a zoom to another level and back.
+    void zoomedOutFollowsEdits()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        InstallForTest(form, DrawingWithFrames({1000, 800}, {QRect(100, 100, 400, 400)}), 300);
+        form.ApplyZoom(10);
+        QVERIFY(!DarkNear(Shown(form), {70, 29.5}, 3));
+        QCOMPARE(Shown(form).pixel(30, 30), qRgb(255, 255, 255));
+        // A line at 10 %: the crosshair centre is 90 picture pixels, 9 displayed, from the spot.
+        QTest::mouseClick(form.btnLine, Qt::LeftButton);
+        form.Image1MouseDown(Qt::LeftButton, {}, 55, 20);
+        form.Image1MouseMove(Qt::LeftButton, {}, 85, 20);
+        form.Image1MouseUp(Qt::LeftButton, {}, 85, 20);
+        QVERIFY(DarkNear(Shown(form), {70, 29.5}, 1.5));
+        // A fill inside the frame, its seed at the drip: (20, 20) shown is (200, 200) + (20, 150).
+        QTest::mouseClick(form.btnBrush, Qt::LeftButton);
+        form.Image1MouseDown(Qt::LeftButton, {}, 20, 20);
+        form.Image1MouseUp(Qt::LeftButton, {}, 20, 20);
+        QCOMPARE(Shown(form).pixel(30, 30), form.Picture1.pixels.pixel(300, 300));
+        QVERIFY(Shown(form).pixel(30, 30) != qRgb(255, 255, 255));
+        form.mnuUndoClick();
+        QCOMPARE(Shown(form).pixel(30, 30), qRgb(255, 255, 255));
+        form.mnuUndoClick();
+        QVERIFY(!DarkNear(Shown(form), {70, 29.5}, 3));
+        form.mnuRedoClick();
+        QVERIFY(DarkNear(Shown(form), {70, 29.5}, 1.5));
+        form.ApplyZoom(20);
+        QVERIFY(DarkNear(Shown(form), {140, 59}, 2));
+        form.ApplyZoom(10);
+        form.Picture1.pixels.fill(Qt::white);
+        form.NotePictureChange(form.Picture1.pixels.rect());
+        form.RepaintChangedPixels();
+        QVERIFY(!DarkNear(Shown(form), {70, 29.5}, 3));
+    }
+
+    // The hair lines cross where the fill starts: a click there fills the small frame around it.
+    void fillReadoutIsWhereTheFillStarts_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QPoint>("seed"); // the picture pixel under the bucket's drip
+        QTest::addColumn<QString>("x");
+        QTest::addColumn<QString>("y");
+        QTest::newRow("100 %") << 100 << QPoint(96, 48) << QPoint(98, 63) << "X=2.59"
+                               << "Y=1.67";
+        QTest::newRow("20 %") << 20 << QPoint(10, 20) << QPoint(60, 175) << "X=1.59"
+                              << "Y=4.63";
+    }
+    void fillReadoutIsWhereTheFillStarts()
+    {
+        QFETCH(int, percent);
+        QFETCH(QPoint, pointer);
+        QFETCH(QPoint, seed);
+        QFETCH(QString, x);
+        QFETCH(QString, y);
+        TForm1 form;
+        form.RsRuler1->SetScreenPixelsPerInch(96);
+        form.RsRuler2->SetScreenPixelsPerInch(96);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        InstallForTest(
+            form, DrawingWithFrames({1500, 1500}, {QRect(seed - QPoint(3, 3), QSize(7, 7))}), 96);
+        form.ApplyZoom(percent);
+        QTest::mouseClick(form.btnBrush, Qt::LeftButton);
+        HoverPicture(form, pointer);
+        QCOMPARE(form.StatusText(2), x);
+        QCOMPARE(form.StatusText(3), y);
+        const QPoint crossing(form.RsRuler1->HairLinePos(), form.RsRuler2->HairLinePos());
+        const QPoint underCrossing = arealyx::PointerToPixel(crossing, form.State.ZoomFactor());
+        QCOMPARE(underCrossing, seed);
+        form.Image1MouseDown(Qt::LeftButton, {}, pointer.x(), pointer.y());
+        form.Image1MouseUp(Qt::LeftButton, {}, pointer.x(), pointer.y());
+        QCOMPARE(arealyx::RgbToColor(form.Picture1.pixels.pixel(underCrossing)),
+                 form.State.CurFillColor);
+        QCOMPARE(form.Picture1.pixels.pixel(seed + QPoint(5, 5)), qRgb(255, 255, 255));
+    }
+
+    // The read-out follows a change under a pointer that does not move: it shows what a move to
+    // the same place would show.
+    void readoutFollowsWithoutAMove_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("Ctrl+minus") << "key out";
+        QTest::newRow("Ctrl+plus") << "key in";
+        QTest::newRow("Ctrl+wheel at the edge") << "wheel";
+        QTest::newRow("unit") << "unit";
+        QTest::newRow("another picture") << "open";
+        QTest::newRow("pointer left the picture, unit") << "leave, unit";
+    }
+    void readoutFollowsWithoutAMove()
+    {
+        QFETCH(QString, change);
+        TForm1 form;
+        form.RsRuler1->SetScreenPixelsPerInch(96);
+        form.RsRuler2->SetScreenPixelsPerInch(96);
+        form.resize(900, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        InstallForTest(form, DrawingWithFrames({3000, 3000}, {}), 96);
+        QTest::mouseClick(form.btnPen, Qt::LeftButton);
+        const QPoint global = form.Image1->mapToGlobal(QPoint(300, 200));
+        HoverPicture(form, {300, 200});
+        const QString before = form.StatusText(2) + form.StatusText(3);
+        if (change == QLatin1String("key out"))
+            QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        if (change == QLatin1String("key in"))
+            QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Plus));
+        if (change == QLatin1String("wheel")) form.Image1WheelZoom(-1, {300, 200});
+        if (change == QLatin1String("open"))
+            InstallForTest(form, DrawingWithFrames({3000, 3000}, {}), 300);
+        if (change.startsWith(QLatin1String("leave"))) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(form.Image1, &leave);
+        }
+        if (change.endsWith(QLatin1String("unit"))) {
+            form.State.UnitIndex = 1;
+            form.ApplyUnit(1);
+        }
+        const QString after = form.StatusText(2) + form.StatusText(3);
+        const QPoint hairLines(form.RsRuler1->HairLinePos(), form.RsRuler2->HairLinePos());
+        QVERIFY2(after != before, qPrintable(after));
+        if (change.startsWith(QLatin1String("leave"))) {
+            // Away from the picture it is the last point read out, in the new unit: 10 times the
+            // centimetres.
+            QCOMPARE(form.StatusText(2), QStringLiteral("X=81.8"));
+            return;
+        }
+        HoverPicture(form, form.Image1->mapFromGlobal(global));
+        QCOMPARE(form.StatusText(2) + form.StatusText(3), after);
+        QCOMPARE(QPoint(form.RsRuler1->HairLinePos(), form.RsRuler2->HairLinePos()), hairLines);
+    }
+
+    // Ctrl + plus and minus keep the picture point in the middle of the view where it is, as far
+    // as the view can scroll.
+    void zoomKeysKeepTheCentre_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<QPoint>("scroll");
+        QTest::addColumn<int>("percent");
+        const QKeySequence in(Qt::CTRL | Qt::Key_Plus);
+        const QKeySequence out(Qt::CTRL | Qt::Key_Minus);
+        QTest::newRow("in, scrolled") << in << QPoint(700, 900) << 120;
+        QTest::newRow("in, at home") << in << QPoint(0, 0) << 120;
+        QTest::newRow("out, scrolled") << out << QPoint(700, 900) << 80;
+        QTest::newRow("out, at home") << out << QPoint(0, 0) << 80;
+    }
+    void zoomKeysKeepTheCentre()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(QPoint, scroll);
+        QFETCH(int, percent);
+        TForm1 form;
+        form.resize(900, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        InstallForTest(form, DrawingWithFrames({3000, 2800}, {}), 300);
+        ScrollTo(form, scroll);
+        const QSize visible = form.ScrollBox1->viewport()->size();
+        const QPointF middle = QPointF(visible.width(), visible.height()) / 2;
+        const QPointF pictureAtMiddle = QPointF(ScrollPosition(form)) + middle; // at 100 %
+        QTest::keySequence(&form, keys);
+        QCOMPARE(form.State.ZoomPercent, percent);
+        // The scroll position that puts the point back in the middle, within the scroll range.
+        const QPointF wanted = pictureAtMiddle * (percent / 100.0) - middle;
+        const QPoint reachable(
+            std::clamp(qRound(wanted.x()), 0, form.ScrollBox1->horizontalScrollBar()->maximum()),
+            std::clamp(qRound(wanted.y()), 0, form.ScrollBox1->verticalScrollBar()->maximum()));
+        const QPoint error = ScrollPosition(form) - reachable;
+        QVERIFY2(std::abs(error.x()) <= 1 && std::abs(error.y()) <= 1,
+                 qPrintable(QStringLiteral("scrolled to (%1, %2) instead of (%3, %4)")
+                                .arg(ScrollPosition(form).x())
+                                .arg(ScrollPosition(form).y())
+                                .arg(reachable.x())
+                                .arg(reachable.y())));
+        // The zoom tool's own click still keeps the scroll position.
+        const QPoint kept = ScrollPosition(form);
+        QTest::mouseClick(form.btnZoom, Qt::LeftButton);
+        ClickPicture(form, QStringLiteral("L"));
+        QCOMPARE(ScrollPosition(form), kept);
     }
 
     void handDrag_data()

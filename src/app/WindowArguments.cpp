@@ -1,0 +1,43 @@
+#include "app/WindowArguments.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace arealyx {
+
+const char* WindowHelpText()
+{
+    return "Usage: arealyx [FILE]\n"
+           "\n"
+           "Opens the Arealyx window, which measures the area, perimeter, height and width of\n"
+           "figures on scanned drawings: click inside a closed contour with the fill tool, then\n"
+           "press Calculate. FILE, a JPEG (.jpg), BMP (.bmp), PNG (.png), TIFF (.tif, .tiff) or\n"
+           "PBM/PGM/PPM (.pbm, .pgm, .ppm, .pnm) picture, opens at start as Open would open it.\n"
+           "\n"
+           "Options:\n"
+           "  -h, --help            show this help\n"
+           "  --version             show the version\n"
+           "\n"
+           "Settings: ./arealyx.ini when the folder the program starts from holds one, else\n"
+           "$XDG_CONFIG_HOME/arealyx/arealyx.ini. arealyx-cli measures by the same rules from the\n"
+           "command line.\n";
+}
+
+std::optional<int> RunInformationOptions(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        // After "--" every argument is a file, even one named like an option.
+        if (std::strcmp(argv[i], "--") == 0) return std::nullopt;
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(WindowHelpText(), stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("arealyx " AREALYX_VERSION "\n", stdout);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace arealyx

@@ -1,0 +1,36 @@
+# Runs PROGRAM --help and --version and checks that both answer, and that every option the help
+# names is in the man page MAN. Run with -DPROGRAM=... -DMAN=...
+execute_process(COMMAND ${PROGRAM} --help RESULT_VARIABLE status OUTPUT_VARIABLE help
+                ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT help MATCHES "^Usage: ")
+  message(FATAL_ERROR "${PROGRAM} --help did not answer (${status}):\n${help}${errors}")
+endif()
+execute_process(COMMAND ${PROGRAM} --version RESULT_VARIABLE status OUTPUT_VARIABLE version
+                ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT version MATCHES "^arealyx[-a-z]* [0-9]+\\.[0-9]+")
+  message(FATAL_ERROR "${PROGRAM} --version did not answer (${status}):\n${version}${errors}")
+endif()
+
+file(READ ${MAN} man)
+string(REPLACE "\\-" "-" man "${man}")
+# Options are the words in the help that start with one or two dashes after a space or comma.
+string(REGEX MATCHALL "[ ,](--?[a-zA-Z][-a-zA-Z]*)" words "${help}")
+set(missing)
+set(options)
+foreach(word IN LISTS words)
+  string(REGEX REPLACE "^[ ,]" "" option "${word}")
+  list(APPEND options ${option})
+  string(FIND "${man}" "${option}" at)
+  if(at EQUAL -1)
+    list(APPEND missing ${option})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES options)
+list(LENGTH options count)
+if(count LESS 2)
+  message(FATAL_ERROR "found no options in the help of ${PROGRAM}:\n${help}")
+endif()
+if(missing)
+  list(REMOVE_DUPLICATES missing)
+  message(FATAL_ERROR "${MAN} lacks what ${PROGRAM} --help names: ${missing}")
+endif()
