@@ -40,8 +40,9 @@ private:
 // How many figures of the result are under minArea (in the unit squared).
 int FiguresBelow(const MeasureJobResult& result, double minArea);
 
-// The name scripts see for where a resolution came from.
-QString ResolutionSourceName(ResolutionSource source);
+// What the fill left out of the result's figures and what to do, in one line (for
+// specksLeftOut).
+QString SpecksWarningText(const MeasureJobResult& result);
 
 // Why the resolution of a result is probably wrong, in one line (for resolutionWarning).
 QString ResolutionWarningText(const MeasureJobResult& result);
