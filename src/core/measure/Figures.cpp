@@ -186,7 +186,11 @@ private:
                 const std::uint64_t mask = SpanMask(i, l, r);
                 seen[i] |= mask;
                 // Pixels with an untraced top edge on an outline; a trace marks the rest of it.
-                const std::uint64_t open = mask & ~(y > 0 ? FillWord(i, y - 1) : 0);
+                // A visited pixel above marks the word too, so inside a figure the pixels are
+                // not read again.
+                const std::uint64_t untraced = mask & ~traced[i];
+                if (untraced == 0) continue;
+                const std::uint64_t open = untraced & ~(y > 0 ? FillWord(i, y - 1) : 0);
                 for (std::uint64_t todo = open & ~traced[i]; todo != 0; todo &= open & ~traced[i]) {
                     const Outline o = Trace(64 * i + std::countr_zero(todo), y, outer);
                     f.ContourPerimeter += o.length + rim_;
@@ -205,7 +209,8 @@ private:
                 if (ny < 0 || ny >= height_) continue;
                 std::uint64_t carry = 0;
                 for (int i = l >> 6; i <= r >> 6; ++i) {
-                    const std::uint64_t fresh = Fresh(i, ny) & SpanMask(i, l, r);
+                    const std::uint64_t unseen = ~Visited(ny)[i] & SpanMask(i, l, r);
+                    const std::uint64_t fresh = unseen != 0 ? FillWord(i, ny) & unseen : 0;
                     for (std::uint64_t starts = fresh & ~((fresh << 1) | carry); starts != 0;
                          starts &= starts - 1)
                         stack_.push_back({64 * i + std::countr_zero(starts), ny});
