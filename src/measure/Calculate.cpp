@@ -4,8 +4,8 @@
 #include "core/i18n/ShownTexts.h"
 #include "core/measure/MeasureJob.h"
 #include "core/measure/Measurement.h"
-#include "measure/TResultsForm.h"
 #include "dialogs/TDeskForm.h"
+#include "measure/TResultsForm.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -164,8 +164,7 @@ void TResultsForm::ShowSpecksNote()
 {
     const std::optional<double> share =
         blocks_.isEmpty() ? std::nullopt : blocks_.constLast().result.specksLeftOut;
-    const std::optional<QString> text =
-        share ? SpecksLeftOutText(*share, langCode_) : std::nullopt;
+    const std::optional<QString> text = share ? SpecksLeftOutText(*share, langCode_) : std::nullopt;
     labSpecks->setText(text.value_or(QString()));
     labSpecks->setVisible(text.has_value());
 }

@@ -692,17 +692,19 @@ private slots:
 
         // One table: a header and a row per figure, the file's columns first; the file without
         // figures keeps one row with empty figure columns. Values are the JSON's.
-        const QStringList common = {"measure", "--posterize", "off", "--unit", "mm",
-                                    "--per-figure"};
-        const Run json = RunCli(QStringList(common) << "--format" << "json" << path << empty);
+        const QStringList common = {"measure", "--posterize", "off",
+                                    "--unit",  "mm",          "--per-figure"};
+        const Run json = RunCli(QStringList(common) << "--format"
+                                                    << "json" << path << empty);
         QCOMPARE(json.exitCode, 0);
         const QJsonArray records = JsonRecords(json.out);
         QCOMPARE(records.size(), 2);
         // The JSON names where the resolution came from only for info; both files are BMPs.
         const QStringList fileKeys = {"file", "dpi_x", "dpi_y", "unit"};
         const QStringList figureKeys = {
-            "figure", "area",   "perimeter", "height", "width", "holes", "hole_area",
-            "centroid_x", "centroid_y", "left", "top", "right", "bottom", "fill_pixel_count"};
+            "figure", "area",      "perimeter",  "height",          "width",
+            "holes",  "hole_area", "centroid_x", "centroid_y",      "left",
+            "top",    "right",     "bottom",     "fill_pixel_count"};
         QList<QStringList> wantRows;
         for (const QJsonValue record : records) {
             QStringList file;
@@ -725,7 +727,8 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QCOMPARE(wantRows[i].mid(5), expected(i + 1));
 
-        const Run csv = RunCli(QStringList(common) << "--format" << "csv" << path << empty);
+        const Run csv = RunCli(QStringList(common) << "--format"
+                                                   << "csv" << path << empty);
         QCOMPARE(csv.exitCode, 0);
         QCOMPARE(csv.err, QByteArray());
         const QStringList lines = QString::fromUtf8(csv.out).split('\n', Qt::SkipEmptyParts);
@@ -741,8 +744,10 @@ private slots:
         }
 
         // --min-area leaves the speck out and says so; the numbers stay with their figures.
-        const Run small = RunCli(QStringList(common)
-                                 << "--min-area" << "0.01" << "--format" << "csv" << path);
+        const Run small = RunCli(QStringList(common) << "--min-area"
+                                                     << "0.01"
+                                                     << "--format"
+                                                     << "csv" << path);
         QCOMPARE(small.exitCode, 0);
         QCOMPARE(small.err, "arealyx-cli: " + path.toUtf8() +
                                 ": 1 figures under 0.01 mm\u00B2 "
@@ -753,8 +758,8 @@ private slots:
         QCOMPARE(kept[2], lines[3]);
 
         // Without --per-figure the file's own row, its contour perimeter the core's total.
-        const Run summary = RunCli({"measure", "--posterize", "off", "--unit", "mm", "--format",
-                                    "csv", path});
+        const Run summary =
+            RunCli({"measure", "--posterize", "off", "--unit", "mm", "--format", "csv", path});
         const QStringList summaryLines =
             QString::fromUtf8(summary.out).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(summaryLines.size(), 2);

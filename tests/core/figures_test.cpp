@@ -249,8 +249,7 @@ private slots:
 
         constexpr std::int64_t pixels = std::int64_t(side) * side;
         QCOMPARE(FigureAnalysisBytes(pixels, FigureDetail::TotalsOnly), pixels / 8);
-        const std::int64_t held =
-            pixels / 8 + std::int64_t(every.Figures.size() * sizeof(Figure));
+        const std::int64_t held = pixels / 8 + std::int64_t(every.Figures.size() * sizeof(Figure));
         QVERIFY(held <= FigureAnalysisBytes(pixels, FigureDetail::EveryFigure));
 
         qsizetype perRow = 0;
@@ -296,7 +295,8 @@ private slots:
             for (int y = hole.top(); y <= hole.bottom(); ++y)
                 for (int x = hole.left(); x <= hole.right(); ++x)
                     image.setPixel(x, y, ColorToRgb(kWhite));
-            speckPixels += hole.width() * hole.height() <= kSpeckPixels ? hole.width() * hole.height() : 0;
+            speckPixels +=
+                hole.width() * hole.height() <= kSpeckPixels ? hole.width() * hole.height() : 0;
             closedIn += hole.width() * hole.height() == 1;
         }
         const FillScan scan = ScanFillPixels(image, kLime);

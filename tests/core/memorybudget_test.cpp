@@ -194,10 +194,11 @@ private slots:
         QFETCH(QSize, size);
         const std::int64_t pixels = std::int64_t(size.width()) * size.height();
         QCOMPARE(MeasureBytesFor(size, FigureDetail::TotalsOnly), PeakBytesFor(size));
-        QVERIFY(PeakBytesFor(size) >= 4 * pixels + FigureAnalysisBytes(pixels, FigureDetail::TotalsOnly));
+        QVERIFY(PeakBytesFor(size) >=
+                4 * pixels + FigureAnalysisBytes(pixels, FigureDetail::TotalsOnly));
         // Every figure: at most one in two pixels, each a Figure record.
         QCOMPARE(MeasureBytesFor(size, FigureDetail::EveryFigure),
-                 4 * pixels + pixels / 8 + (pixels + 1) / 2 * std::int64_t(sizeof(Figure)));
+                 4 * pixels + (pixels + 7) / 8 + (pixels + 1) / 2 * std::int64_t(sizeof(Figure)));
         QCOMPARE(MeasureBytesFor(QSize(16385, 16384), FigureDetail::EveryFigure), 0);
     }
 

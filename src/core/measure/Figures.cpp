@@ -44,8 +44,7 @@ std::int64_t Cross(const Turn& a, const Turn& b, const Turn& c)
 }
 
 // Lists that grew for one huge or ragged figure are not kept for the rest of the picture.
-template <typename T>
-void ReleaseIfLarge(std::vector<T>& list)
+template <typename T> void ReleaseIfLarge(std::vector<T>& list)
 {
     if (list.capacity() > (std::size_t{1} << 20)) list = {};
 }
@@ -88,8 +87,8 @@ public:
                 const std::uint64_t fill = FillWord(i, y);
                 // Re-read the visited bits after each figure: its fill may cover this word.
                 for (std::uint64_t fresh = fill & ~seen[i]; fresh != 0;
-                     fresh = fill & ~seen[i] &
-                             ~((std::uint64_t{2} << std::countr_zero(fresh)) - 1)) {
+                     fresh =
+                         fill & ~seen[i] & ~((std::uint64_t{2} << std::countr_zero(fresh)) - 1)) {
                     const int x = 64 * i + std::countr_zero(fresh);
                     const Figure f = Measure(x, y);
                     analysis.PixelCount += f.PixelCount;
@@ -129,10 +128,7 @@ private:
         return bits;
     }
     std::uint64_t* Visited(int y) { return marks_ + std::ptrdiff_t(y) * marksPerRow_; }
-    const std::uint64_t* Visited(int y) const
-    {
-        return marks_ + std::ptrdiff_t(y) * marksPerRow_;
-    }
+    const std::uint64_t* Visited(int y) const { return marks_ + std::ptrdiff_t(y) * marksPerRow_; }
     // Traced top edges of row y, kept on the row above (or the top row's own line).
     std::uint64_t* Traced(int y) { return y > 0 ? Visited(y - 1) : topRowTraced_.data(); }
     void SetTraced(int x, int y) { Traced(y)[x >> 6] |= std::uint64_t{1} << (x & 63); }
@@ -315,10 +311,10 @@ private:
             const Turn& w = at(white);
             const std::int64_t cross = Cross(at(last), w, v);
             // Collinear but backwards: a one-pixel-wide arm, whose end the string turns round.
-            const bool back = cross == 0 && (std::int64_t(w.x2) - at(last).x2) * (v.x2 - w.x2) +
-                                                    (std::int64_t(w.y2) - at(last).y2) *
-                                                        (v.y2 - w.y2) <
-                                                0;
+            const bool back =
+                cross == 0 && (std::int64_t(w.x2) - at(last).x2) * (v.x2 - w.x2) +
+                                      (std::int64_t(w.y2) - at(last).y2) * (v.y2 - w.y2) <
+                                  0;
             if (cross > 0 || back) {
                 advance(white);
                 k = white;

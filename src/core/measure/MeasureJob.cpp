@@ -123,9 +123,9 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
     r.measurement =
         MeasureFillPixels(opened.picture.pixels, job.fillColor, job.unitIndex, r.dpiX, r.dpiY);
     if (job.analyzeFigures) {
-        r.figures = AnalyzeFigures(opened.picture.pixels, job.fillColor, r.dpiX, r.dpiY,
-                                   job.everyFigure ? FigureDetail::EveryFigure
-                                                   : FigureDetail::TotalsOnly);
+        r.figures =
+            AnalyzeFigures(opened.picture.pixels, job.fillColor, r.dpiX, r.dpiY,
+                           job.everyFigure ? FigureDetail::EveryFigure : FigureDetail::TotalsOnly);
         r.figuresAnalyzed = true;
     }
     r.specksLeftOut = SpecksLeftOut(opened.picture.pixels, job.fillColor, r.measurement.scan,

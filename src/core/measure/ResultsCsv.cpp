@@ -105,8 +105,7 @@ const std::vector<FigureColumn>& FigureColumns()
         {"height", [](const Figure&, const N& n) { return QJsonValue(n.values.HeightValue); }},
         {"width", [](const Figure&, const N& n) { return QJsonValue(n.values.WidthValue); }},
         {"holes", [](const Figure& f, const N&) { return QJsonValue(f.HoleCount); }},
-        {"hole_area",
-         [](const Figure&, const N& n) { return QJsonValue(n.values.HoleAreaValue); }},
+        {"hole_area", [](const Figure&, const N& n) { return QJsonValue(n.values.HoleAreaValue); }},
         {"centroid_x",
          [](const Figure&, const N& n) { return QJsonValue(n.values.CentroidXValue); }},
         {"centroid_y",
@@ -151,9 +150,9 @@ QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool
     if (!perFigure) {
         const MeasureResults& v = r.measurement.results;
         return Line({CsvField(file), QString::number(r.dpiX), QString::number(r.dpiY),
-                     UnitName(r.unitIndex), ExactNumber(v.AreaValue),
-                     ExactNumber(v.PerimeterValue), ExactNumber(v.HeightValue),
-                     ExactNumber(v.WidthValue), QString::number(r.measurement.scan.FillPixelCount),
+                     UnitName(r.unitIndex), ExactNumber(v.AreaValue), ExactNumber(v.PerimeterValue),
+                     ExactNumber(v.HeightValue), ExactNumber(v.WidthValue),
+                     QString::number(r.measurement.scan.FillPixelCount),
                      QString::number(r.measurement.scan.EdgePixelCount),
                      ExactNumber(ContourPerimeterOf(r))});
     }
