@@ -5,6 +5,7 @@
 
 #include "core/measure/Figures.h"
 #include "core/measure/FloodFill.h"
+#include "core/measure/MeasureJob.h"
 #include "core/measure/Measurement.h"
 
 #include <QImage>
@@ -131,8 +132,34 @@ void BM_FigureAnalysis(benchmark::State& state)
     state.counters["figures"] = double(figures);
 }
 
+// Calculate's count with its look for specks left out by the fill: on the clean page of 200
+// figures (arg 0) the count decides alone; with a white speck in one figure pixel of 50 (arg 1)
+// the specks are confirmed by a totals-only analysis.
+void BM_CalculateSpeckCheck(benchmark::State& state)
+{
+    QImage page = FiguresPage().copy();
+    if (state.range(0) == 1)
+        for (int y = 1; y < page.height() - 1; y += 5)
+            for (int x = 1 + y % 10; x < page.width() - 1; x += 10)
+                if ((page.pixel(x, y) & 0xFFFFFF) == (ColorToRgb(kLime) & 0xFFFFFF))
+                    page.setPixel(x, y, ColorToRgb(kWhite));
+    bool warned = false;
+    RunAgainstBaseline(state, page, [&](QImage& image) {
+        const Measurement m = MeasureFillPixels(image, kLime, kUnitCentimetres, 600, 600);
+        warned = SpecksLeftOut(image, kLime, m.scan).has_value();
+        benchmark::DoNotOptimize(m);
+    });
+    state.counters["warned"] = warned;
+}
+
 } // namespace
 
+BENCHMARK(BM_CalculateSpeckCheck)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
 BENCHMARK(BM_FillSurfaceRing)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_FillBorderRing)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_MeasureScan)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -393,7 +393,8 @@ private:
     void ConnectScaleCommand();
     void ConnectResultsCommands();
     // Calculate's part for the Results window: the figures of the fill colour, numbered.
-    void AddResultsBlock(const arealyx::Measurement& measurement, int dpiX, int dpiY);
+    void AddResultsBlock(const arealyx::Measurement& measurement, arealyx::FigureAnalysis figures,
+                         std::optional<double> specksLeftOut, int dpiX, int dpiY);
     void LeaveSetScale();
 
     std::map<const QToolButton*, std::unique_ptr<Tool>> tools_;

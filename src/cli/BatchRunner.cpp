@@ -43,6 +43,7 @@ void RunInOrder(int count, int threads, const BatchMemory& memory,
                 ++nextToStart;
                 ++running;
                 inUse += cost;
+                if (memory.trim) memory.trim(memory.budget - inUse);
             }
             memoryFreed.notify_all();
             auto outcome = std::make_unique<FileOutcome>(work(i));

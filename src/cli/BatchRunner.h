@@ -19,6 +19,9 @@ struct FileOutcome {
 struct BatchMemory {
     std::int64_t budget = 0;
     std::function<std::int64_t(int)> cost;
+    // Told the room the running files leave each time one starts, so memory kept for later
+    // (a cached picture buffer) is given up rather than held beyond the budget. May be empty.
+    std::function<void(std::int64_t room)> trim;
 };
 
 // Runs work(i) for every i in [0, count) on up to `threads` threads at once, starting the files in

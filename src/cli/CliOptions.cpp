@@ -268,6 +268,7 @@ CliOptions ParseArguments(const QStringList& arguments)
         throw UsageError(QStringLiteral("%1 works with --find")
                              .arg(job.threshold ? QStringLiteral("--threshold")
                                                 : QStringLiteral("--exclude-edge")));
+    job.everyFigure = options.perFigure;
     if (job.scaleLine && job.dpiX)
         throw UsageError(QStringLiteral("--dpi and --scale-line both set the resolution; give "
                                         "one of them"));
@@ -322,8 +323,8 @@ QString HelpText()
         "  --black-white         apply the black-and-white filter after opening\n"
         "  --save-filled OUT     save the filled picture as OUT (.jpg, .bmp or .png), with the\n"
         "                        file's resolution; one input file only\n"
-        "  --per-figure          after each file's row, a row for every figure: a 4-connected\n"
-        "                        region of the fill colour, numbered in reading order\n"
+        "  --per-figure          a row for every figure (a 4-connected region of the fill\n"
+        "                        colour, numbered in reading order) instead of one per file\n"
         "  --min-area A          leave figures under A (in the unit squared) out of the\n"
         "                        per-figure rows; stderr says how many (default 0). With\n"
         "                        --find also the smallest figure found\n"
@@ -353,10 +354,12 @@ QString HelpText()
         "  --version             show the version\n"
         "\n"
         "CSV columns: file, dpi_x, dpi_y, unit, area, perimeter, height, width,\n"
-        "fill_pixel_count, edge_pixel_count, contour_perimeter. With --per-figure a second\n"
-        "header line names the figure rows' columns: file, figure, area, perimeter (along the\n"
-        "contour), height, width (between outer pixel edges), holes, hole_area, centroid_x,\n"
-        "centroid_y, left, top, right, bottom (in pixels), fill_pixel_count, touches_edge.\n"
+        "fill_pixel_count, edge_pixel_count, contour_perimeter. With --per-figure one table,\n"
+        "a row per figure: file, dpi_x, dpi_y, unit, source (of the resolution), figure, area,\n"
+        "perimeter (along the contour), height, width (between outer pixel edges), holes,\n"
+        "hole_area, centroid_x, centroid_y, left, top, right, bottom (in pixels),\n"
+        "fill_pixel_count, touches_edge; a file without figures keeps one row, its figure\n"
+        "columns empty.\n"
         "\n"
         "A resolution that is probably a guess (none in the file, or 72 or 96 dpi on a picture\n"
         "over 2000 pixels) is flagged by info and warned about on stderr by measure.\n"

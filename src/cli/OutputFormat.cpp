@@ -66,31 +66,13 @@ QList<NumberedFigure> ResultWriter::ShownFigures(const MeasureJobResult& r) cons
     return perFigure_ ? FiguresAtLeast(r, minArea_) : QList<NumberedFigure>();
 }
 
-QString ResolutionSourceName(ResolutionSource source)
+QString SpecksWarningText(const MeasureJobResult& result)
 {
-    switch (source) {
-    case ResolutionSource::BmpHeader:
-        return QStringLiteral("BMP header");
-    case ResolutionSource::JfifDensity:
-        return QStringLiteral("JFIF density");
-    case ResolutionSource::Exif:
-        return QStringLiteral("EXIF");
-    case ResolutionSource::Scanner:
-        return QStringLiteral("scanner");
-    case ResolutionSource::CalibrationBar:
-        return QStringLiteral("calibration bar");
-    case ResolutionSource::SpinButtons:
-        return QStringLiteral("spin buttons");
-    case ResolutionSource::KnownLength:
-        return QStringLiteral("known length");
-    case ResolutionSource::PngPhys:
-        return QStringLiteral("PNG pHYs");
-    case ResolutionSource::TiffTags:
-        return QStringLiteral("TIFF tags");
-    case ResolutionSource::Default:
-        break;
-    }
-    return QStringLiteral("default");
+    return QStringLiteral("the fill left out many specks of up to %1 pixels (%2 % of the "
+                          "figures' area), so the area reads short; try --black-white or "
+                          "--border, or find the figures with --find")
+        .arg(kSpeckPixels)
+        .arg(100 * result.specksLeftOut.value_or(0), 0, 'f', 1);
 }
 
 QString ResolutionWarningText(const MeasureJobResult& result)
@@ -207,25 +189,12 @@ QByteArray ResultWriter::Json(const QString& file, const MeasureJobResult& r) co
         o[QStringLiteral("contour_perimeter")] = ContourPerimeterOf(r);
         if (perFigure_) {
             QJsonArray figures;
-            for (const auto& [number, f] : ShownFigures(r)) {
-                const Figure& figure = r.figures.Figures[std::size_t(number - 1)];
-                const QRect& b = figure.Bounds;
-                figures.append(
-                    QJsonObject{{QStringLiteral("figure"), number},
-                                {QStringLiteral("area"), f.AreaValue},
-                                {QStringLiteral("perimeter"), f.PerimeterValue},
-                                {QStringLiteral("height"), f.HeightValue},
-                                {QStringLiteral("width"), f.WidthValue},
-                                {QStringLiteral("holes"), figure.HoleCount},
-                                {QStringLiteral("hole_area"), f.HoleAreaValue},
-                                {QStringLiteral("centroid_x"), f.CentroidXValue},
-                                {QStringLiteral("centroid_y"), f.CentroidYValue},
-                                {QStringLiteral("left"), b.left()},
-                                {QStringLiteral("top"), b.top()},
-                                {QStringLiteral("right"), b.right()},
-                                {QStringLiteral("bottom"), b.bottom()},
-                                {QStringLiteral("fill_pixel_count"), qint64(figure.PixelCount)},
-                                {QStringLiteral("touches_edge"), figure.TouchesEdge}});
+            for (const NumberedFigure& numbered : ShownFigures(r)) {
+                const Figure& figure = r.figures.Figures[std::size_t(numbered.number - 1)];
+                QJsonObject row;
+                for (const FigureColumn& column : FigureColumns())
+                    row[QLatin1String(column.name)] = column.value(figure, numbered);
+                figures.append(row);
             }
             o[QStringLiteral("figures")] = figures;
         }

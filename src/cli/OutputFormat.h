@@ -43,8 +43,9 @@ int FiguresBelow(const MeasureJobResult& result, double minArea);
 // What --find did: how many figures, at which threshold.
 QString FoundText(const FoundFigures& found);
 
-// The name scripts see for where a resolution came from.
-QString ResolutionSourceName(ResolutionSource source);
+// What the fill left out of the result's figures and what to do, in one line (for
+// specksLeftOut).
+QString SpecksWarningText(const MeasureJobResult& result);
 
 // Why the resolution of a result is probably wrong, in one line (for resolutionWarning).
 QString ResolutionWarningText(const MeasureJobResult& result);

@@ -7,6 +7,7 @@
 #include "core/UserError.h"
 #include "core/batch/MemoryBudget.h"
 #include "core/image/DeclaredSize.h"
+#include "core/image/PictureMemory.h"
 #include "core/settings/Settings.h"
 
 #include <QDir>
@@ -113,10 +114,15 @@ int main(int argc, char** argv)
     RunInOrder(
         count, options.jobs > 0 ? options.jobs : DefaultJobs(),
         BatchMemory{options.memoryLimit > 0 ? options.memoryLimit : DefaultMemoryBudget(),
-                    [&](int i) {
+                    [&](int i) -> std::int64_t {
                         const auto size = ReadDeclaredSize(options.files[i]);
-                        return size ? PeakBytesFor(*size) : 0;
-                    }},
+                        if (!size) return 0;
+                        if (options.command != Command::Measure) return PeakBytesFor(*size);
+                        return MeasureBytesFor(*size, options.job.everyFigure
+                                                          ? FigureDetail::EveryFigure
+                                                          : FigureDetail::TotalsOnly);
+                    },
+                    [](std::int64_t room) { TrimSparePicture(room); }},
         [&](int i) { return RunOne(options, options.files[i]); },
         [&](int i, const FileOutcome& outcome) {
             progress.Clear();
@@ -127,6 +133,12 @@ int main(int argc, char** argv)
                     std::fflush(stdout);
                     Write(stderr, QStringLiteral("arealyx-cli: %1: warning: %2\n")
                                       .arg(shown[i], ResolutionWarningText(*outcome.result))
+                                      .toUtf8());
+                }
+                if (options.command == Command::Measure && outcome.result->specksLeftOut) {
+                    std::fflush(stdout);
+                    Write(stderr, QStringLiteral("arealyx-cli: %1: warning: %2\n")
+                                      .arg(options.files[i], SpecksWarningText(*outcome.result))
                                       .toUtf8());
                 }
                 if (const int below = FiguresBelow(*outcome.result, options.minArea);

@@ -5,21 +5,25 @@
 #include "core/measure/MeasureJob.h"
 #include "core/measure/Measurement.h"
 #include "dialogs/TDeskForm.h"
+#include "measure/TResultsForm.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSpinBox>
 #include <memory>
+#include <optional>
 #include <utility>
 
 void TForm1::btnCalcClick()
 {
     using arealyx::ShownText;
+    std::optional<double> specksLeftOut;
     if (const auto notice = arealyx::LocalizedText(ShownText::CalculatingStatus, State.LangCode))
         SetStatusText(4, *notice);
 
-    RunCommand([this] {
+    RunCommand([this, &specksLeftOut] {
         // The waiting window lives exactly as long as this block, whatever happens in it.
         auto wait = std::make_unique<TDeskForm>();
         if (const auto text = arealyx::LocalizedText(ShownText::PleaseWait, State.LangCode))
@@ -49,7 +53,16 @@ void TForm1::btnCalcClick()
             Picture1.pixels, State.CurFillColor, State.UnitIndex, dx, dy);
         const arealyx::MeasureResults& results = measurement.results;
         // The figure analysis costs more than the count: only the Results window asks for it.
-        if (ResultsOpen()) AddResultsBlock(measurement, dx, dy);
+        // Calculate counts a colour with bits above the low 24 as matching nothing; so do the
+        // figures.
+        std::optional<arealyx::FigureAnalysis> figures;
+        if (ResultsOpen())
+            figures = (State.CurFillColor & ~0xFFFFFF) == 0
+                          ? arealyx::AnalyzeFigures(Picture1.pixels, State.CurFillColor, dx, dy)
+                          : arealyx::FigureAnalysis();
+        specksLeftOut = arealyx::SpecksLeftOut(Picture1.pixels, State.CurFillColor,
+                                               measurement.scan, figures ? &*figures : nullptr);
+        if (figures) AddResultsBlock(measurement, std::move(*figures), specksLeftOut, dx, dy);
         wait.reset();
 
         const QChar point = QLocale().decimalPoint().at(0);
@@ -61,5 +74,9 @@ void TForm1::btnCalcClick()
         for (QLineEdit* result : {Edit1, Edit2, Edit3, Edit4})
             result->setCursorPosition(0);
     });
-    SetStatusText(4, ZoomText());
+    // Said where the eye goes after Calculate; the zoom's text comes back with the next zoom.
+    const std::optional<QString> specks =
+        specksLeftOut ? SpecksLeftOutText(*specksLeftOut, State.LangCode) : std::nullopt;
+    SetStatusText(4, specks.value_or(ZoomText()));
+    StatusPanels[4]->setToolTip(specks.value_or(QString()));
 }

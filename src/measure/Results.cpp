@@ -97,7 +97,9 @@ void TForm1::mnuResultsClick()
     ResultsForm1->activateWindow();
 }
 
-void TForm1::AddResultsBlock(const arealyx::Measurement& measurement, int dpiX, int dpiY)
+void TForm1::AddResultsBlock(const arealyx::Measurement& measurement,
+                             arealyx::FigureAnalysis figures, std::optional<double> specksLeftOut,
+                             int dpiX, int dpiY)
 {
     arealyx::MeasureJobResult r;
     r.width = Picture1.width();
@@ -110,10 +112,9 @@ void TForm1::AddResultsBlock(const arealyx::Measurement& measurement, int dpiX, 
     r.dpiY = dpiY;
     r.unitIndex = State.UnitIndex;
     r.measurement = measurement;
-    // Calculate counts a colour with bits above the low 24 as matching nothing; so do the figures.
-    if ((State.CurFillColor & ~0xFFFFFF) == 0)
-        r.figures = arealyx::AnalyzeFigures(Picture1.pixels, State.CurFillColor, dpiX, dpiY);
+    r.figures = std::move(figures);
     r.figuresAnalyzed = true;
+    r.specksLeftOut = specksLeftOut;
 
     QList<QPointF> centres;
     centres.reserve(qsizetype(r.figures.Figures.size()));

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
@@ -86,6 +87,14 @@ QString OneCell(QString text)
 
 } // namespace
 
+std::optional<QString> SpecksLeftOutText(double share, const QString& langCode)
+{
+    const std::optional<QString> text =
+        arealyx::LocalizedText(ShownText::SpecksLeftOutStatus, langCode);
+    if (!text) return std::nullopt;
+    return text->arg(QLocale().toString(100 * share, 'f', 1));
+}
+
 // A dialog-type window: the window manager keeps it above the main window, so clicking the
 // picture or Calculate never buries the rows it adds.
 TResultsForm::TResultsForm(QWidget* parent)
@@ -113,8 +122,13 @@ TResultsForm::TResultsForm(QWidget* parent)
     buttons->addWidget(btnSaveCsv);
     buttons->addStretch(1);
     buttons->addWidget(btnClear);
+    labSpecks = new QLabel(this);
+    labSpecks->setObjectName(QStringLiteral("labSpecks"));
+    labSpecks->setWordWrap(true);
+    labSpecks->hide();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Grid1, 1);
+    layout->addWidget(labSpecks);
     layout->addLayout(buttons);
 
     // The table's own Ctrl+C copies one cell; the window's copies whole rows with a header.
@@ -143,6 +157,17 @@ void TResultsForm::SetLanguage(const QString& langCode)
     btnSaveCsv->setText(arealyx::MessageText(ShownText::ResultsSaveButton, langCode));
     btnClear->setText(arealyx::MessageText(ShownText::ResultsClearButton, langCode));
     Grid1->resizeColumnsToContents();
+    langCode_ = langCode;
+    ShowSpecksNote();
+}
+
+void TResultsForm::ShowSpecksNote()
+{
+    const std::optional<double> share =
+        blocks_.isEmpty() ? std::nullopt : blocks_.constLast().result.specksLeftOut;
+    const std::optional<QString> text = share ? SpecksLeftOutText(*share, langCode_) : std::nullopt;
+    labSpecks->setText(text.value_or(QString()));
+    labSpecks->setVisible(text.has_value());
 }
 
 void TResultsForm::AddBlock(Block block)
@@ -150,6 +175,7 @@ void TResultsForm::AddBlock(Block block)
     blocks_.append(std::move(block));
     AppendRows(blocks_.constLast());
     UpdateButtons();
+    ShowSpecksNote();
 }
 
 void TResultsForm::ClearBlocks()
@@ -157,6 +183,7 @@ void TResultsForm::ClearBlocks()
     blocks_.clear();
     Grid1->setRowCount(0);
     UpdateButtons();
+    ShowSpecksNote();
 }
 
 void TResultsForm::AppendRows(const Block& block)

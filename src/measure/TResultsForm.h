@@ -7,9 +7,15 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
+class QLabel;
 class QPushButton;
 class QTableWidget;
+
+// After Calculate, when the fill left out specks holding `share` of the figures' area: what
+// happened and the remedies, in langCode; nullopt for an unrecognised code.
+std::optional<QString> SpecksLeftOutText(double share, const QString& langCode);
 
 // The Results window: a block of rows for each Calculate made while it is open, one row for the
 // whole calculation and one for each figure. It shows and formats; the main window fills it and
@@ -67,6 +73,8 @@ public:
     QPushButton* btnCopy = nullptr;
     QPushButton* btnSaveCsv = nullptr;
     QPushButton* btnClear = nullptr;
+    // Under the table, shown while the newest block's fill left out many specks.
+    QLabel* labSpecks = nullptr;
 
     // Ctrl+C in the window, whatever has the focus.
     std::function<void()> OnCopy;
@@ -79,6 +87,8 @@ protected:
 private:
     void AppendRows(const Block& block);
     void UpdateButtons();
+    void ShowSpecksNote();
 
     QList<Block> blocks_;
+    QString langCode_ = QStringLiteral("eng");
 };

@@ -452,9 +452,16 @@ private slots:
         int running = 0;
         QStringList overBudget;
         QList<int> order;
+        // Memory kept for later is told the room the admitted files leave, as each starts.
+        QList<qint64> rooms;
         const int count = int(costs.size());
         cli::RunInOrder(
-            count, 8, {budget, [&](int i) { return costs[i]; }},
+            count, 8,
+            {budget, [&](int i) { return costs[i]; },
+             [&](std::int64_t room) {
+                 const std::lock_guard lock(mutex);
+                 rooms << room;
+             }},
             [&](int i) {
                 {
                     const std::lock_guard lock(mutex);
@@ -476,6 +483,10 @@ private slots:
             },
             [](int, int) {});
         QVERIFY2(overBudget.isEmpty(), qPrintable(overBudget.join("; ")));
+        QCOMPARE(rooms.size(), count);
+        QCOMPARE(rooms[0], budget - costs[0]);
+        for (int i = 0; i < count; ++i)
+            QVERIFY2(rooms[i] <= budget - costs[i], qPrintable(QString::number(i)));
         QList<int> expected(count);
         std::iota(expected.begin(), expected.end(), 0);
         QCOMPARE(order, expected);
@@ -683,6 +694,44 @@ private slots:
                  Count(Shape::Disk, Inside));
     }
 
+    // Specks of another colour all over the inside of a contour: the fill leaves them out, and
+    // stderr says so with the remedies; black and white first lets the fill take them.
+    void specksLeftOutAreWarned_data()
+    {
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("fill by colour") << QStringList{} << true;
+        QTest::newRow("black and white first") << QStringList{"--black-white"} << false;
+        QTest::newRow("per figure") << QStringList{"--per-figure", "--format", "csv"} << true;
+    }
+    void specksLeftOutAreWarned()
+    {
+        QFETCH(QStringList, extra);
+        QFETCH(bool, warned);
+        Picture drawing = Drawing(Shape::Square);
+        for (int y = 25; y < 76; y += 4)
+            for (int x = 35; x < 86; x += 4)
+                drawing.pixels.setPixel(x, y, qRgb(220, 220, 220));
+        const QString path =
+            WriteFile(dir_, "specks.bmp",
+                      Encode([&](QIODevice& out) { WriteBmpPicture(drawing, out, 300, 300); }));
+        QImage filled = drawing.pixels;
+        FloodFill(filled, kCentre, kLime, FillType::Surface);
+        const double share = SpeckShare(AnalyzeFigures(filled, kLime, 300, 300));
+        QVERIFY(share > 0.05);
+
+        const Run run = RunCli(QStringList{"measure", "--posterize", "off", "--seed", "60,50"} +
+                               extra + QStringList{path});
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray warning =
+            "arealyx-cli: " + path.toUtf8() +
+            ": warning: the fill left out many specks of up to 4 pixels (" +
+            QByteArray::number(100 * share, 'f', 1) +
+            " % of the figures' area), so the area reads short; try --black-white or --border, "
+            "or find the figures with --find\n";
+        QCOMPARE(run.err, warned ? warning : QByteArray());
+    }
+
     // A speck, a square ring and a bar already lime in the file: the figures get rows in reading
     // order with the core's numbers; --min-area leaves the speck out and says so.
     void perFigureRows()
@@ -721,46 +770,95 @@ private slots:
                                Exact(f.Bounds.bottom()),
                                Exact(double(f.PixelCount))};
         };
-        const QList<QStringList> want = {expected(2), expected(3)};
-        QCOMPARE(want[0][5], "1");
-        QCOMPARE(want[1].mid(9), (QStringList{"60", "60", "79", "69", "200"}));
+        QCOMPARE(expected(2)[5], "1");
+        QCOMPARE(expected(3).mid(9), (QStringList{"60", "60", "79", "69", "200"}));
 
-        const QStringList common = {"measure",      "--posterize", "off",  "--unit",  "mm",
-                                    "--per-figure", "--min-area",  "0.01", "--format"};
-        const Run csv = RunCli(QStringList(common) << "csv" << path);
+        Picture blank;
+        blank.pixels = QImage(kW, kH, QImage::Format_RGB32);
+        blank.pixels.fill(qRgb(255, 255, 255));
+        const QString empty =
+            WriteFile(dir_, "no figures.bmp",
+                      Encode([&](QIODevice& out) { WriteBmpPicture(blank, out, 300, 300); }));
+
+        // One table: a header and a row per figure, the file's columns first; the file without
+        // figures keeps one row with empty figure columns. Values are the JSON's.
+        const QStringList common = {"measure", "--posterize", "off",
+                                    "--unit",  "mm",          "--per-figure"};
+        const Run json = RunCli(QStringList(common) << "--format"
+                                                    << "json" << path << empty);
+        QCOMPARE(json.exitCode, 0);
+        const QJsonArray records = JsonRecords(json.out);
+        QCOMPARE(records.size(), 2);
+        // The JSON names where the resolution came from only for info; both files are BMPs.
+        const QStringList fileKeys = {"file", "dpi_x", "dpi_y", "unit"};
+        const QStringList figureKeys = {
+            "figure", "area",      "perimeter",  "height",          "width",
+            "holes",  "hole_area", "centroid_x", "centroid_y",      "left",
+            "top",    "right",     "bottom",     "fill_pixel_count", "touches_edge"};
+        QList<QStringList> wantRows;
+        for (const QJsonValue record : records) {
+            QStringList file;
+            for (const QString& key : fileKeys) {
+                const QJsonValue v = record.toObject().value(key);
+                file << (v.isString() ? v.toString() : Exact(v.toDouble()));
+            }
+            file << "BMP header";
+            const QJsonArray figures = record.toObject().value("figures").toArray();
+            if (figures.isEmpty()) wantRows << file + QStringList(figureKeys.size(), QString());
+            for (const QJsonValue figure : figures) {
+                QStringList row = file;
+                for (const QString& key : figureKeys) {
+                    const QJsonValue v = figure.toObject().value(key);
+                    row << (v.isBool() ? (v.toBool() ? "true" : "false") : Exact(v.toDouble()));
+                }
+                wantRows << row;
+            }
+        }
+        QCOMPARE(wantRows.size(), 4);
+        QCOMPARE(wantRows[0].mid(0, 5), (QStringList{path, "300", "300", "mm", "BMP header"}));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(wantRows[i].mid(5), expected(i + 1) << "false");
+
+        const Run csv = RunCli(QStringList(common) << "--format"
+                                                   << "csv" << path << empty);
         QCOMPARE(csv.exitCode, 0);
-        QCOMPARE(csv.err, "arealyx-cli: " + path.toUtf8() +
-                              ": 1 figures under 0.01 mm\u00B2 "
-                              "left out\n");
+        QCOMPARE(csv.err, QByteArray());
         const QStringList lines = QString::fromUtf8(csv.out).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 5);
-        QCOMPARE(lines[1], "file,figure,area,perimeter,height,width,holes,hole_area,centroid_x,"
-                           "centroid_y,left,top,right,bottom,fill_pixel_count,touches_edge");
-        QCOMPARE(Exact(lines[2].section(',', -1).toDouble()),
-                 Exact(ContourPerimeterValue(core, kUnitMillimetres, 300)));
-        for (int i = 0; i < 2; ++i) {
-            QStringList row;
-            for (const QString& field : lines[3 + i].split(',').mid(1, want[i].size()))
-                row << Exact(field.toDouble());
-            QCOMPARE(lines[3 + i].section(',', 0, 0), path);
-            QCOMPARE(lines[3 + i].section(',', -1), "false");
-            QCOMPARE(row, want[i]);
+        QCOMPARE(lines[0], (fileKeys + QStringList{"source"} + figureKeys).join(','));
+        for (int i = 0; i < 4; ++i) {
+            const QStringList fields = lines[1 + i].split(',');
+            QCOMPARE(fields.size(), 5 + figureKeys.size());
+            QStringList row = fields.mid(0, 5);
+            for (const QString& field : fields.mid(5))
+                row << (field.isEmpty() || field == "false" || field == "true"
+                            ? field
+                            : Exact(field.toDouble()));
+            QCOMPARE(row, wantRows[i]);
         }
 
-        const Run json = RunCli(QStringList(common) << "json" << path);
-        QCOMPARE(json.exitCode, 0);
-        const QJsonArray figures =
-            JsonRecords(json.out).at(0).toObject().value("figures").toArray();
-        QCOMPARE(figures.size(), 2);
-        for (int i = 0; i < 2; ++i) {
-            QStringList row;
-            for (const char* key :
-                 {"figure", "area", "perimeter", "height", "width", "holes", "hole_area",
-                  "centroid_x", "centroid_y", "left", "top", "right", "bottom", "fill_pixel_count"})
-                row << Exact(figures.at(i).toObject().value(QLatin1String(key)).toDouble());
-            QCOMPARE(row, want[i]);
-            QCOMPARE(figures.at(i).toObject().value("touches_edge"), QJsonValue(false));
-        }
+        // --min-area leaves the speck out and says so; the numbers stay with their figures.
+        const Run small = RunCli(QStringList(common) << "--min-area"
+                                                     << "0.01"
+                                                     << "--format"
+                                                     << "csv" << path);
+        QCOMPARE(small.exitCode, 0);
+        QCOMPARE(small.err, "arealyx-cli: " + path.toUtf8() +
+                                ": 1 figures under 0.01 mm\u00B2 "
+                                "left out\n");
+        const QStringList kept = QString::fromUtf8(small.out).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(kept.size(), 3);
+        QCOMPARE(kept[1], lines[2]);
+        QCOMPARE(kept[2], lines[3]);
+
+        // Without --per-figure the file's own row, its contour perimeter the core's total.
+        const Run summary =
+            RunCli({"measure", "--posterize", "off", "--unit", "mm", "--format", "csv", path});
+        const QStringList summaryLines =
+            QString::fromUtf8(summary.out).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(summaryLines.size(), 2);
+        QCOMPARE(Exact(summaryLines[1].section(',', -1).toDouble()),
+                 Exact(ContourPerimeterValue(core, kUnitMillimetres, 300)));
     }
 
     // Found figures in the per-figure table: how many, their holes, which touch the edge.

@@ -1,9 +1,12 @@
 #include "AsciiPicture.h"
 
 #include "core/measure/Figures.h"
+#include "core/measure/FloodFill.h"
+#include "core/measure/MeasureJob.h"
 #include "core/measure/Measurement.h"
 
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -223,6 +226,90 @@ private slots:
         QCOMPARE(ContourPerimeterValue(analysis, kUnitCentimetres, 100),
                  f.ContourPerimeter * 2.54 / 100);
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, AnalyzeFigures(image, kLime, 0, 50));
+    }
+
+    // Memory whatever the number of figures: a checkerboard has a figure in every other pixel.
+    // The totals keep no record, every figure's records stay within FigureAnalysisBytes, and the
+    // plane the fill lends comes back clear for the next border fill.
+    void checkerboardStaysInItsBound()
+    {
+        constexpr int side = 256;
+        QImage board(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                board.setPixel(x, y, ColorToRgb((x + y) % 2 == 0 ? kLime : kWhite));
+        const FigureAnalysis every = AnalyzeFigures(board, kLime, 100, 100);
+        const FigureAnalysis totals =
+            AnalyzeFigures(board, kLime, 100, 100, FigureDetail::TotalsOnly);
+        QCOMPARE(every.Figures.size(), std::size_t(side * side / 2));
+        QVERIFY(totals.Figures.empty());
+        QCOMPARE(totals.PixelCount, every.PixelCount);
+        QCOMPARE(totals.ContourPerimeter, every.ContourPerimeter);
+        QCOMPARE(totals.ContourPerimeter, (side * side / 2) * kPi);
+
+        constexpr std::int64_t pixels = std::int64_t(side) * side;
+        QCOMPARE(FigureAnalysisBytes(pixels, FigureDetail::TotalsOnly), pixels / 8);
+        const std::int64_t held = pixels / 8 + std::int64_t(every.Figures.size() * sizeof(Figure));
+        QVERIFY(held <= FigureAnalysisBytes(pixels, FigureDetail::EveryFigure));
+
+        qsizetype perRow = 0;
+        const std::uint64_t* marks = BorrowFillMarks(side, side, perRow);
+        QVERIFY(std::all_of(marks, marks + perRow * side, [](std::uint64_t w) { return w == 0; }));
+        QImage ring = Lime(QSize(side, side), QRect(10, 10, 100, 100));
+        for (int y = 11; y < 109; ++y)
+            for (int x = 11; x < 109; ++x)
+                ring.setPixel(x, y, ColorToRgb(kWhite));
+        QCOMPARE(FloodFill(ring, QPoint(50, 50), kBlack, FillType::Border, kLime),
+                 QRect(11, 11, 98, 98));
+    }
+
+    // A fill by colour on a noisy scan leaves specks of another colour in the figure: enough of
+    // them is said after Calculate, a few or a hole of the drawing are not.
+    void specksLeftOut_data()
+    {
+        QTest::addColumn<QList<QRect>>("holes");
+        QTest::addColumn<bool>("warned");
+        QList<QRect> grid; // 81 one-pixel specks in a 40 x 40 square: 5 % of it
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                grid << QRect(12 + 4 * x, 12 + 4 * y, 1, 1);
+        QTest::newRow("specks all over") << grid << true;
+        QList<QRect> mixed = grid.mid(0, 40); // half of them grown to two by two
+        for (int i = 40; i < 81; ++i)
+            mixed << QRect(grid[i].topLeft(), QSize(2, 2));
+        QTest::newRow("specks of one and of four pixels") << mixed << true;
+        QTest::newRow("a few specks") << grid.mid(0, kSpeckWarningCount - 1) << false;
+        QTest::newRow("sparse specks: under the share") << grid.mid(0, 15) << false;
+        QTest::newRow("a hole of the drawing") << QList<QRect>{QRect(20, 20, 10, 10)} << false;
+        QTest::newRow("no hole") << QList<QRect>{} << false;
+    }
+
+    void specksLeftOut()
+    {
+        QFETCH(QList<QRect>, holes);
+        QFETCH(bool, warned);
+        QImage image = Lime(QSize(60, 60), QRect(10, 10, 40, 40));
+        std::int64_t speckPixels = 0;
+        std::int64_t closedIn = 0;
+        for (const QRect& hole : holes) {
+            for (int y = hole.top(); y <= hole.bottom(); ++y)
+                for (int x = hole.left(); x <= hole.right(); ++x)
+                    image.setPixel(x, y, ColorToRgb(kWhite));
+            speckPixels +=
+                hole.width() * hole.height() <= kSpeckPixels ? hole.width() * hole.height() : 0;
+            closedIn += hole.width() * hole.height() == 1;
+        }
+        const FillScan scan = ScanFillPixels(image, kLime);
+        QCOMPARE(scan.ClosedInPixelCount, closedIn);
+        const FigureAnalysis analysis = AnalyzeFigures(image, kLime, 100, 100);
+        QCOMPARE(analysis.SpeckArea, speckPixels);
+        QCOMPARE(SpeckShare(analysis), double(speckPixels) / 1600);
+
+        // With the figures at hand or without them, the same answer.
+        const std::optional<double> found = SpecksLeftOut(image, kLime, scan, &analysis);
+        QCOMPARE(SpecksLeftOut(image, kLime, scan), found);
+        QCOMPARE(found.has_value(), warned);
+        if (warned) QCOMPARE(*found, double(speckPixels) / 1600);
     }
 };
 

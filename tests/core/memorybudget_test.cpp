@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <limits>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -177,6 +178,45 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(qint64, bytes);
         QCOMPARE(PeakBytesFor(size), bytes);
+    }
+
+    // A file's estimate holds its figure analysis: with every figure kept, the records of a
+    // checkerboard's figures on top of the picture; with the totals, opening costs more.
+    void measureBytes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("A4 at 600 dpi") << QSize(4960, 7016);
+        QTest::newRow("an 8192 checkerboard") << QSize(8192, 8192);
+        QTest::newRow("one row") << QSize(30001, 1);
+    }
+    void measureBytes()
+    {
+        QFETCH(QSize, size);
+        const std::int64_t pixels = std::int64_t(size.width()) * size.height();
+        QCOMPARE(MeasureBytesFor(size, FigureDetail::TotalsOnly), PeakBytesFor(size));
+        QVERIFY(PeakBytesFor(size) >=
+                4 * pixels + FigureAnalysisBytes(pixels, FigureDetail::TotalsOnly));
+        // Every figure: at most one in two pixels, each a Figure record.
+        QCOMPARE(MeasureBytesFor(size, FigureDetail::EveryFigure),
+                 4 * pixels + (pixels + 7) / 8 + (pixels + 1) / 2 * std::int64_t(sizeof(Figure)));
+        QCOMPARE(MeasureBytesFor(QSize(16385, 16384), FigureDetail::EveryFigure), 0);
+    }
+
+    // The spare picture buffer kept for the next picture is given up when a batch has no room
+    // left for it.
+    void spareBufferIsTrimmed()
+    {
+        constexpr std::int64_t unlimited = std::numeric_limits<std::int64_t>::max();
+        TrimSparePicture(0);
+        {
+            const QImage picture = NewPicturePixels(2048, 2048, QStringLiteral("big.png"));
+            QVERIFY(!picture.isNull());
+        }
+        const std::int64_t kept = TrimSparePicture(unlimited);
+        QVERIFY2(kept >= 2048 * 2048 * 4, qPrintable(QString::number(kept)));
+        QCOMPARE(TrimSparePicture(kept), kept);
+        QCOMPARE(TrimSparePicture(kept - 1), std::int64_t(0));
+        QCOMPARE(TrimSparePicture(unlimited), std::int64_t(0));
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -249,13 +250,48 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     }
 
+    // A fill that leaves many specks out is said after Calculate: on the status line whether the
+    // Results window is open or not, and under the window's table while its newest block has them.
+    void specksLeftOutAreSaid()
+    {
+        TForm1 form;
+        form.show();
+        arealyx::Picture specky = DrawingWithFrames({60, 60}, {QRect(5, 5, 41, 41)});
+        for (int y = 8; y < 46; y += 4)
+            for (int x = 8; x < 46; x += 4)
+                specky.pixels.setPixel(x, y, qRgb(200, 200, 200)); // 100 specks in 40 x 40
+        InstallForTest(form, specky, 254);
+        QTest::mouseClick(form.btnBrush, Qt::LeftButton);
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(20, 10)); // seed (22, 25)
+        const QString said = *SpecksLeftOutText(100.0 / 1600, form.State.LangCode);
+        QVERIFY(said.contains(QStringLiteral("6.3")));
+
+        form.btnCalcClick();
+        QCOMPARE(form.ResultsForm1, nullptr);
+        QCOMPARE(form.StatusText(4), said);
+
+        form.mnuResultsClick();
+        form.btnCalcClick();
+        QCOMPARE(form.StatusText(4), said);
+        QVERIFY(!form.ResultsForm1->labSpecks->isHidden());
+        QCOMPARE(form.ResultsForm1->labSpecks->text(), said);
+
+        // A clean fill: nothing to say, and the status line shows the zoom again.
+        InstallForTest(form, TwoSquares(), 254);
+        FillBoth(form);
+        form.btnCalcClick();
+        QCOMPARE(form.StatusText(4), form.ZoomText());
+        QVERIFY(form.ResultsForm1->labSpecks->isHidden());
+    }
+
     void saveAsCsv()
     {
         TForm1 form;
         form.show();
         InstallForTest(form, TwoSquares(), 254);
-        FillBoth(form);
         form.mnuResultsClick();
+        form.btnCalcClick(); // nothing filled yet: a calculation without figures
+        FillBoth(form);
         form.btnCalcClick();
         QStringList shown;
         form.ShowMessage = [&](const QString& title, const QString& text) {
@@ -269,16 +305,17 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString contour = arealyx::ExactNumber(kSquareContour * 0.01);
-        const QString total = arealyx::ExactNumber(2 * kSquareContour * 0.01);
+        // One table: a row per figure under its calculation's columns, and one row with empty
+        // figure columns for the calculation that found none.
         QCOMPARE(QString::fromUtf8(file.readAll()),
-                 "file,dpi_x,dpi_y,unit,area,perimeter,height,width,fill_pixel_count,"
-                 "edge_pixel_count,contour_perimeter\n"
-                 "file,figure,area,perimeter,height,width,holes,hole_area,centroid_x,centroid_y,"
-                 "left,top,right,bottom,fill_pixel_count,touches_edge\n"
-                 "test.bmp,254,254,cm,0.02,0.72,0.29,0.39,200,72," +
-                     total + "\ntest.bmp,1,0.01," + contour +
+                 "file,dpi_x,dpi_y,unit,source,figure,area,perimeter,height,width,holes,"
+                 "hole_area,centroid_x,centroid_y,left,top,right,bottom,fill_pixel_count,"
+                 "touches_edge\n"
+                 "test.bmp,254,254,cm,default,,,,,,,,,,,,,,,\n"
+                 "test.bmp,254,254,cm,default,1,0.01," +
+                     contour +
                      ",0.1,0.1,0,0,0.46,0.16,41,11,50,20,100,false\n"
-                     "test.bmp,2,0.01," +
+                     "test.bmp,254,254,cm,default,2,0.01," +
                      contour + ",0.1,0.1,0,0,0.16,0.36,11,31,20,40,100,false\n");
 
         // A folder that is not there: the message names the file, the rows stay.
@@ -289,7 +326,7 @@ private slots:
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0], QStringLiteral("Error"));
         QVERIFY2(shown[1].contains(QStringLiteral("such.csv")), qPrintable(shown[1]));
-        QCOMPARE(form.ResultsForm1->Grid1->rowCount(), 3);
+        QCOMPARE(form.ResultsForm1->Grid1->rowCount(), 4);
         QVERIFY(!QFile::exists(scratch_->filePath(QStringLiteral("no"))));
     }
 

@@ -1,7 +1,10 @@
 #include "core/batch/MemoryBudget.h"
 
+#include "core/image/DeclaredSize.h"
+
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 #include <unistd.h>
 
@@ -10,6 +13,14 @@ namespace arealyx {
 bool MayStart(std::int64_t cost, std::int64_t inUse, int running, std::int64_t budget)
 {
     return running == 0 || cost <= budget - inUse;
+}
+
+std::int64_t MeasureBytesFor(QSize size, FigureDetail detail)
+{
+    const std::int64_t opening = PeakBytesFor(size);
+    if (opening == 0) return 0;
+    const std::int64_t pixels = std::int64_t(size.width()) * size.height();
+    return std::max(opening, 4 * pixels + FigureAnalysisBytes(pixels, detail));
 }
 
 std::optional<std::int64_t> ParseMemorySize(const QString& text)

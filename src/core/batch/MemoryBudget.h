@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/measure/Figures.h"
+
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -10,6 +13,11 @@ namespace arealyx {
 // the `budget`: when it fits in what is left, or when nothing else runs, so a file larger than the
 // whole budget is still tried, alone.
 bool MayStart(std::int64_t cost, std::int64_t inUse, int running, std::int64_t budget);
+
+// The most one file of that size may hold while it is measured: opening it (PeakBytesFor), or
+// its 32-bit picture with the figure analysis (FigureAnalysisBytes), whichever is more. 0 for a
+// size that is refused before anything is allocated.
+std::int64_t MeasureBytesFor(QSize size, FigureDetail detail);
 
 // A memory size such as "4G", "512M", "900k" or "1048576": bytes, or kibi-, mebi-, gibi- or
 // tebibytes with K, M, G or T in either letter case. nullopt for anything else, 0 included.

@@ -201,6 +201,22 @@ constexpr ShownTextRow kRows[] = {
      {"Save results", "Сохранить результаты", "Зберегти результати", "Ergebnisse speichern",
       "Enregistrer les résultats"},
      nullptr},
+    {S::SpecksLeftOutStatus,
+     {"The fill left out many tiny specks (%1 % of the figures' area), so the area reads short: "
+      "apply Black and White before filling, fill by border, or find the figures automatically.",
+      "Заливка пропустила много мелких точек (%1 % площади фигур), поэтому площадь занижена: "
+      "примените «Черно-белое» перед заливкой, заливайте по границе или найдите фигуры "
+      "автоматически.",
+      "Заливка пропустила багато дрібних цяток (%1 % площі фігур), тому площа занижена: "
+      "застосуйте «Чорно-біле» перед заливкою, заливайте по межі або знайдіть фігури "
+      "автоматично.",
+      "Die Füllung hat viele winzige Punkte ausgelassen (%1 % der Fläche der Figuren), die "
+      "Fläche ist daher zu klein: vor dem Füllen „Schwarz und Weiß“ anwenden, bis zur Grenze "
+      "füllen oder die Figuren automatisch finden lassen.",
+      "Le remplissage a laissé de nombreux points minuscules (%1 % de l’aire des figures), "
+      "l’aire est donc trop petite : appliquez Noir et Blanc avant de remplir, remplissez "
+      "jusqu’à la bordure ou trouvez les figures automatiquement."},
+     nullptr},
 };
 
 constexpr std::array<HelpPage, kLanguageCount> kFrontHelpPages = {
@@ -211,7 +227,7 @@ constexpr bool RowsInOrder()
 {
     for (std::size_t i = 0; i < std::size(kRows); ++i)
         if (static_cast<std::size_t>(kRows[i].id) != i) return false;
-    return std::size(kRows) == static_cast<std::size_t>(S::ResultsSaveTitle) + 1;
+    return std::size(kRows) == static_cast<std::size_t>(S::SpecksLeftOutStatus) + 1;
 }
 static_assert(RowsInOrder());
 

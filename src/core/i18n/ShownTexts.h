@@ -61,6 +61,8 @@ enum class ShownText {
     ResultsSaveButton,
     ResultsClearButton,
     ResultsSaveTitle, // the title of the CSV file dialog
+    // After Calculate, when the fill left out many tiny specks; %1 is their share in percent.
+    SpecksLeftOutStatus,
 };
 
 // The text for langCode; nullopt for an unrecognised code, which then shows nothing new: a

@@ -54,6 +54,18 @@ struct SpareBuffer {
         std::free(released.memory);
     }
 
+    std::int64_t Trim(std::int64_t room)
+    {
+        Buffer dropped;
+        {
+            std::lock_guard lock(mutex);
+            if (std::int64_t(buffer.bytes) <= room) return std::int64_t(buffer.bytes);
+            std::swap(buffer, dropped);
+        }
+        std::free(dropped.memory);
+        return 0;
+    }
+
     Buffer Take(std::size_t bytes)
     {
         std::lock_guard lock(mutex);
@@ -101,6 +113,11 @@ QImage NewHugePageImage(int width, int height)
 }
 
 } // namespace
+
+std::int64_t TrimSparePicture(std::int64_t room)
+{
+    return Spare().Trim(room);
+}
 
 QImage NewPicturePixels(int width, int height, const QString& fileName)
 {

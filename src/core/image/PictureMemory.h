@@ -18,4 +18,9 @@ void CheckPictureSize(std::int64_t width, std::int64_t height, const QString& fi
 // of the same size that was let go of, so every pixel must be written before it is shown.
 QImage NewPicturePixels(int width, int height, const QString& fileName);
 
+// The last big picture buffer let go of is kept for the next picture of the same size. A batch
+// that shares memory among files drops it when it holds more than `room` bytes; returns the
+// bytes it still holds.
+std::int64_t TrimSparePicture(std::int64_t room);
+
 } // namespace arealyx

@@ -1,5 +1,6 @@
 #include "core/measure/Figures.h"
 
+#include "core/measure/FloodFill.h"
 #include "core/measure/Measurement.h"
 #include "core/measure/PixelMatch.h"
 
@@ -17,25 +18,12 @@ namespace {
 constexpr int kStepX[4] = {1, 0, -1, 0};
 constexpr int kStepY[4] = {0, 1, 0, -1};
 
-// One bit per pixel, rows padded to whole words, in memory owned by the caller.
-class BitPlane {
-public:
-    BitPlane(std::uint64_t* bits, int words) : words_(words), bits_(bits) {}
-    std::uint64_t* Row(int y) { return bits_ + std::ptrdiff_t(y) * words_; }
-    const std::uint64_t* Row(int y) const { return bits_ + std::ptrdiff_t(y) * words_; }
-    bool Test(int x, int y) const { return (Row(y)[x >> 6] >> (x & 63)) & 1; }
-    void Set(int x, int y) { Row(y)[x >> 6] |= std::uint64_t{1} << (x & 63); }
-
-private:
-    int words_;
-    std::uint64_t* bits_;
-};
-
 // A corner of the outline where it turns, as the pixel centre diagonally inside the turn, in
-// half pixels; convex when the turn goes round the region being outlined.
+// half pixels; convex when the turn goes round the region being outlined. Twelve bytes: an
+// outline of a ragged figure can have a corner for nearly every pixel.
 struct Turn {
-    std::int64_t x2;
-    std::int64_t y2;
+    std::int32_t x2;
+    std::int32_t y2;
     bool convex;
 };
 
@@ -51,20 +39,29 @@ std::uint64_t SpanMask(int i, int l, int r)
 
 std::int64_t Cross(const Turn& a, const Turn& b, const Turn& c)
 {
-    return (b.x2 - a.x2) * (c.y2 - a.y2) - (b.y2 - a.y2) * (c.x2 - a.x2);
+    return (std::int64_t(b.x2) - a.x2) * (std::int64_t(c.y2) - a.y2) -
+           (std::int64_t(b.y2) - a.y2) * (std::int64_t(c.x2) - a.x2);
 }
 
+// Lists that grew for one huge or ragged figure are not kept for the rest of the picture.
+template <typename T> void ReleaseIfLarge(std::vector<T>& list)
+{
+    if (list.capacity() > (std::size_t{1} << 20)) list = {};
+}
+
+// Reads the fill colour straight from the pixels and keeps one bit per pixel of its own: the
+// visited mark of each fill pixel, with the traced mark of an outline's top edge on the pixel
+// above it (never a fill pixel, so never visited). That plane is the fill's marks plane.
 class FigureFinder {
 public:
-    FigureFinder(const QImage& image, std::uint32_t target, double yScale)
+    FigureFinder(const QImage& image, std::uint32_t target, double yScale, bool everyFigure)
         : pixels_(image.constBits()), stride_(image.bytesPerLine()), width_(image.width()),
-          height_(image.height()), target_(target), yScale_(yScale), words_((width_ + 63) / 64),
-          planes_(new std::uint64_t[3 * std::size_t(words_) * std::size_t(height_)]),
-          fill_(planes_.get(), words_), visited_(fill_.Row(height_), words_),
-          topTraced_(visited_.Row(height_), words_)
+          height_(image.height()), target_(target), yScale_(yScale), everyFigure_(everyFigure),
+          words_((width_ + 63) / 64), topRowTraced_(std::size_t(words_), 0)
     {
-        // The fill plane is written whole before it is read; the other two start empty.
-        std::fill(visited_.Row(0), visited_.Row(2 * height_), std::uint64_t{0});
+        qsizetype perRow = 0;
+        marks_ = BorrowFillMarks(width_, height_, perRow);
+        marksPerRow_ = perRow;
         // Steiner: the half-pixel rim adds the perimeter of the half-pixel disk, an ellipse in
         // physical units when the two resolutions differ.
         const double a = 0.5;
@@ -73,32 +70,40 @@ public:
         rim_ = std::numbers::pi * (a + b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));
     }
 
+    ~FigureFinder()
+    {
+        // The fill expects its plane all clear.
+        std::fill(marks_, marks_ + marksPerRow_ * height_, std::uint64_t{0});
+        ReleaseIfLarge(stack_);
+        ReleaseIfLarge(turns_);
+    }
+
     FigureAnalysis Run()
     {
         FigureAnalysis analysis;
-        for (int y = 0; y < height_; ++y)
-            MatchRow(Row(y), width_, target_, fill_.Row(y));
         for (int y = 0; y < height_; ++y) {
-            const std::uint64_t* fill = fill_.Row(y);
-            const std::uint64_t* seen = visited_.Row(y);
+            const std::uint64_t* seen = Visited(y);
             for (int i = 0; i < words_; ++i) {
+                const std::uint64_t fill = FillWord(i, y);
                 // Re-read the visited bits after each figure: its fill may cover this word.
-                for (std::uint64_t fresh = fill[i] & ~seen[i]; fresh != 0;
-                     fresh = fill[i] & ~seen[i] &
-                             ~((std::uint64_t{2} << std::countr_zero(fresh)) - 1)) {
+                for (std::uint64_t fresh = fill & ~seen[i]; fresh != 0;
+                     fresh =
+                         fill & ~seen[i] & ~((std::uint64_t{2} << std::countr_zero(fresh)) - 1)) {
                     const int x = 64 * i + std::countr_zero(fresh);
-                    analysis.Figures.push_back(Measure(x, y));
+                    Figure f = Measure(x, y);
+                    f.TouchesEdge = f.Bounds.left() == 0 || f.Bounds.top() == 0 ||
+                                    f.Bounds.right() == width_ - 1 ||
+                                    f.Bounds.bottom() == height_ - 1;
+                    analysis.PixelCount += f.PixelCount;
+                    analysis.ContourPerimeter += f.ContourPerimeter;
+                    analysis.HoleCount += f.HoleCount;
+                    analysis.HoleArea += f.HoleArea;
+                    if (everyFigure_) analysis.Figures.push_back(f);
                 }
             }
         }
-        for (Figure& f : analysis.Figures) {
-            f.TouchesEdge = f.Bounds.left() == 0 || f.Bounds.top() == 0 ||
-                            f.Bounds.right() == width_ - 1 || f.Bounds.bottom() == height_ - 1;
-            analysis.PixelCount += f.PixelCount;
-            analysis.ContourPerimeter += f.ContourPerimeter;
-            analysis.HoleCount += f.HoleCount;
-            analysis.HoleArea += f.HoleArea;
-        }
+        analysis.SpeckCount = speckCount_;
+        analysis.SpeckArea = speckArea_;
         return analysis;
     }
 
@@ -109,9 +114,28 @@ private:
     }
     bool IsFill(int x, int y) const
     {
-        return x >= 0 && y >= 0 && x < width_ && y < height_ && fill_.Test(x, y);
+        return x >= 0 && y >= 0 && x < width_ && y < height_ && (Row(y)[x] & kRgbBits) == target_;
     }
-    std::uint64_t Fresh(int i, int y) const { return fill_.Row(y)[i] & ~visited_.Row(y)[i]; }
+    // The fill-colour bits of the 64 pixels of word i of row y; 0 past the row's end.
+    std::uint64_t FillWord(int i, int y) const
+    {
+        const std::uint32_t* p = Row(y) + 64 * i;
+        if (64 * i + 64 <= width_)
+            return std::uint64_t(Match16(p, target_)) |
+                   std::uint64_t(Match16(p + 16, target_)) << 16 |
+                   std::uint64_t(Match16(p + 32, target_)) << 32 |
+                   std::uint64_t(Match16(p + 48, target_)) << 48;
+        std::uint64_t bits = 0;
+        for (int x = 0; x < width_ - 64 * i; ++x)
+            bits |= std::uint64_t((p[x] & kRgbBits) == target_) << x;
+        return bits;
+    }
+    std::uint64_t* Visited(int y) { return marks_ + std::ptrdiff_t(y) * marksPerRow_; }
+    const std::uint64_t* Visited(int y) const { return marks_ + std::ptrdiff_t(y) * marksPerRow_; }
+    // Traced top edges of row y, kept on the row above (or the top row's own line).
+    std::uint64_t* Traced(int y) { return y > 0 ? Visited(y - 1) : topRowTraced_.data(); }
+    void SetTraced(int x, int y) { Traced(y)[x >> 6] |= std::uint64_t{1} << (x & 63); }
+    std::uint64_t Fresh(int i, int y) const { return FillWord(i, y) & ~Visited(y)[i]; }
 
     // The first and last column of the run of unvisited fill pixels through (x, y).
     std::pair<int, int> FreshRun(int x, int y) const
@@ -155,21 +179,27 @@ private:
             right = std::max(right, r);
             top = std::min(top, y);
             bottom = std::max(bottom, y);
-            std::uint64_t* seen = visited_.Row(y);
-            const std::uint64_t* fill = fill_.Row(y);
-            const std::uint64_t* above = y > 0 ? fill_.Row(y - 1) : nullptr;
-            const std::uint64_t* traced = topTraced_.Row(y);
+            std::uint64_t* seen = Visited(y);
+            std::uint64_t* traced = Traced(y);
             for (int i = l >> 6; i <= r >> 6; ++i) {
                 const std::uint64_t mask = SpanMask(i, l, r);
                 seen[i] |= mask;
                 // Pixels with an untraced top edge on an outline; a trace marks the rest of it.
-                const std::uint64_t open = fill[i] & ~(above ? above[i] : 0) & mask;
+                // A visited pixel above marks the word too, so inside a figure the pixels are
+                // not read again.
+                const std::uint64_t untraced = mask & ~traced[i];
+                if (untraced == 0) continue;
+                const std::uint64_t open = untraced & ~(y > 0 ? FillWord(i, y - 1) : 0);
                 for (std::uint64_t todo = open & ~traced[i]; todo != 0; todo &= open & ~traced[i]) {
                     const Outline o = Trace(64 * i + std::countr_zero(todo), y, outer);
                     f.ContourPerimeter += o.length + rim_;
                     if (!outer) {
                         ++f.HoleCount;
                         f.HoleArea += o.enclosed;
+                        if (o.enclosed <= kSpeckPixels) {
+                            ++speckCount_;
+                            speckArea_ += o.enclosed;
+                        }
                     }
                     outer = false;
                 }
@@ -178,7 +208,8 @@ private:
                 if (ny < 0 || ny >= height_) continue;
                 std::uint64_t carry = 0;
                 for (int i = l >> 6; i <= r >> 6; ++i) {
-                    const std::uint64_t fresh = Fresh(i, ny) & SpanMask(i, l, r);
+                    const std::uint64_t unseen = ~Visited(ny)[i] & SpanMask(i, l, r);
+                    const std::uint64_t fresh = unseen != 0 ? FillWord(i, ny) & unseen : 0;
                     for (std::uint64_t starts = fresh & ~((fresh << 1) | carry); starts != 0;
                          starts &= starts - 1)
                         stack_.push_back({64 * i + std::countr_zero(starts), ny});
@@ -207,7 +238,7 @@ private:
         int cy = y;
         int d = 0;
         do {
-            if (d == 0) topTraced_.Set(cx, cy);
+            if (d == 0) SetTraced(cx, cy);
             const int nx = cx + kStepX[d];
             const int ny = cy + kStepY[d];
             area2 += std::int64_t(cx) * ny - std::int64_t(nx) * cy;
@@ -236,8 +267,7 @@ private:
             }
             const int nd = !aheadRight ? (d + 1) & 3 : aheadLeft ? (d + 3) & 3 : d;
             if (nd != d)
-                turns_.push_back({2 * std::int64_t(cx) + kStepX[nd] - kStepX[d],
-                                  2 * std::int64_t(cy) + kStepY[nd] - kStepY[d],
+                turns_.push_back({2 * cx + kStepX[nd] - kStepX[d], 2 * cy + kStepY[nd] - kStepY[d],
                                   nd == ((d + 1) & 3)});
             d = nd;
         } while (cx != x || cy != y || d != 0);
@@ -274,8 +304,8 @@ private:
         std::size_t black = 0;
         auto at = [&](std::size_t i) -> const Turn& { return turns_[i % n]; };
         auto advance = [&](std::size_t to) {
-            const double ex = double(at(to).x2 - at(last).x2) / 2;
-            const double ey = double(at(to).y2 - at(last).y2) / 2 * yScale_;
+            const double ex = (double(at(to).x2) - at(last).x2) / 2;
+            const double ey = (double(at(to).y2) - at(last).y2) / 2 * yScale_;
             length += std::hypot(ex, ey);
             last = white = black = to;
         };
@@ -285,8 +315,9 @@ private:
             const std::int64_t cross = Cross(at(last), w, v);
             // Collinear but backwards: a one-pixel-wide arm, whose end the string turns round.
             const bool back =
-                cross == 0 &&
-                (w.x2 - at(last).x2) * (v.x2 - w.x2) + (w.y2 - at(last).y2) * (v.y2 - w.y2) < 0;
+                cross == 0 && (std::int64_t(w.x2) - at(last).x2) * (v.x2 - w.x2) +
+                                      (std::int64_t(w.y2) - at(last).y2) * (v.y2 - w.y2) <
+                                  0;
             if (cross > 0 || back) {
                 advance(white);
                 k = white;
@@ -309,16 +340,16 @@ private:
     int height_;
     std::uint32_t target_;
     double yScale_;
+    bool everyFigure_;
     double rim_ = 0;
     int words_;
-    // One block for the three planes: a freed block this size stays with the allocator for the
-    // next picture, where three smaller ones go back to the system and come back cold.
-    std::unique_ptr<std::uint64_t[]> planes_;
-    BitPlane fill_;
-    BitPlane visited_;
-    BitPlane topTraced_;
+    std::uint64_t* marks_ = nullptr;
+    qsizetype marksPerRow_ = 0;
+    std::vector<std::uint64_t> topRowTraced_;
     std::vector<std::pair<int, int>> stack_;
     std::vector<Turn> turns_;
+    std::int64_t speckCount_ = 0;
+    std::int64_t speckArea_ = 0;
 };
 
 double UnitsPerInch(int unitIndex)
@@ -343,7 +374,8 @@ void CheckResolution(int dpiX, int dpiY)
 
 } // namespace
 
-FigureAnalysis AnalyzeFigures(const QImage& pixels, Color fillColor, int dpiX, int dpiY)
+FigureAnalysis AnalyzeFigures(const QImage& pixels, Color fillColor, int dpiX, int dpiY,
+                              FigureDetail detail)
 {
     CheckResolution(dpiX, dpiY);
     if (pixels.isNull() || (static_cast<std::uint32_t>(fillColor) & ~kRgbBits) != 0) return {};
@@ -351,7 +383,27 @@ FigureAnalysis AnalyzeFigures(const QImage& pixels, Color fillColor, int dpiX, i
         pixels.format() == QImage::Format_RGB32 || pixels.format() == QImage::Format_ARGB32
             ? pixels
             : pixels.convertToFormat(QImage::Format_RGB32);
-    return FigureFinder(image, ColorToRgb(fillColor) & kRgbBits, double(dpiX) / double(dpiY)).Run();
+    return FigureFinder(image, ColorToRgb(fillColor) & kRgbBits, double(dpiX) / double(dpiY),
+                        detail == FigureDetail::EveryFigure)
+        .Run();
+}
+
+std::int64_t FigureAnalysisBytes(std::int64_t pixels, FigureDetail detail)
+{
+    const std::int64_t plane = (pixels + 7) / 8;
+    if (detail == FigureDetail::TotalsOnly) return plane;
+    return plane + (pixels + 1) / 2 * std::int64_t(sizeof(Figure));
+}
+
+double SpeckShare(const FigureAnalysis& analysis)
+{
+    const std::int64_t area = analysis.PixelCount + analysis.HoleArea;
+    return area > 0 ? double(analysis.SpeckArea) / double(area) : 0;
+}
+
+bool LeavesOutSpecks(const FigureAnalysis& analysis)
+{
+    return analysis.SpeckCount >= kSpeckWarningCount && SpeckShare(analysis) >= kSpeckWarningShare;
 }
 
 FigureResults ComputeFigureResults(const Figure& figure, int unitIndex, int dpiX, int dpiY)

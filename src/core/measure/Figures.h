@@ -25,21 +25,47 @@ struct Figure {
     bool TouchesEdge = false; // a pixel in the picture's first or last row or column
 };
 
+// A hole of at most this many pixels is a speck: what a fill by colour leaves out of a noisy scan
+// rather than a hole of the drawing.
+inline constexpr int kSpeckPixels = 4;
+
 // Every figure of the picture in reading order of their top-left pixels (top to bottom, then
 // left to right), and their totals.
 struct FigureAnalysis {
-    std::vector<Figure> Figures;
+    std::vector<Figure> Figures; // empty when only the totals were asked for
     std::int64_t PixelCount = 0;
     double ContourPerimeter = 0;
     int HoleCount = 0;
     std::int64_t HoleArea = 0;
+    std::int64_t SpeckCount = 0; // holes of at most kSpeckPixels pixels, and their pixels
+    std::int64_t SpeckArea = 0;
 };
 
+enum class FigureDetail { EveryFigure, TotalsOnly };
+
 // Finds the figures of `fillColor` (compared on the 24 RGB bits; outside the picture is never
-// fill). Working memory is three bits per pixel plus the outline being measured. A picture that
-// is not 32-bit RGB is read through a converted copy. Throws std::invalid_argument when either
-// resolution is not above 0.
-FigureAnalysis AnalyzeFigures(const QImage& pixels, Color fillColor, int dpiX, int dpiY);
+// fill). Memory, whatever the number of figures: one bit per pixel (this thread's marks plane of
+// the fill, kept for the next fill), the spans and outline corners of the one figure being
+// measured, and with EveryFigure a Figure record for each figure (see FigureAnalysisBytes). A
+// picture that is not 32-bit RGB is read through a converted copy. Throws std::invalid_argument
+// when either resolution is not above 0.
+FigureAnalysis AnalyzeFigures(const QImage& pixels, Color fillColor, int dpiX, int dpiY,
+                              FigureDetail detail = FigureDetail::EveryFigure);
+
+// The most the analysis of a picture of `pixels` pixels may hold in its plane and records: one
+// bit per pixel, and with EveryFigure sizeof(Figure) for at most one figure in two pixels (a
+// checkerboard), 32 bytes a pixel. The one figure's working lists come on top; they stay far
+// below a byte a pixel unless that single figure's outline is ragged all over the picture.
+std::int64_t FigureAnalysisBytes(std::int64_t pixels, FigureDetail detail);
+
+// Whether the fill left out enough specks to matter: at least kSpeckWarningCount specks that
+// hold at least kSpeckWarningShare of the figures' area (their pixels and holes).
+inline constexpr int kSpeckWarningCount = 10;
+inline constexpr double kSpeckWarningShare = 0.01;
+bool LeavesOutSpecks(const FigureAnalysis& analysis);
+
+// The share of the figures' area (pixels and holes) held by specks.
+double SpeckShare(const FigureAnalysis& analysis);
 
 // One figure in a measurement unit (see Measurement.h for the unit indices). Height and width
 // run between the outer edges of the outermost pixels; the centroid is measured from the

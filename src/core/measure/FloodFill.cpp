@@ -173,6 +173,8 @@ void PrepareMarks(FillScratch& s, int w, int h)
 {
     const qsizetype perRow = (qsizetype(w) + 63) / 64;
     if (s.marksPerRow != perRow || s.marksRows != h) {
+        // The old plane goes first: one for a larger picture is not kept on top of the new one.
+        s.marks = {};
         s.marks.assign(std::size_t(perRow) * std::size_t(h), 0);
         s.marksPerRow = perRow;
         s.marksRows = h;
@@ -197,6 +199,13 @@ void ReleaseLargeStack(FillScratch& s)
 }
 
 } // namespace
+
+std::uint64_t* BorrowFillMarks(int w, int h, qsizetype& perRow)
+{
+    PrepareMarks(scratch, w, h);
+    perRow = scratch.marksPerRow;
+    return scratch.marks.data();
+}
 
 QRect FloodFill(QImage& pixels, QPoint seed, Color fill, FillType type, Color border)
 {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <cstdint>
 
 namespace arealyx {
 
@@ -21,5 +22,10 @@ enum class FillType {
 // it is untouched. A picture that is not 32-bit RGB is converted to Format_RGB32 first, so
 // painted pixels always carry exactly the fill colour.
 QRect FloodFill(QImage& pixels, QPoint seed, Color fill, FillType type, Color border = kBlack);
+
+// The border fill's plane of marks on this thread, sized for a w x h picture: one bit per pixel,
+// rows of perRow words, all clear. Other scans lend it rather than take a plane of their own;
+// they must leave it all clear.
+std::uint64_t* BorrowFillMarks(int w, int h, qsizetype& perRow);
 
 } // namespace arealyx

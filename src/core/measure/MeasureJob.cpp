@@ -69,6 +69,20 @@ std::int64_t MinimumFigurePixels(double area, int unitIndex, int dpiX, int dpiY)
     return n;
 }
 
+std::optional<double> SpecksLeftOut(const QImage& pixels, Color fillColor, const FillScan& scan,
+                                    const FigureAnalysis* figures)
+{
+    if (scan.ClosedInPixelCount < kSpeckWarningCount) return std::nullopt;
+    std::optional<FigureAnalysis> totals;
+    if (figures == nullptr) {
+        // Specks do not depend on the resolution; any usable one will do.
+        totals = AnalyzeFigures(pixels, fillColor, 1, 1, FigureDetail::TotalsOnly);
+        figures = &*totals;
+    }
+    if (!LeavesOutSpecks(*figures)) return std::nullopt;
+    return SpeckShare(*figures);
+}
+
 MeasureJobResult DescribeOpened(const OpenedPicture& opened)
 {
     MeasureJobResult r;
@@ -148,9 +162,13 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
     r.measurement =
         MeasureFillPixels(opened.picture.pixels, job.fillColor, job.unitIndex, r.dpiX, r.dpiY);
     if (job.analyzeFigures) {
-        r.figures = AnalyzeFigures(opened.picture.pixels, job.fillColor, r.dpiX, r.dpiY);
+        r.figures =
+            AnalyzeFigures(opened.picture.pixels, job.fillColor, r.dpiX, r.dpiY,
+                           job.everyFigure ? FigureDetail::EveryFigure : FigureDetail::TotalsOnly);
         r.figuresAnalyzed = true;
     }
+    r.specksLeftOut = SpecksLeftOut(opened.picture.pixels, job.fillColor, r.measurement.scan,
+                                    r.figuresAnalyzed ? &r.figures : nullptr);
     return r;
 }
 

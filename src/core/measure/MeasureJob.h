@@ -65,6 +65,9 @@ struct MeasureJob {
     std::optional<int> threshold;       // luma 0 to 255 instead of the automatic threshold
     bool excludeEdge = false;           // leave out objects touching the picture's edge
     std::optional<double> minimumArea;  // in the unit squared; else the default minimum size
+    // With analyzeFigures, keep a record of each figure; without, only their totals, in one bit
+    // per pixel however many figures there are.
+    bool everyFigure = true;
 };
 
 // The fewest pixels a figure of at least `area` (in the unit squared) has at the resolution, by
@@ -89,7 +92,20 @@ struct MeasureJobResult {
     FigureAnalysis figures;
     // What finding figures did, when the job asked for it (without the spans).
     std::optional<FoundFigures> found;
+    // The share of the figures' area the fill left out in specks, when it is enough to warn about
+    // (see SpecksLeftOut).
+    std::optional<double> specksLeftOut;
 };
+
+// Whether the fill left out enough tiny specks to make the area read short: at least
+// kSpeckWarningCount pixels of another colour closed in on all four sides by fill pixels (counted
+// by Calculate itself) and holes of at most kSpeckPixels pixels holding at least
+// kSpeckWarningShare of the figures' area. Judged from `figures` when they were found; otherwise
+// a totals-only analysis runs, and only when the count met that many closed-in pixels, so a clean
+// drawing costs Calculate nothing more. Returns that share, or nullopt when there is nothing to
+// say.
+std::optional<double> SpecksLeftOut(const QImage& pixels, Color fillColor, const FillScan& scan,
+                                    const FigureAnalysis* figures = nullptr);
 
 // What opening told about the file: its size, depth and resolutions; no measurement yet.
 MeasureJobResult DescribeOpened(const OpenedPicture& opened);

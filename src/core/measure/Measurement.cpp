@@ -65,9 +65,12 @@ FillScan ScanFillPixels(const QImage& pixels, Color fillColor)
             const std::uint64_t left = (c << 1) | ((i > 0 ? current[i - 1] : outside) >> 63);
             const std::uint64_t right =
                 (c >> 1) | (i + 1 < words ? current[i + 1] << 63 : lastRight);
-            const std::uint64_t edge = c & ~(left & right & up[i] & down[i]);
+            const std::uint64_t around = left & right & up[i] & down[i];
+            const std::uint64_t edge = c & ~around;
             scan.FillPixelCount += BitCount(c);
             if (edge != 0) scan.EdgePixelCount += BitCount(edge);
+            if (const std::uint64_t closedIn = ~c & around; closedIn != 0)
+                scan.ClosedInPixelCount += BitCount(closedIn);
             if (firstWord < 0) firstWord = i;
             lastWord = i;
         }

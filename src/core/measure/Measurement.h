@@ -15,6 +15,9 @@ struct FillScan {
     int BottomRow = 0;
     int LeftCol = 0;
     int RightCol = 0;
+    // Pixels of another colour whose four neighbours are all fill pixels: the specks a fill by
+    // colour leaves out of a noisy scan show up here first.
+    std::int64_t ClosedInPixelCount = 0;
 };
 
 // The results in the chosen unit.

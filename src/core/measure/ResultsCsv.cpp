@@ -61,37 +61,120 @@ double ContourPerimeterOf(const MeasureJobResult& r)
     return r.figuresAnalyzed ? ContourPerimeterValue(r.figures, r.unitIndex, r.dpiX) : 0;
 }
 
+QString ResolutionSourceName(ResolutionSource source)
+{
+    switch (source) {
+    case ResolutionSource::BmpHeader:
+        return QStringLiteral("BMP header");
+    case ResolutionSource::JfifDensity:
+        return QStringLiteral("JFIF density");
+    case ResolutionSource::Exif:
+        return QStringLiteral("EXIF");
+    case ResolutionSource::Scanner:
+        return QStringLiteral("scanner");
+    case ResolutionSource::CalibrationBar:
+        return QStringLiteral("calibration bar");
+    case ResolutionSource::SpinButtons:
+        return QStringLiteral("spin buttons");
+    case ResolutionSource::KnownLength:
+        return QStringLiteral("known length");
+    case ResolutionSource::PngPhys:
+        return QStringLiteral("PNG pHYs");
+    case ResolutionSource::TiffTags:
+        return QStringLiteral("TIFF tags");
+    case ResolutionSource::Default:
+        break;
+    }
+    return QStringLiteral("default");
+}
+
+const QList<const char*>& CalculationColumns()
+{
+    static const QList<const char*> columns = {"file", "dpi_x", "dpi_y", "unit", "source"};
+    return columns;
+}
+
+const std::vector<FigureColumn>& FigureColumns()
+{
+    using N = NumberedFigure;
+    static const std::vector<FigureColumn> columns = {
+        {"figure", [](const Figure&, const N& n) { return QJsonValue(n.number); }},
+        {"area", [](const Figure&, const N& n) { return QJsonValue(n.values.AreaValue); }},
+        {"perimeter",
+         [](const Figure&, const N& n) { return QJsonValue(n.values.PerimeterValue); }},
+        {"height", [](const Figure&, const N& n) { return QJsonValue(n.values.HeightValue); }},
+        {"width", [](const Figure&, const N& n) { return QJsonValue(n.values.WidthValue); }},
+        {"holes", [](const Figure& f, const N&) { return QJsonValue(f.HoleCount); }},
+        {"hole_area", [](const Figure&, const N& n) { return QJsonValue(n.values.HoleAreaValue); }},
+        {"centroid_x",
+         [](const Figure&, const N& n) { return QJsonValue(n.values.CentroidXValue); }},
+        {"centroid_y",
+         [](const Figure&, const N& n) { return QJsonValue(n.values.CentroidYValue); }},
+        {"left", [](const Figure& f, const N&) { return QJsonValue(f.Bounds.left()); }},
+        {"top", [](const Figure& f, const N&) { return QJsonValue(f.Bounds.top()); }},
+        {"right", [](const Figure& f, const N&) { return QJsonValue(f.Bounds.right()); }},
+        {"bottom", [](const Figure& f, const N&) { return QJsonValue(f.Bounds.bottom()); }},
+        {"fill_pixel_count",
+         [](const Figure& f, const N&) { return QJsonValue(qint64(f.PixelCount)); }},
+        {"touches_edge", [](const Figure& f, const N&) { return QJsonValue(f.TouchesEdge); }},
+    };
+    return columns;
+}
+
+namespace {
+
+QString CsvValue(const QJsonValue& value)
+{
+    if (value.isBool()) return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.isString()) return CsvField(value.toString());
+    return ExactNumber(value.toDouble());
+}
+
+} // namespace
+
 QByteArray MeasureCsvHeader(bool perFigure)
 {
-    QByteArray header = "file,dpi_x,dpi_y,unit,area,perimeter,height,width,fill_pixel_count,"
-                        "edge_pixel_count,contour_perimeter\n";
-    if (perFigure)
-        header += "file,figure,area,perimeter,height,width,holes,hole_area,centroid_x,centroid_y,"
-                  "left,top,right,bottom,fill_pixel_count,touches_edge\n";
-    return header;
+    if (!perFigure)
+        return "file,dpi_x,dpi_y,unit,area,perimeter,height,width,fill_pixel_count,"
+               "edge_pixel_count,contour_perimeter\n";
+    QStringList names;
+    for (const char* name : CalculationColumns())
+        names << QLatin1String(name);
+    for (const FigureColumn& column : FigureColumns())
+        names << QLatin1String(column.name);
+    return Line(names);
 }
 
 QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool perFigure,
                             double minArea)
 {
-    const MeasureResults& v = r.measurement.results;
-    QByteArray out = Line(
-        {CsvField(file), QString::number(r.dpiX), QString::number(r.dpiY), UnitName(r.unitIndex),
-         ExactNumber(v.AreaValue), ExactNumber(v.PerimeterValue), ExactNumber(v.HeightValue),
-         ExactNumber(v.WidthValue), QString::number(r.measurement.scan.FillPixelCount),
-         QString::number(r.measurement.scan.EdgePixelCount), ExactNumber(ContourPerimeterOf(r))});
-    if (!perFigure) return out;
-    for (const auto& [number, f] : FiguresAtLeast(r, minArea)) {
-        const Figure& figure = r.figures.Figures[std::size_t(number - 1)];
-        const QRect& b = figure.Bounds;
-        out += Line({CsvField(file), QString::number(number), ExactNumber(f.AreaValue),
-                     ExactNumber(f.PerimeterValue), ExactNumber(f.HeightValue),
-                     ExactNumber(f.WidthValue), QString::number(figure.HoleCount),
-                     ExactNumber(f.HoleAreaValue), ExactNumber(f.CentroidXValue),
-                     ExactNumber(f.CentroidYValue), QString::number(b.left()),
-                     QString::number(b.top()), QString::number(b.right()),
-                     QString::number(b.bottom()), QString::number(figure.PixelCount),
-                     figure.TouchesEdge ? QStringLiteral("true") : QStringLiteral("false")});
+    if (!perFigure) {
+        const MeasureResults& v = r.measurement.results;
+        return Line({CsvField(file), QString::number(r.dpiX), QString::number(r.dpiY),
+                     UnitName(r.unitIndex), ExactNumber(v.AreaValue), ExactNumber(v.PerimeterValue),
+                     ExactNumber(v.HeightValue), ExactNumber(v.WidthValue),
+                     QString::number(r.measurement.scan.FillPixelCount),
+                     QString::number(r.measurement.scan.EdgePixelCount),
+                     ExactNumber(ContourPerimeterOf(r))});
+    }
+    // Kept in the order of CalculationColumns().
+    const QStringList calculation = {CsvField(file), QString::number(r.dpiX),
+                                     QString::number(r.dpiY), UnitName(r.unitIndex),
+                                     CsvField(ResolutionSourceName(r.source))};
+    const QList<NumberedFigure> figures = FiguresAtLeast(r, minArea);
+    if (figures.isEmpty()) {
+        QStringList row = calculation;
+        for (std::size_t i = 0; i < FigureColumns().size(); ++i)
+            row << QString();
+        return Line(row);
+    }
+    QByteArray out;
+    for (const NumberedFigure& numbered : figures) {
+        const Figure& figure = r.figures.Figures[std::size_t(numbered.number - 1)];
+        QStringList row = calculation;
+        for (const FigureColumn& column : FigureColumns())
+            row << CsvValue(column.value(figure, numbered));
+        out += Line(row);
     }
     return out;
 }

@@ -3,8 +3,10 @@
 #include "core/measure/MeasureJob.h"
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <vector>
 
 namespace arealyx {
 
@@ -34,10 +36,27 @@ QList<NumberedFigure> FiguresAtLeast(const MeasureJobResult& result, double minA
 // The total contour perimeter in the result's unit; 0 when the figures were not analysed.
 double ContourPerimeterOf(const MeasureJobResult& result);
 
-// The header line of the calculation rows, and with perFigure the one of the figure rows.
+// The name scripts see for where a resolution came from ("EXIF", "PNG pHYs", "default", ...).
+QString ResolutionSourceName(ResolutionSource source);
+
+// The per-figure table has one row per figure: first the columns of its calculation, then the
+// figure's own. Both lists are read by the command line's CSV and JSON and by the Results
+// window's CSV, so a column added here reaches every output.
+const QList<const char*>& CalculationColumns(); // file, dpi_x, dpi_y, unit, source
+
+// A figure column: its name and the figure's value (a number, or a bool for a yes/no column).
+struct FigureColumn {
+    const char* name;
+    QJsonValue (*value)(const Figure& figure, const NumberedFigure& numbered);
+};
+const std::vector<FigureColumn>& FigureColumns();
+
+// The header line: without perFigure the calculation rows' (one row per calculation with the
+// window's four fields), with perFigure the per-figure table's.
 QByteArray MeasureCsvHeader(bool perFigure);
 
-// One calculation: its row, then with perFigure a row for each figure of at least minArea.
+// One calculation: without perFigure its row; with perFigure a row for each figure of at least
+// minArea, or a single row with empty figure columns when none is left, so no file disappears.
 QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& result, bool perFigure,
                             double minArea = 0);
 
