@@ -6,6 +6,7 @@
 #include "core/UserError.h"
 #include "core/batch/MemoryBudget.h"
 #include "core/image/DeclaredSize.h"
+#include "core/image/PictureMemory.h"
 #include "core/settings/Settings.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <new>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace arealyx;
 using namespace arealyx::cli;
@@ -40,10 +42,12 @@ int AutoPosterizeFor(PosterizeChoice choice)
     return ReadSettings(LocateSettingsFile(QDir::currentPath())).AutoPosterize;
 }
 
-// One file's work; every failure becomes its one-line message.
-FileOutcome RunOne(const CliOptions& options, const QString& path)
+// One file's work; every failure becomes its one-line message. The decoders may take no more
+// than the size the memory budget counted for the file.
+FileOutcome RunOne(const CliOptions& options, const QString& path, std::optional<QSize> counted)
 {
     FileOutcome outcome;
+    const CountedPictureSize scope(counted);
     try {
         outcome.result = options.command == Command::Info ? DescribeOpened(OpenPictureFile(path))
                                                           : RunMeasureJob(path, options.job);
@@ -92,15 +96,18 @@ int main(int argc, char** argv)
     ProgressLine progress(count > 1 && isatty(STDERR_FILENO));
     ResultWriter writer(options.command, options.format, options.perFigure, options.minArea);
     bool anyFailed = false;
+    // Written by the cost of file i and read by its work, on the same worker thread.
+    std::vector<std::optional<QSize>> declared(std::size_t(count));
     Write(stdout, writer.Begin());
     RunInOrder(
         count, options.jobs > 0 ? options.jobs : DefaultJobs(),
         BatchMemory{options.memoryLimit > 0 ? options.memoryLimit : DefaultMemoryBudget(),
                     [&](int i) {
-                        const auto size = ReadDeclaredSize(options.files[i]);
+                        const auto& size = declared[std::size_t(i)] =
+                            ReadDeclaredSize(options.files[i]);
                         return size ? PeakBytesFor(*size) : 0;
                     }},
-        [&](int i) { return RunOne(options, options.files[i]); },
+        [&](int i) { return RunOne(options, options.files[i], declared[std::size_t(i)]); },
         [&](int i, const FileOutcome& outcome) {
             progress.Clear();
             if (outcome.result) {

@@ -18,6 +18,9 @@ namespace arealyx {
 
 namespace {
 
+// The most memory libpng may take for one ancillary chunk; the one read, pHYs, has 9 bytes.
+constexpr png_alloc_size_t kMaxAncillaryChunkBytes = 64 * 1024;
+
 // libpng must never abort or print: its errors jump back to the call with the message.
 struct ErrorState {
     std::jmp_buf jump;
@@ -35,12 +38,43 @@ struct ErrorState {
 
 void OnWarning(png_structp, png_const_charp) {}
 
+// What the reading side knows of the file: libpng reads it from the start to the end in order,
+// so each chunk's length field is seen as it passes.
+struct Source {
+    QIODevice* device = nullptr;
+    qint64 size = 0;      // of the whole file
+    qint64 position = 0;  // of the next byte libpng reads
+    qint64 nextChunk = 8; // where the next chunk's length field starts, after the signature
+    int lengthBytes = 0;  // of that field, seen so far
+    quint32 length = 0;
+};
+
+// A chunk that claims more bytes than the file holds is refused before libpng reads it: libpng
+// allocates an ancillary chunk's whole length first, 2 GB for a 44-byte file.
+void CheckChunkLengths(png_structp png, Source& source, png_const_bytep data, qint64 count)
+{
+    for (;;) {
+        const qint64 at = source.nextChunk + source.lengthBytes;
+        if (at < source.position || at >= source.position + count) return;
+        source.length = source.length << 8 | data[at - source.position];
+        if (++source.lengthBytes < 4) continue;
+        // Length and type, the data, its checksum.
+        const qint64 end = source.nextChunk + 8 + qint64(source.length) + 4;
+        if (end > source.size) png_error(png, "a chunk is longer than the rest of the file");
+        source.nextChunk = end;
+        source.lengthBytes = 0;
+        source.length = 0;
+    }
+}
+
 void ReadFromDevice(png_structp png, png_bytep data, png_size_t length)
 {
-    auto* device = static_cast<QIODevice*>(png_get_io_ptr(png));
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
     const auto size = static_cast<qint64>(length);
-    if (device->read(reinterpret_cast<char*>(data), size) != size)
+    if (source->device->read(reinterpret_cast<char*>(data), size) != size)
         png_error(png, "the file ends before the picture does");
+    CheckChunkLengths(png, *source, data, size);
+    source->position += size;
 }
 
 void WriteToDevice(png_structp png, png_bytep data, png_size_t length)
@@ -55,9 +89,10 @@ void WriteToDevice(png_structp png, png_bytep data, png_size_t length)
 
 void FlushDevice(png_structp) {}
 
+// 0, as for a missing value, where the value cannot be a resolution.
 int PpmToDpi(png_uint_32 pixelsPerMetre)
 {
-    return RoundInt(pixelsPerMetre * 254.0 / 10000.0);
+    return PlausibleDpi(pixelsPerMetre * 254.0 / 10000.0).value_or(0);
 }
 
 struct Decoding {
@@ -222,7 +257,14 @@ PngContents ReadPngFile(const QString& path)
     if (!d.info)
         throw UserError(
             QStringLiteral("Not enough memory to read \u201C%1\u201D.").arg(d.fileName));
-    png_set_read_fn(d.png, &file, ReadFromDevice);
+    Source source{&file, file.size()};
+    png_set_read_fn(d.png, &source, ReadFromDevice);
+    // Of the ancillary chunks only the resolution is read; the others (texts, profiles, which
+    // libpng would inflate into memory) are stepped over in small pieces.
+    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    static constexpr png_byte kRead[] = "pHYs";
+    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_AS_DEFAULT, kRead, 1);
+    png_set_chunk_malloc_max(d.png, kMaxAncillaryChunkBytes);
     if (!RunDecoding(d))
         throw UserError(QStringLiteral("Cannot read the PNG picture \u201C%1\u201D: %2.")
                             .arg(d.fileName, QString::fromLocal8Bit(d.err.message)));
