@@ -97,7 +97,7 @@ int main(int argc, char** argv)
     ResultWriter writer(options.command, options.format, options.perFigure, options.minArea);
     bool anyFailed = false;
     // Written by the cost of file i and read by its work, on the same worker thread.
-    std::vector<std::optional<QSize>> declared(std::size_t(count));
+    std::vector<std::optional<QSize>> declared(static_cast<std::size_t>(count));
     Write(stdout, writer.Begin());
     RunInOrder(
         count, options.jobs > 0 ? options.jobs : DefaultJobs(),
