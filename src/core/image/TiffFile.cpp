@@ -180,6 +180,11 @@ QImage Transposed(const QImage& decoded, uint16_t orientation, const QString& fi
     const bool mainDiagonal =
         orientation == ORIENTATION_LEFTTOP || orientation == ORIENTATION_RIGHTBOT;
     QImage out = NewPicturePixels(height, width, fileName);
+    uchar* const bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    const auto at = [&](int row, int column) -> QRgb& {
+        return reinterpret_cast<QRgb*>(bits + row * stride)[column];
+    };
     // In blocks, so the rows written stay in the cache while the rows read pass.
     constexpr int kBlock = 64;
     for (int by = 0; by < height; by += kBlock)
@@ -188,10 +193,9 @@ QImage Transposed(const QImage& decoded, uint16_t orientation, const QString& fi
                 const auto* in = reinterpret_cast<const QRgb*>(decoded.constScanLine(y));
                 for (int x = bx; x < std::min(bx + kBlock, width); ++x) {
                     if (mainDiagonal)
-                        reinterpret_cast<QRgb*>(out.scanLine(x))[y] = in[x];
+                        at(x, y) = in[x];
                     else
-                        reinterpret_cast<QRgb*>(out.scanLine(width - 1 - x))[height - 1 - y] =
-                            in[x];
+                        at(width - 1 - x, height - 1 - y) = in[x];
                 }
             }
     return out;
