@@ -597,6 +597,10 @@ private slots:
         QTest::newRow("PNG chunk longer than the file")
             << "text.png" << png.left(33) + PngChunk("tEXt", "abc", 0x7FFFFFFF).left(11)
             << "longer than the rest";
+        // libpng steps over the chunks it does not read without asking for the header first.
+        QTest::newRow("PNG with a chunk before its header")
+            << "first.png" << png.left(8) + PngChunk("gAMA", "abcd", 4) + png.mid(8)
+            << "IHDR chunk";
         QTest::newRow("garbage as PGM") << "garbage.pgm" << QByteArray(100, 'x') << "P1 to P6";
         QTest::newRow("PGM of 40000 x 40000")
             << "huge.pgm" << QByteArray("P5 40000 40000 255\n") << "268435456 pixels";

@@ -39,31 +39,33 @@ struct ErrorState {
 void OnWarning(png_structp, png_const_charp) {}
 
 // What the reading side knows of the file: libpng reads it from the start to the end in order,
-// so each chunk's length field is seen as it passes.
+// so each chunk's length and type are seen as they pass.
 struct Source {
     QIODevice* device = nullptr;
     qint64 size = 0;      // of the whole file
     qint64 position = 0;  // of the next byte libpng reads
-    qint64 nextChunk = 8; // where the next chunk's length field starts, after the signature
-    int lengthBytes = 0;  // of that field, seen so far
-    quint32 length = 0;
+    qint64 nextChunk = 8; // where the next chunk starts, after the signature
+    int headerBytes = 0;  // of its length and type, seen so far
+    png_byte header[8] = {};
 };
 
 // A chunk that claims more bytes than the file holds is refused before libpng reads it: libpng
-// allocates an ancillary chunk's whole length first, 2 GB for a 44-byte file.
-void CheckChunkLengths(png_structp png, Source& source, png_const_bytep data, qint64 count)
+// allocates an ancillary chunk's whole length first, 2 GB for a 44-byte file. The first chunk
+// must be the header, which libpng checks only for the chunks it reads, not those it steps over.
+void CheckChunkHeaders(png_structp png, Source& source, png_const_bytep data, qint64 count)
 {
     for (;;) {
-        const qint64 at = source.nextChunk + source.lengthBytes;
+        const qint64 at = source.nextChunk + source.headerBytes;
         if (at < source.position || at >= source.position + count) return;
-        source.length = source.length << 8 | data[at - source.position];
-        if (++source.lengthBytes < 4) continue;
+        source.header[source.headerBytes] = data[at - source.position];
+        if (++source.headerBytes < 8) continue;
+        if (source.nextChunk == 8 && std::memcmp(source.header + 4, "IHDR", 4) != 0)
+            png_error(png, "the file does not start with its IHDR chunk");
         // Length and type, the data, its checksum.
-        const qint64 end = source.nextChunk + 8 + qint64(source.length) + 4;
+        const qint64 end = source.nextChunk + 12 + qint64(png_get_uint_32(source.header));
         if (end > source.size) png_error(png, "a chunk is longer than the rest of the file");
         source.nextChunk = end;
-        source.lengthBytes = 0;
-        source.length = 0;
+        source.headerBytes = 0;
     }
 }
 
@@ -73,7 +75,7 @@ void ReadFromDevice(png_structp png, png_bytep data, png_size_t length)
     const auto size = static_cast<qint64>(length);
     if (source->device->read(reinterpret_cast<char*>(data), size) != size)
         png_error(png, "the file ends before the picture does");
-    CheckChunkLengths(png, *source, data, size);
+    CheckChunkHeaders(png, *source, data, size);
     source->position += size;
 }
 
