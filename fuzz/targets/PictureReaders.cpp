@@ -20,13 +20,14 @@ namespace arealyx::fuzz {
 
 namespace {
 
-// A decoded picture is held as 32-bit pixels of the size the batch's memory budget counted on.
+// A decoded picture is held as 32-bit pixels of the size the batch's memory budget counted on:
+// a file the budget could not size must not decode either.
 void CheckDecoded(const Picture& picture, const QString& path, PictureFileFormat format)
 {
     Require(picture.pixels.format() == QImage::Format_RGB32);
     Require(picture.width() > 0 && picture.height() > 0);
     const auto declared = ReadDeclaredSize(path, format);
-    if (declared) Require(*declared == picture.pixels.size());
+    Require(declared && *declared == picture.pixels.size());
 }
 
 template <class Read> void Refusable(Read read)

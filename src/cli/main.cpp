@@ -17,6 +17,7 @@
 #include <new>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace arealyx;
 using namespace arealyx::cli;
@@ -46,10 +47,12 @@ int AutoPosterizeFor(PosterizeChoice choice)
     return autoPosterize;
 }
 
-// One file's work; every failure becomes its one-line message.
-FileOutcome RunOne(const CliOptions& options, const QString& path)
+// One file's work; every failure becomes its one-line message. The decoders may take no more
+// than the size the memory budget counted for the file.
+FileOutcome RunOne(const CliOptions& options, const QString& path, std::optional<QSize> counted)
 {
     FileOutcome outcome;
+    const CountedPictureSize scope(counted);
     try {
         outcome.result = options.command == Command::Info ? DescribeOpened(OpenPictureFile(path))
                                                           : RunMeasureJob(path, options.job);
@@ -110,12 +113,15 @@ int main(int argc, char** argv)
     ProgressLine progress(count > 1 && isatty(STDERR_FILENO));
     ResultWriter writer(options.command, options.format, options.perFigure, options.minArea);
     bool anyFailed = false;
+    // Written by the cost of file i and read by its work, on the same worker thread.
+    std::vector<std::optional<QSize>> declared(static_cast<std::size_t>(count));
     Write(stdout, writer.Begin());
     RunInOrder(
         count, options.jobs > 0 ? options.jobs : DefaultJobs(),
         BatchMemory{options.memoryLimit > 0 ? options.memoryLimit : DefaultMemoryBudget(),
                     [&](int i) -> std::int64_t {
-                        const auto size = ReadDeclaredSize(options.files[i]);
+                        const auto& size = declared[std::size_t(i)] =
+                            ReadDeclaredSize(options.files[i]);
                         if (!size) return 0;
                         if (options.command != Command::Measure) return PeakBytesFor(*size);
                         return MeasureBytesFor(*size, options.job.everyFigure
@@ -123,7 +129,7 @@ int main(int argc, char** argv)
                                                           : FigureDetail::TotalsOnly);
                     },
                     [](std::int64_t room) { TrimSparePicture(room); }},
-        [&](int i) { return RunOne(options, options.files[i]); },
+        [&](int i) { return RunOne(options, options.files[i], declared[std::size_t(i)]); },
         [&](int i, const FileOutcome& outcome) {
             progress.Clear();
             if (outcome.result) {
@@ -138,7 +144,7 @@ int main(int argc, char** argv)
                 if (options.command == Command::Measure && outcome.result->specksLeftOut) {
                     std::fflush(stdout);
                     Write(stderr, QStringLiteral("arealyx-cli: %1: warning: %2\n")
-                                      .arg(options.files[i], SpecksWarningText(*outcome.result))
+                                      .arg(shown[i], SpecksWarningText(*outcome.result))
                                       .toUtf8());
                 }
                 if (const int below = FiguresBelow(*outcome.result, options.minArea);

@@ -1,6 +1,7 @@
 // PNG, TIFF and PBM/PGM/PPM files: what opens, at which resolution, and a lossless PNG save.
 #include "PictureFixtures.h"
 
+#include "core/image/DeclaredSize.h"
 #include "core/image/Filters.h"
 #include "core/image/PictureFile.h"
 #include "core/measure/MeasureJob.h"
@@ -181,6 +182,71 @@ FileWriter PnmFixture(char kind)
     };
 }
 
+// The colour a test stores at row r, column c of a file.
+QRgb StoredColour(int r, int c)
+{
+    return qRgb(r * 40 + 10, c * 40 + 10, 200);
+}
+
+// A 3 x 2 RGB TIFF of StoredColour in the order of its rows, with the Orientation tag given.
+FileWriter OrientedTiff(int orientation)
+{
+    return [=](const QString& path) {
+        TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 3);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 2);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 2);
+        for (int r = 0; r < 2; ++r) {
+            uint8_t row[9];
+            for (int c = 0; c < 3; ++c) {
+                row[c * 3] = uint8_t(qRed(StoredColour(r, c)));
+                row[c * 3 + 1] = uint8_t(qGreen(StoredColour(r, c)));
+                row[c * 3 + 2] = uint8_t(qBlue(StoredColour(r, c)));
+            }
+            TIFFWriteScanline(t, row, uint32_t(r), 0);
+        }
+        TIFFClose(t);
+    };
+}
+
+// A 2 x 1 RGBA TIFF of one colour at alphas 128 and 0, of the given alpha kind.
+FileWriter AlphaTiff(uint16_t kind, QRgb colour)
+{
+    return [=](const QString& path) {
+        TIFF* t = TIFFOpen(QFile::encodeName(path).constData(), "w");
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &kind);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 1);
+        const uint8_t r = uint8_t(qRed(colour)), g = uint8_t(qGreen(colour)),
+                      b = uint8_t(qBlue(colour));
+        uint8_t row[8] = {r, g, b, 128, r, g, b, 0};
+        TIFFWriteScanline(t, row, 0, 0);
+        TIFFClose(t);
+    };
+}
+
+// A PNG chunk: its length, type, data and checksum.
+QByteArray PngChunk(const char* type, const QByteArray& data, quint32 length)
+{
+    QByteArray chunk(4, '\0');
+    Put32(chunk, 0, length, true);
+    chunk += QByteArray(type, 4) + data;
+    QByteArray crc(4, '\0');
+    Put32(crc, 0,
+          quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData() + 4),
+                        uInt(chunk.size() - 4))),
+          true);
+    return chunk + crc;
+}
+
 QByteArray Bytes(const FileWriter& write, QTemporaryDir& dir, const QString& name)
 {
     const QString path = dir.filePath(name);
@@ -337,6 +403,93 @@ private slots:
         QCOMPARE(opened.picture.pixels.pixel(1, 0), second);
     }
 
+    // Each side may be as long as in the other formats; Qt's reader stopped at 32767.
+    void wideNetpbmOpens()
+    {
+        QByteArray pgm("P5 33000 10\n255\n");
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 33000; ++x)
+                pgm.append(char((x + y) & 255));
+        const OpenedPicture opened = OpenPictureFile(WriteFile(dir_, "wide.pgm", pgm));
+        QCOMPARE(opened.picture.pixels.size(), QSize(33000, 10));
+        for (const QPoint p : {QPoint(0, 0), QPoint(32999, 3), QPoint(32767, 9)}) {
+            const int v = (p.x() + p.y()) & 255;
+            QCOMPARE(opened.picture.pixels.pixel(p), qRgb(v, v, v));
+        }
+    }
+
+    // The picture shows as its Orientation tag says: 2 to 4 flip it, 5 to 8 turn its rows into
+    // columns as well.
+    void tiffOrientation_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("columnsAreRows");
+        QTest::addColumn<bool>("mirrorX");
+        QTest::addColumn<bool>("mirrorY");
+        // Where stored row r, column c shows: (x, y) = (c, r), or (r, c) when columnsAreRows,
+        // then mirrored in the shown picture.
+        QTest::newRow("1 top left") << 1 << false << false << false;
+        QTest::newRow("2 top right") << 2 << false << true << false;
+        QTest::newRow("3 bottom right") << 3 << false << true << true;
+        QTest::newRow("4 bottom left") << 4 << false << false << true;
+        QTest::newRow("5 left top") << 5 << true << false << false;
+        QTest::newRow("6 right top") << 6 << true << true << false;
+        QTest::newRow("7 right bottom") << 7 << true << true << true;
+        QTest::newRow("8 left bottom") << 8 << true << false << true;
+    }
+    void tiffOrientation()
+    {
+        QFETCH(int, orientation);
+        QFETCH(bool, columnsAreRows);
+        QFETCH(bool, mirrorX);
+        QFETCH(bool, mirrorY);
+        const QString path = dir_.filePath("oriented.tif");
+        OrientedTiff(orientation)(path);
+        const QSize shown = columnsAreRows ? QSize(2, 3) : QSize(3, 2);
+        QCOMPARE(ReadDeclaredSize(path).value_or(QSize()), shown);
+        const QImage pixels = OpenPictureFile(path).picture.pixels;
+        QCOMPARE(pixels.size(), shown);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) {
+                int x = columnsAreRows ? r : c;
+                int y = columnsAreRows ? c : r;
+                if (mirrorX) x = shown.width() - 1 - x;
+                if (mirrorY) y = shown.height() - 1 - y;
+                QCOMPARE(pixels.pixel(x, y), StoredColour(r, c));
+            }
+    }
+
+    // Alpha is dropped, as a PNG's: the colours show as stored, never darkened by it.
+    void tiffAlphaIsDropped_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("unassociated") << int(EXTRASAMPLE_UNASSALPHA);
+        QTest::newRow("associated") << int(EXTRASAMPLE_ASSOCALPHA);
+        QTest::newRow("unspecified") << int(EXTRASAMPLE_UNSPECIFIED);
+    }
+    void tiffAlphaIsDropped()
+    {
+        QFETCH(int, kind);
+        const QRgb colour = qRgb(200, 100, 50);
+        const QString path = dir_.filePath("alpha.tif");
+        AlphaTiff(uint16_t(kind), colour)(path);
+        const QImage pixels = OpenPictureFile(path).picture.pixels;
+        QCOMPARE(pixels.pixel(0, 0), colour);
+        QCOMPARE(pixels.pixel(1, 0), colour);
+    }
+
+    // Ancillary chunks are stepped over, however large, as long as the file holds them.
+    void pngWithLargeTextOpens()
+    {
+        QByteArray png = Bytes(
+            PngFixture(PNG_COLOR_TYPE_RGB, 8, PNG_RESOLUTION_METER, 11811, 11811), dir_, "p.png");
+        const QByteArray text = "Comment" + QByteArray(1, '\0') + QByteArray(300000, 'x');
+        png = InsertAt(png, 33, PngChunk("tEXt", text, quint32(text.size())));
+        const OpenedPicture opened = OpenPictureFile(WriteFile(dir_, "text.png", png));
+        QCOMPARE(opened.dpiX, 300);
+        QCOMPARE(opened.picture.pixels.pixel(3, 2), Expected(3, 2, false));
+    }
+
     // A filled drawing saved as PNG and opened again (posterized, as the window opens it) gives
     // the same pixels, the same measurement and the same file resolution.
     void pngSaveMeasuresTheSame()
@@ -444,7 +597,28 @@ private slots:
         QTest::newRow("BigTIFF with its first page at 0")
             << "zero.tif" << QByteArray("II\x2B\x00\x08\x00\x00\x00", 8) + QByteArray(8, '\0')
             << "Cannot read the TIFF picture \u201Czero.tif\u201D: the file is damaged.";
+        // 44 bytes: a text chunk that claims 2 GB, which libpng would allocate before reading it.
+        QTest::newRow("PNG chunk longer than the file")
+            << "text.png" << png.left(33) + PngChunk("tEXt", "abc", 0x7FFFFFFF).left(11)
+            << "longer than the rest";
+        // libpng steps over the chunks it does not read without asking for the header first.
+        QTest::newRow("PNG with a chunk before its header")
+            << "first.png" << png.left(8) + PngChunk("gAMA", "abcd", 4) + png.mid(8)
+            << "IHDR chunk";
         QTest::newRow("garbage as PGM") << "garbage.pgm" << QByteArray(100, 'x') << "P1 to P6";
+        QTest::newRow("PGM of 40000 x 40000")
+            << "huge.pgm" << QByteArray("P5 40000 40000 255\n") << "268435456 pixels";
+        QTest::newRow("PGM of 0 x 10") << "flat.pgm" << QByteArray("P5 0 10 255\n") << "no size";
+        QTest::newRow("PGM maximum value 0")
+            << "zero.pgm" << QByteArray("P5 2 1 0\nab") << "maximum sample value of 0";
+        QTest::newRow("PPM maximum value 70000")
+            << "deep.ppm" << QByteArray("P6 1 1 70000\nabcdef") << "maximum sample value of 70000";
+        QTest::newRow("PBM without a height") << "half.pbm" << QByteArray("P4 7\n") << "no height";
+        QTest::newRow("PGM width of 30 digits")
+            << "long.pgm" << QByteArray("P5 123456789012345678901234567890 1 255\n")
+            << "width in its header is too large";
+        QTest::newRow("plain PBM with a stray letter")
+            << "stray.pbm" << QByteArray("P1 2 1\n1 x\n") << "other than 0 and 1";
         QTest::newRow("PPM cut inside the data")
             << "cut.ppm" << QByteArray("P6 100 100 255\nabc") << "Cannot read";
     }

@@ -4,6 +4,7 @@
 #include "core/batch/MemoryBudget.h"
 #include "core/image/BmpFile.h"
 #include "core/image/DeclaredSize.h"
+#include "core/image/PictureFile.h"
 #include "core/image/PictureMemory.h"
 #include "core/image/PngFile.h"
 
@@ -45,6 +46,33 @@ QByteArray GreyTiff(int width, int height)
         TIFFWriteScanline(t, row.data(), uint32_t(y), 0);
     TIFFClose(t);
     return ReadFile(path);
+}
+
+// A JPEG of 64 x 48 pixels with `insert` placed right after its start-of-image marker.
+QByteArray JpegWithAfterStart(const QByteArray& insert)
+{
+    const QByteArray jpeg =
+        Encode([](QIODevice& out) { WriteJpegPicture(ColourPicture(64, 48), out, 0, 0); });
+    return InsertAt(jpeg, 2, insert);
+}
+
+// A baseline frame header of the given size: what a marker walk takes for the picture's size.
+QByteArray FrameHeader(quint16 width, quint16 height)
+{
+    QByteArray payload("\x08\0\0\0\0\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 15);
+    Put16(payload, 1, height, true);
+    Put16(payload, 3, width, true);
+    return Segment(0xC0, payload);
+}
+
+// The size the decoder of that format finds, or none when it refuses the file.
+std::optional<QSize> DecodedSize(const QString& path)
+{
+    try {
+        return OpenPictureFile(path).picture.pixels.size();
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -156,6 +184,83 @@ private slots:
         QFETCH(QSize, size);
         const auto declared = ReadDeclaredSize(WriteFile(dir_, name, bytes));
         QCOMPARE(declared.value_or(QSize()), size);
+    }
+
+    // The budget counts the size the decoder will allocate, whatever the bytes before the frame:
+    // the walk to the frame header steps over what libjpeg steps over.
+    void declaredSizeIsTheDecodersSize_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("decodes");
+        // FF 00 is stuffed data, not a marker with a length that would jump into the APP1 below.
+        QTest::newRow("frame of 1 x 1 hidden in APP1 behind FF 00")
+            << JpegWithAfterStart(QByteArray("\xFF\x00\x00\x0A", 4) +
+                                  Segment(0xE1, "abcd" + FrameHeader(1, 1) + "padding"))
+            << true;
+        QTest::newRow("fill bytes, restart and TEM markers")
+            << JpegWithAfterStart(QByteArray("\xFF\xFF\xFF\xD0\xFF\x01\xFF\xFF", 8)) << true;
+        QTest::newRow("stray bytes before a marker")
+            << JpegWithAfterStart(QByteArray("stray\x00\x01", 7)) << true;
+        QTest::newRow("APP segment whose length counts less than itself")
+            << JpegWithAfterStart(QByteArray("\xFF\xE5\x00\x01", 4)) << true;
+        QTest::newRow("COM segment holding a frame header")
+            << JpegWithAfterStart(Segment(0xFE, FrameHeader(16384, 16384))) << true;
+        QTest::newRow("second start of image")
+            << JpegWithAfterStart(QByteArray("\xFF\xD8", 2) + FrameHeader(1, 1)) << false;
+        QTest::newRow("marker libjpeg does not know")
+            << JpegWithAfterStart(Segment(0xF0, "") + FrameHeader(1, 1)) << false;
+    }
+    void declaredSizeIsTheDecodersSize()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, decodes);
+        const QString path = WriteFile(dir_, "walk.jpg", bytes);
+        const std::optional<QSize> decoded = DecodedSize(path);
+        QCOMPARE(bool(decoded), decodes);
+        QCOMPARE(ReadDeclaredSize(path), decoded);
+    }
+
+    // What a decoder finds is held against what the budget counted before any pixel is
+    // allocated, in every reader.
+    void decoderSizeIsHeldToTheCountedSize_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        const Picture picture = ColourPicture(7, 3);
+        QTest::newRow("BMP") << QString("a.bmp") << Encode([&](QIODevice& out) {
+            WriteBmpPicture(picture, out, 0, 0);
+        });
+        QTest::newRow("PNG") << QString("a.png") << Encode([&](QIODevice& out) {
+            WritePngPicture(picture, out, 0, 0);
+        });
+        QTest::newRow("JPEG") << QString("a.jpg") << Encode([&](QIODevice& out) {
+            WriteJpegPicture(picture, out, 0, 0);
+        });
+        QTest::newRow("TIFF") << QString("a.tif") << GreyTiff(7, 3);
+        QTest::newRow("PGM") << QString("a.pgm")
+                             << QByteArray("P5\n7 3\n255\n") + QByteArray(21, '\x80');
+    }
+    void decoderSizeIsHeldToTheCountedSize()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString path = WriteFile(dir_, name, bytes);
+        {
+            const CountedPictureSize counted(QSize(3, 7)); // as many pixels, other shape
+            QCOMPARE(OpenPictureFile(path).picture.pixels.size(), QSize(7, 3));
+        }
+        {
+            const CountedPictureSize counted(QSize(4, 5));
+            const QString error = ErrorOf([&] { OpenPictureFile(path); });
+            QVERIFY2(error.contains("7 \u00D7 3 pixels, but its header declares 4 \u00D7 5"),
+                     qPrintable(error));
+        }
+        {
+            const CountedPictureSize counted(std::nullopt);
+            const QString error = ErrorOf([&] { OpenPictureFile(path); });
+            QVERIFY2(error.contains("could not be read from its header"), qPrintable(error));
+        }
+        QCOMPARE(OpenPictureFile(path).picture.pixels.size(), QSize(7, 3)); // no scope, no limit
     }
 
     void aFolderIsNoPicture()

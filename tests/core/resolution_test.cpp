@@ -1,11 +1,18 @@
 #include "PictureFixtures.h"
 
+#include "core/Rounding.h"
 #include "core/image/BmpFile.h"
 #include "core/image/Exif.h"
 #include "core/image/Jfif.h"
 #include "core/image/PictureFile.h"
+#include "core/image/PngFile.h"
 
 #include <QTest>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <zlib.h>
 
 using namespace arealyx;
 using namespace fixtures;
@@ -27,6 +34,48 @@ QByteArray Soi()
 QByteArray Exif300(bool big)
 {
     return ExifSegment(Tiff(big).Rational(kX, 300, 1).Rational(kY, 300, 1).Build());
+}
+
+constexpr quint16 kShort = 3;
+constexpr quint16 kLong = 4;
+constexpr quint16 kFloat = 11;
+
+// A 2 x 2 grey TIFF with the resolution entries `addResolution` puts into its directory, between
+// the strip's tags and its unit (inch, or centimetre when `centimetre`).
+QByteArray GreyTiffWith(const std::function<void(Tiff&)>& addResolution, bool centimetre)
+{
+    const auto build = [&](quint32 stripOffset) {
+        Tiff tiff(false);
+        tiff.Entry(256, kShort, 1, 2).Entry(257, kShort, 1, 2).Entry(258, kShort, 1, 8);
+        tiff.Entry(259, kShort, 1, 1).Entry(262, kShort, 1, 1).Entry(273, kLong, 1, stripOffset);
+        tiff.Entry(277, kShort, 1, 1).Entry(278, kShort, 1, 2).Entry(279, kLong, 1, 4);
+        addResolution(tiff);
+        tiff.Entry(kUnit, kShort, 1, centimetre ? 3 : 2);
+        return tiff.Build();
+    };
+    const QByteArray head = build(0);
+    return build(quint32(head.size())) + QByteArray("\x10\x40\x80\xF0", 4);
+}
+
+quint32 FloatBits(float value)
+{
+    quint32 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// A 2 x 2 PNG whose pHYs chunk states ppmX x ppmY pixels per metre.
+QByteArray PngWithPhys(quint32 ppmX, quint32 ppmY)
+{
+    QByteArray png =
+        Encode([](QIODevice& out) { WritePngPicture(ColourPicture(2, 2), out, 300, 300); });
+    const int phys = int(png.indexOf("pHYs"));
+    Put32(png, phys + 4, ppmX, true);
+    Put32(png, phys + 8, ppmY, true);
+    // The checksum covers the chunk's type and data.
+    Put32(png, phys + 13,
+          quint32(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + phys), 13)), true);
+    return png;
 }
 
 } // namespace
@@ -57,6 +106,8 @@ private slots:
         QTest::newRow("X 0, Y 11811") << 0 << 11811 << 96 << 300 << ResolutionSource::BmpHeader;
         QTest::newRow("negative says nothing")
             << -11811 << 3937 << 96 << 100 << ResolutionSource::BmpHeader;
+        QTest::newRow("2147483647 is no resolution")
+            << 2147483647 << 2147483647 << 96 << 96 << ResolutionSource::Default;
     }
     void bmpHeader()
     {
@@ -192,6 +243,9 @@ private slots:
                                                       .Entry(kUnit, 3, 1, 2)
                                                       .Build())
                                           << true << 118 << 118;
+        QTest::newRow("4294967295/1 is no value")
+            << file(Tiff(false).Rational(kX, 4294967295u, 1).Rational(kY, 300, 1).Build()) << true
+            << 0 << 300;
         QTest::newRow("zero denominator is no value")
             << file(Tiff(false).Rational(kX, 300, 0).Rational(kY, 300, 1).Build()) << true << 0
             << 300;
@@ -247,6 +301,92 @@ private slots:
         QCOMPARE(reader.ExifPresent(), present);
         QCOMPARE(reader.XResolution(), x);
         QCOMPARE(reader.YResolution(), y);
+    }
+
+    // One rule for every reader: a real number that cannot be a resolution is no resolution.
+    void plausibleDpi_data()
+    {
+        QTest::addColumn<double>("dotsPerInch");
+        QTest::addColumn<int>("dpi"); // 0: none
+        QTest::newRow("300") << 300.0 << 300;
+        QTest::newRow("halves to even") << 190.5 << 190;
+        QTest::newRow("a million") << 1e6 << 1000000;
+        QTest::newRow("beyond a million") << 1e6 + 1 << 0;
+        QTest::newRow("2^32") << 4294967296.0 << 0;
+        QTest::newRow("1e30") << 1e30 << 0;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 0;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0;
+        QTest::newRow("rounds to 0") << 0.5 << 0;
+        QTest::newRow("rounds to 1") << 0.51 << 1;
+        QTest::newRow("0") << 0.0 << 0;
+        QTest::newRow("negative") << -300.0 << 0;
+    }
+    void plausibleDpi()
+    {
+        QFETCH(double, dotsPerInch);
+        QFETCH(int, dpi);
+        QCOMPARE(PlausibleDpi(dotsPerInch).value_or(0), dpi);
+    }
+
+    // A resolution beyond any optics opens as none: the fallback and its warning, never a value
+    // wrapped into the 32-bit fields.
+    void impossibleResolutionFallsBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("dpiX");
+        QTest::addColumn<int>("dpiY");
+        QTest::addColumn<ResolutionSource>("source");
+        const auto none = ResolutionSource::Default;
+        const auto tiff = ResolutionSource::TiffTags;
+        QTest::newRow("TIFF 4294967000/1 per inch")
+            << "wrap.tif"
+            << GreyTiffWith(
+                   [](Tiff& t) { t.Rational(kX, 4294967000u, 1).Rational(kY, 4294967000u, 1); },
+                   false)
+            << 100 << 100 << none;
+        QTest::newRow("TIFF 1690932096 per centimetre")
+            << "cm.tif"
+            << GreyTiffWith(
+                   [](Tiff& t) { t.Rational(kX, 1690932096, 1).Rational(kY, 1690932096, 1); }, true)
+            << 100 << 100 << none;
+        QTest::newRow("TIFF FLOAT +inf")
+            << "inf.tif"
+            << GreyTiffWith(
+                   [](Tiff& t) {
+                       const quint32 inf = FloatBits(std::numeric_limits<float>::infinity());
+                       t.Entry(kX, kFloat, 1, inf).Entry(kY, kFloat, 1, inf);
+                   },
+                   false)
+            << 100 << 100 << none;
+        QTest::newRow("TIFF X impossible, Y 300: square in the other")
+            << "half.tif"
+            << GreyTiffWith([](Tiff& t) { t.Rational(kX, 4294967000u, 1).Rational(kY, 300, 1); },
+                            false)
+            << 300 << 300 << tiff;
+        QTest::newRow("TIFF 300/1 still read")
+            << "fine.tif"
+            << GreyTiffWith([](Tiff& t) { t.Rational(kX, 300, 1).Rational(kY, 300, 1); }, false)
+            << 300 << 300 << tiff;
+        QTest::newRow("PNG pHYs 4294967295 per metre")
+            << "phys.png" << PngWithPhys(4294967295u, 4294967295u) << 100 << 100 << none;
+        QTest::newRow("PNG pHYs 11811 per metre")
+            << "fine.png" << PngWithPhys(11811, 11811) << 300 << 300 << ResolutionSource::PngPhys;
+    }
+    void impossibleResolutionFallsBack()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, file);
+        QFETCH(int, dpiX);
+        QFETCH(int, dpiY);
+        QFETCH(ResolutionSource, source);
+        const OpenedPicture opened = OpenPictureFile(WriteFile(dir_, name, file));
+        QCOMPARE(opened.picture.pixels.size(), QSize(2, 2));
+        QCOMPARE(opened.dpiX, dpiX);
+        QCOMPARE(opened.dpiY, dpiY);
+        QCOMPARE(opened.source, source);
+        QCOMPARE(IsDoubtfulResolution(opened.source, opened.dpiX, opened.dpiY, QSize(2, 2)),
+                 source == ResolutionSource::Default);
     }
 
     void exifReadClearsEarlierValues()

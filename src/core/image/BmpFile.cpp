@@ -169,8 +169,7 @@ void WriteAll(QIODevice& out, const char* data, qint64 size)
 
 int BmpPpmToDpi(std::int32_t pixelsPerMetre)
 {
-    if (pixelsPerMetre <= 0) return 96;
-    return RoundInt(pixelsPerMetre * 254.0 / 10000.0);
+    return PlausibleDpi(pixelsPerMetre * 254.0 / 10000.0).value_or(96);
 }
 
 std::int32_t DpiToBmpPpm(int dpi)
@@ -192,7 +191,8 @@ BmpResolution ReadBmpHeaderResolution(const QString& path)
     if (head.size() < kResolutionEnd) ThrowTooShort(path, kBmp);
     const std::int32_t ppmX = I32At(head, 38);
     const std::int32_t ppmY = I32At(head, 42);
-    return {{BmpPpmToDpi(ppmX), BmpPpmToDpi(ppmY)}, ppmX > 0 || ppmY > 0};
+    const auto stated = [](std::int32_t ppm) { return PlausibleDpi(ppm * 254.0 / 10000.0); };
+    return {{BmpPpmToDpi(ppmX), BmpPpmToDpi(ppmY)}, stated(ppmX) || stated(ppmY)};
 }
 
 Resolution ReadBmpResolution(const QString& path)

@@ -1,13 +1,15 @@
 #include "core/image/DeclaredSize.h"
 
+#include "core/UserError.h"
 #include "core/image/PictureFile.h"
 #include "core/image/PictureMemory.h"
+#include "core/image/PnmFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QtEndian>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -37,6 +39,11 @@ std::optional<QSize> TiffDeclaredSize(const QString& path)
         TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) != 1)
         return std::nullopt;
     if (width > uint32_t(INT_MAX) || height > uint32_t(INT_MAX)) return std::nullopt;
+    // Orientations 5 to 8 store the picture's columns as rows; the reader turns them.
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
+    if (orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT)
+        return QSize(int(height), int(width));
     return QSize(int(width), int(height));
 }
 
@@ -51,31 +58,48 @@ qint64 Big16(const QByteArray& b, int at)
     return qFromBigEndian<quint16>(b.constData() + at);
 }
 
-// The frame header (SOFn) holds the size; the markers before it are stepped over by their
-// lengths, so a large EXIF block costs a seek, not a read.
+// The next marker as libjpeg finds it: bytes that are not FF are stepped over, fill bytes (FF FF)
+// swallowed, and a stuffed FF 00 is data, not a marker. 0 at the end of the file.
+quint8 NextJpegMarker(QFile& file)
+{
+    char c = 0;
+    for (;;) {
+        do {
+            if (!file.getChar(&c)) return 0;
+        } while (quint8(c) != 0xFF);
+        do {
+            if (!file.getChar(&c)) return 0;
+        } while (quint8(c) == 0xFF);
+        if (c != 0) return quint8(c);
+    }
+}
+
+// The frame header (SOFn) holds the size. The markers before it are walked as libjpeg walks them,
+// so the size found is the one its decoder will allocate for, and a segment is stepped over by
+// its length, so a large EXIF block costs a seek, not a read.
 std::optional<QSize> JpegDeclaredSize(QFile& file)
 {
     if (file.read(2) != QByteArray("\xFF\xD8", 2)) return std::nullopt;
     for (;;) {
-        char c = 0;
-        if (!file.getChar(&c)) return std::nullopt;
-        if (quint8(c) != 0xFF) continue;
-        do {
-            if (!file.getChar(&c)) return std::nullopt;
-        } while (quint8(c) == 0xFF);
-        const quint8 marker = quint8(c);
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
-        if (marker == 0xD9 || marker == 0xDA) return std::nullopt; // no frame before the data
-        const QByteArray length = file.read(2);
-        if (length.size() < 2 || Big16(length, 0) < 2) return std::nullopt;
+        const quint8 marker = NextJpegMarker(file);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue; // no length
+        // The end, the data or a second start before any frame: libjpeg refuses the file.
+        if (marker == 0 || marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return std::nullopt;
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool known = marker == 0xC4 || marker == 0xCC || (marker >= 0xDB && marker <= 0xDD) ||
+                           (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
+        if (!frame && !known) return std::nullopt; // libjpeg stops at a marker it does not know
+        const QByteArray length = file.read(2);
+        if (length.size() < 2) return std::nullopt;
         if (frame) {
             const QByteArray head = file.read(5);
             if (head.size() < 5) return std::nullopt;
             return Positive(Big16(head, 3), Big16(head, 1));
         }
-        if (!file.seek(file.pos() + Big16(length, 0) - 2)) return std::nullopt;
+        // libjpeg skips what the length counts beyond its own two bytes, nothing when it says less.
+        const qint64 skip = std::max<qint64>(Big16(length, 0) - 2, 0);
+        if (!file.seek(file.pos() + skip)) return std::nullopt;
     }
 }
 
@@ -126,11 +150,13 @@ std::optional<QSize> ReadDeclaredSize(const QString& path, PictureFileFormat for
     default:
         break;
     }
-    // Qt's reader answers a PBM, PGM or PPM's size from its header, comments and all.
-    QImageReader reader(&file, "ppm");
-    reader.setAutoDetectImageFormat(false);
-    const QSize size = reader.size();
-    return Positive(size.width(), size.height());
+    // The same header reader as the decoder's, comments and all.
+    try {
+        const PnmHeader header = ReadPnmHeader(file, QString());
+        return Positive(header.width, header.height);
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
 }
 
 std::int64_t PeakBytesFor(QSize size)

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QtEndian>
 #include <cstdint>
-#include <limits>
 
 namespace arealyx {
 
@@ -72,9 +71,7 @@ int ToDpi(Fraction value, int unit)
     if (value.denominator == 0) return 0;
     const double dpi = unit == kUnitCentimetre ? value.numerator * 254 / (value.denominator * 100)
                                                : value.numerator / value.denominator;
-    if (!(dpi > 0)) return 0;
-    if (dpi >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    return RoundInt(dpi);
+    return PlausibleDpi(dpi).value_or(0);
 }
 
 } // namespace

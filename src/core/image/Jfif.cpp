@@ -12,7 +12,8 @@ JfifDensity JfifDensityFromHeader(int units, int densityX, int densityY)
 {
     if (densityX == 0 && densityY == 0) return {};
     if (units == 2)
-        return {true, RoundInt(densityX * 254.0 / 100.0), RoundInt(densityY * 254.0 / 100.0)};
+        return {true, PlausibleDpi(densityX * 254.0 / 100.0).value_or(0),
+                PlausibleDpi(densityY * 254.0 / 100.0).value_or(0)};
     if (units != 1 && densityX == 1 && densityY == 1) return {};
     return {true, densityX, densityY};
 }

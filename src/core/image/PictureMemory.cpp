@@ -10,6 +10,23 @@
 
 namespace arealyx {
 
+namespace {
+
+thread_local const CountedPictureSize* tCounted = nullptr;
+
+} // namespace
+
+CountedPictureSize::CountedPictureSize(std::optional<QSize> counted)
+    : counted_(counted), outer_(tCounted)
+{
+    tCounted = this;
+}
+
+CountedPictureSize::~CountedPictureSize()
+{
+    tCounted = outer_;
+}
+
 void CheckPictureSize(std::int64_t width, std::int64_t height, const QString& fileName)
 {
     if (width <= 0 || height <= 0)
@@ -27,6 +44,23 @@ void CheckPictureSize(std::int64_t width, std::int64_t height, const QString& fi
                             .arg(height)
                             .arg(kMaxPicturePixels)
                             .arg(kMaxPicturePixels * 4 / (1024 * 1024)));
+    if (tCounted == nullptr) return;
+    const std::optional<QSize>& counted = tCounted->counted();
+    if (!counted)
+        throw UserError(QStringLiteral("\u201C%1\u201D holds a picture of %2 \u00D7 %3 pixels, but "
+                                       "its size could not be read from its header before "
+                                       "decoding; the file is damaged.")
+                            .arg(fileName)
+                            .arg(width)
+                            .arg(height));
+    if (width * height > std::int64_t(counted->width()) * counted->height())
+        throw UserError(QStringLiteral("\u201C%1\u201D holds a picture of %2 \u00D7 %3 pixels, but "
+                                       "its header declares %4 \u00D7 %5; the file is damaged.")
+                            .arg(fileName)
+                            .arg(width)
+                            .arg(height)
+                            .arg(counted->width())
+                            .arg(counted->height()));
 }
 
 namespace {

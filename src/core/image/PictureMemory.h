@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace arealyx {
 
@@ -10,8 +12,28 @@ namespace arealyx {
 // A0 at 400 dpi). Larger ones are refused with a message before anything is allocated.
 inline constexpr std::int64_t kMaxPicturePixels = std::int64_t(1) << 28;
 
-// Throws UserError naming the file, the size and the limit when width x height cannot be held.
+// Throws UserError naming the file, the size and the limit when width x height cannot be held, or
+// when it has more pixels than the size counted on this thread (CountedPictureSize). Every reader
+// calls it with the size its decoder found, before any pixel memory is taken.
 void CheckPictureSize(std::int64_t width, std::int64_t height, const QString& fileName);
+
+// While one lives, pictures opened on its thread may have no more pixels than `counted`, the size
+// a memory budget read from the file's header before letting it start (none found: no pixels at
+// all). A file whose decoder finds a larger picture than its header showed is refused instead of
+// taking memory the budget never gave it. Scopes nest; the innermost counts.
+class CountedPictureSize {
+public:
+    explicit CountedPictureSize(std::optional<QSize> counted);
+    ~CountedPictureSize();
+    CountedPictureSize(const CountedPictureSize&) = delete;
+    CountedPictureSize& operator=(const CountedPictureSize&) = delete;
+
+    const std::optional<QSize>& counted() const { return counted_; }
+
+private:
+    std::optional<QSize> counted_;
+    const CountedPictureSize* outer_;
+};
 
 // A new Format_RGB32 image of that size; throws UserError when the size is refused or memory is
 // short. Its contents are undefined until written: a big one may reuse the buffer of a picture

@@ -18,6 +18,9 @@ namespace arealyx {
 
 namespace {
 
+// The most memory libpng may take for one ancillary chunk; the one read, pHYs, has 9 bytes.
+constexpr png_alloc_size_t kMaxAncillaryChunkBytes = 64 * 1024;
+
 // libpng must never abort or print: its errors jump back to the call with the message.
 struct ErrorState {
     std::jmp_buf jump;
@@ -35,12 +38,45 @@ struct ErrorState {
 
 void OnWarning(png_structp, png_const_charp) {}
 
+// What the reading side knows of the file: libpng reads it from the start to the end in order,
+// so each chunk's length and type are seen as they pass.
+struct Source {
+    QIODevice* device = nullptr;
+    qint64 size = 0;      // of the whole file
+    qint64 position = 0;  // of the next byte libpng reads
+    qint64 nextChunk = 8; // where the next chunk starts, after the signature
+    int headerBytes = 0;  // of its length and type, seen so far
+    png_byte header[8] = {};
+};
+
+// A chunk that claims more bytes than the file holds is refused before libpng reads it: libpng
+// allocates an ancillary chunk's whole length first, 2 GB for a 44-byte file. The first chunk
+// must be the header, which libpng checks only for the chunks it reads, not those it steps over.
+void CheckChunkHeaders(png_structp png, Source& source, png_const_bytep data, qint64 count)
+{
+    for (;;) {
+        const qint64 at = source.nextChunk + source.headerBytes;
+        if (at < source.position || at >= source.position + count) return;
+        source.header[source.headerBytes] = data[at - source.position];
+        if (++source.headerBytes < 8) continue;
+        if (source.nextChunk == 8 && std::memcmp(source.header + 4, "IHDR", 4) != 0)
+            png_error(png, "the file does not start with its IHDR chunk");
+        // Length and type, the data, its checksum.
+        const qint64 end = source.nextChunk + 12 + qint64(png_get_uint_32(source.header));
+        if (end > source.size) png_error(png, "a chunk is longer than the rest of the file");
+        source.nextChunk = end;
+        source.headerBytes = 0;
+    }
+}
+
 void ReadFromDevice(png_structp png, png_bytep data, png_size_t length)
 {
-    auto* device = static_cast<QIODevice*>(png_get_io_ptr(png));
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
     const auto size = static_cast<qint64>(length);
-    if (device->read(reinterpret_cast<char*>(data), size) != size)
+    if (source->device->read(reinterpret_cast<char*>(data), size) != size)
         png_error(png, "the file ends before the picture does");
+    CheckChunkHeaders(png, *source, data, size);
+    source->position += size;
 }
 
 void WriteToDevice(png_structp png, png_bytep data, png_size_t length)
@@ -55,9 +91,10 @@ void WriteToDevice(png_structp png, png_bytep data, png_size_t length)
 
 void FlushDevice(png_structp) {}
 
+// 0, as for a missing value, where the value cannot be a resolution.
 int PpmToDpi(png_uint_32 pixelsPerMetre)
 {
-    return RoundInt(pixelsPerMetre * 254.0 / 10000.0);
+    return PlausibleDpi(pixelsPerMetre * 254.0 / 10000.0).value_or(0);
 }
 
 struct Decoding {
@@ -222,7 +259,14 @@ PngContents ReadPngFile(const QString& path)
     if (!d.info)
         throw UserError(
             QStringLiteral("Not enough memory to read \u201C%1\u201D.").arg(d.fileName));
-    png_set_read_fn(d.png, &file, ReadFromDevice);
+    Source source{&file, file.size()};
+    png_set_read_fn(d.png, &source, ReadFromDevice);
+    // Of the ancillary chunks only the resolution is read; the others (texts, profiles, which
+    // libpng would inflate into memory) are stepped over in small pieces.
+    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    static constexpr png_byte kRead[] = "pHYs";
+    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_AS_DEFAULT, kRead, 1);
+    png_set_chunk_malloc_max(d.png, kMaxAncillaryChunkBytes);
     if (!RunDecoding(d))
         throw UserError(QStringLiteral("Cannot read the PNG picture \u201C%1\u201D: %2.")
                             .arg(d.fileName, QString::fromLocal8Bit(d.err.message)));

@@ -6,9 +6,12 @@
 #include "core/image/PictureMemory.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <tiffio.h>
 
@@ -62,24 +65,26 @@ PixelFormat FileFormatOf(TIFF* tiff)
     return {samples >= 4 && photometric == PHOTOMETRIC_RGB ? 32 : 24, {}};
 }
 
-// Dots per inch from a resolution tag. libtiff hands the rational out as a float, which holds
-// every resolution a scanner writes closely enough for the whole dots per inch the fields show.
-int DpiOf(float value, uint16_t unit)
+// Dots per inch from a resolution tag, none when the value cannot be a resolution. libtiff hands
+// the rational out as a float, which holds every resolution a scanner writes closely enough for
+// the whole dots per inch the fields show.
+std::optional<int> DpiOf(float value, uint16_t unit)
 {
-    return RoundInt(unit == RESUNIT_CENTIMETER ? double(value) * 2.54 : double(value));
+    return PlausibleDpi(unit == RESUNIT_CENTIMETER ? double(value) * 2.54 : double(value));
 }
 
 void ReadResolution(TIFF* tiff, TiffContents& contents)
 {
-    float x = 0, y = 0;
+    float value = 0;
     uint16_t unit = RESUNIT_INCH;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
     if (unit != RESUNIT_INCH && unit != RESUNIT_CENTIMETER) return;
-    const bool hasX = TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &x) && x > 0;
-    const bool hasY = TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &y) && y > 0;
-    if (!hasX && !hasY) return;
+    std::optional<int> x, y;
+    if (TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &value)) x = DpiOf(value, unit);
+    if (TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &value)) y = DpiOf(value, unit);
+    if (!x && !y) return;
     // A file that states one direction only is square in the other.
-    contents.resolution = {DpiOf(hasX ? x : y, unit), DpiOf(hasY ? y : x, unit)};
+    contents.resolution = {x.value_or(*y), y.value_or(*x)};
     contents.hasResolution = true;
 }
 
@@ -145,6 +150,57 @@ bool Decode(TIFF* tiff, QImage& pixels, char (&why)[1024])
     return ok != 0;
 }
 
+// Alpha is dropped as a PNG's is: the colours as stored. libtiff multiplies unassociated alpha
+// into them, which would darken a figure drawn on a half-transparent layer; told the alpha is
+// associated (already in the colours), it hands them out as they are.
+void KeepColoursAsStored(TIFF* tiff)
+{
+    uint16_t count = 0;
+    uint16_t* kinds = nullptr;
+    if (!TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) || count == 0) return;
+    std::vector<uint16_t> asStored(kinds, kinds + count);
+    std::replace(asStored.begin(), asStored.end(), uint16_t(EXTRASAMPLE_UNASSALPHA),
+                 uint16_t(EXTRASAMPLE_ASSOCALPHA));
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, count, asStored.data());
+}
+
+// Orientations 5 to 8 store the picture's columns as rows.
+bool IsTransposed(uint16_t orientation)
+{
+    return orientation >= ORIENTATION_LEFTTOP && orientation <= ORIENTATION_LEFTBOT;
+}
+
+// libtiff applies the flips of orientations 5 to 8 as those of 1 to 4 (LEFTTOP as TOPLEFT,
+// RIGHTTOP as TOPRIGHT and so on); what is left is a transpose, across the main diagonal for 5
+// and 7 and across the other one for 6 and 8.
+QImage Transposed(const QImage& decoded, uint16_t orientation, const QString& fileName)
+{
+    const int width = decoded.width();
+    const int height = decoded.height();
+    const bool mainDiagonal =
+        orientation == ORIENTATION_LEFTTOP || orientation == ORIENTATION_RIGHTBOT;
+    QImage out = NewPicturePixels(height, width, fileName);
+    uchar* const bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    const auto at = [&](int row, int column) -> QRgb& {
+        return reinterpret_cast<QRgb*>(bits + row * stride)[column];
+    };
+    // In blocks, so the rows written stay in the cache while the rows read pass.
+    constexpr int kBlock = 64;
+    for (int by = 0; by < height; by += kBlock)
+        for (int bx = 0; bx < width; bx += kBlock)
+            for (int y = by; y < std::min(by + kBlock, height); ++y) {
+                const auto* in = reinterpret_cast<const QRgb*>(decoded.constScanLine(y));
+                for (int x = bx; x < std::min(bx + kBlock, width); ++x) {
+                    if (mainDiagonal)
+                        at(x, y) = in[x];
+                    else
+                        at(width - 1 - x, height - 1 - y) = in[x];
+                }
+            }
+    return out;
+}
+
 } // namespace
 
 TiffContents ReadTiffFile(const QString& path)
@@ -172,10 +228,14 @@ TiffContents ReadTiffFile(const QString& path)
     if (!tiff) throw fail();
 
     uint32_t width = 0, height = 0;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_ORIENTATION, &orientation);
+    const bool transposed = IsTransposed(orientation);
     // Before any pixel memory is taken.
-    CheckPictureSize(width, height, fileName);
+    CheckPictureSize(transposed ? height : width, transposed ? width : height, fileName);
+    KeepColoursAsStored(tiff.get());
     char why[1024] = {};
     if (!TIFFRGBAImageOK(tiff.get(), why)) {
         if (messages.error[0] == '\0')
@@ -193,7 +253,8 @@ TiffContents ReadTiffFile(const QString& path)
                           why[0] != '\0' ? why : "the picture data is damaged");
         throw fail();
     }
-    contents.picture.pixels = std::move(pixels);
+    contents.picture.pixels =
+        transposed ? Transposed(pixels, orientation, fileName) : std::move(pixels);
     return contents;
 }
 
