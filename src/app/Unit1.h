@@ -111,6 +111,12 @@ public:
     QString OpenStartFiles(const QStringList& paths);
     void btnSaveClick();
     void mnuSaveClick();
+    // Before the picture is closed or replaced (exit, Open, a drop, Acquire): when it changed
+    // since it was opened or saved, asks whether to save it. Save runs the Save command. Returns
+    // false when the command must stop: the user cancelled, or the save did not happen.
+    enum class SaveChangesAnswer { Save, DontSave, Cancel };
+    std::function<SaveChangesAnswer(const QString& title, const QString& text)> AskSaveChanges;
+    bool MaySetPictureAside();
 
     // The resolution strip.
     void SpinEdit1Change();
@@ -400,6 +406,7 @@ private:
     // Set while the scanner library works on its thread; a close meanwhile waits for it to end.
     bool scannerBusy_ = false;
     bool closeAfterScanner_ = false;
+    QProgressDialog* scannerProgress_ = nullptr; // the scan's progress window while it is up
     std::shared_ptr<std::atomic_bool> scanCancelled_;
     ScaleTool* scaleTool_ = nullptr; // owned by tools_
     // The status line that warns of a guessed resolution, and the text it replaced.
