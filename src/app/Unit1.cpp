@@ -194,8 +194,9 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // A close during a scan was asked about when the scan began, so it is not asked again.
-    if (DeferCloseWhileScannerWorks() || (!closeAfterScanner_ && !MaySetPictureAside())) {
+    // A close during a scan cancels it and closes at once: the picture was asked about when the
+    // scan began, so it is not asked again.
+    if (!StopScannerForClose() && !MaySetPictureAside()) {
         event->ignore();
         return;
     }

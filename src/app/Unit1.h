@@ -377,7 +377,7 @@ private:
     void ConnectZoomCommands();
     template <typename Result>
     Result WhileScannerWorks(std::function<Result()> work, QProgressDialog* progress = nullptr);
-    bool DeferCloseWhileScannerWorks();
+    bool StopScannerForClose();
     void SelectDrawingTool();
     void SelectPenWidth(int width);
     void SetPenWidth(int width);
@@ -403,9 +403,8 @@ private:
     FileChoice lastSave_;
     // The scanner chosen with Select source for this run; empty means the first one found.
     QString scanSource_;
-    // Set while the scanner library works on its thread; a close meanwhile waits for it to end.
+    // Set while the scanner library works on its thread; a close meanwhile cancels the scan.
     bool scannerBusy_ = false;
-    bool closeAfterScanner_ = false;
     QProgressDialog* scannerProgress_ = nullptr; // the scan's progress window while it is up
     std::shared_ptr<std::atomic_bool> scanCancelled_;
     ScaleTool* scaleTool_ = nullptr; // owned by tools_

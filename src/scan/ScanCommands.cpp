@@ -21,8 +21,9 @@
 
 // The scanner library may take seconds to find devices or to scan: that runs on a worker thread
 // while the window is disabled and keeps painting; the window's thread sleeps in its event loop
-// meanwhile. A close meanwhile cancels a scan and hides the window at once; it takes effect once
-// the worker is done, so nothing is written into a closed window.
+// meanwhile. A close meanwhile cancels a scan and closes the window at once; the command then
+// waits for the worker, which stops at its next read, and writes nothing into the closed window.
+// The program's event loop ends with the window, as after any close.
 template <typename Result>
 Result TForm1::WhileScannerWorks(std::function<Result()> work, QProgressDialog* progress)
 {
@@ -39,18 +40,15 @@ Result TForm1::WhileScannerWorks(std::function<Result()> work, QProgressDialog* 
     scannerProgress_ = nullptr;
     scannerBusy_ = false;
     setEnabled(true);
-    if (closeAfterScanner_) close();
     // Taken last: a failure the worker hands back must not leave the window disabled.
     return watcher.result();
 }
 
-bool TForm1::DeferCloseWhileScannerWorks()
+bool TForm1::StopScannerForClose()
 {
     if (!scannerBusy_) return false;
-    closeAfterScanner_ = true;
     if (scanCancelled_) *scanCancelled_ = true;
     if (scannerProgress_ != nullptr) scannerProgress_->hide();
-    hide();
     return true;
 }
 

@@ -358,6 +358,31 @@ private slots:
         QVERIFY(QFile::exists(scratch_->configSettingsPath()));
     }
 
+    // The same close with the program's event loop running: the loop ends, as after any close of
+    // the window, instead of the program staying up without a window. (The minute is only a
+    // guard against a loop that never ends.)
+    void closeDuringTheScanEndsTheProgram()
+    {
+        const SaneTestBackend backend(QStringList{
+            "number_of_devices 1", "mode Color", "depth 16", "resolution 1200.0", "br_x 200.0",
+            "br_y 200.0", "read-delay true", "read-delay-duration 200000"});
+        TForm1 form;
+        ListenForMessages(form);
+        form.show();
+        auto over = std::make_shared<bool>(false);
+        WhenProgressShows(over, [&](QProgressDialog*) { form.close(); });
+        QTimer::singleShot(0, &form, [&form] { form.btnScanClick(); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        guard.start(60000);
+        const int ended = QApplication::exec();
+        *over = true;
+        QCOMPARE(ended, 0);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(messages_, QStringList());
+    }
+
     // A page larger than the largest picture is refused before the scan with its size and the
     // largest resolution that fits; a failing backend's reason follows "Error scan.".
     void failureSaysWhy_data()
