@@ -128,9 +128,9 @@ void TForm1::mnuScanClick()
         scanCancelled_.reset();
         if (closed_) return;
         if (result != arealyx::AcquireResult::Written) {
-            ShowMessage(arealyx::MessageText(ShownText::ErrorTitle, State.LangCode),
-                        arealyx::ScanFailedText(result, *failure, cancelled->load(),
-                                                State.LangCode));
+            ShowMessage(
+                arealyx::MessageText(ShownText::ErrorTitle, State.LangCode),
+                arealyx::ScanFailedText(result, *failure, cancelled->load(), State.LangCode));
             return;
         }
 

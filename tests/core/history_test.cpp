@@ -506,8 +506,8 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QList<bool>>("changed");
         QTest::newRow("opened") << QStringList{"open"} << QList<bool>{false};
-        QTest::newRow("fill, undo, redo")
-            << QStringList{"open", "fill B", "undo", "redo"} << QList<bool>{false, true, false, true};
+        QTest::newRow("fill, undo, redo") << QStringList{"open", "fill B", "undo", "redo"}
+                                          << QList<bool>{false, true, false, true};
         QTest::newRow("saved, then undone and redone")
             << QStringList{"open", "fill B", "save", "undo", "redo", "fill C"}
             << QList<bool>{false, true, false, true, false, true};

@@ -167,7 +167,7 @@ private slots:
         QTest::addColumn<int>("largest");
         // The test backend makes floor(dpi x mm / 25.4) pixels a side: 200 mm at 2080 dpi is
         // 16377 (fits: 16377² < 2^28), at 2081 dpi 16385 (does not).
-        const QStringList square = {"number_of_devices 1", "mode Gray", "depth 8",
+        const QStringList square = {"number_of_devices 1",   "mode Gray",  "depth 8",
                                     "resolution_max 4800.0", "br_x 200.0", "br_y 200.0"};
         QTest::newRow("200 x 200 mm at 2400 dpi")
             << (square + QStringList{"resolution 2400.0"}) << QSize(18897, 18897) << 2400 << 2080;
@@ -177,9 +177,8 @@ private slots:
             << (square + QStringList{"resolution 4800.0", "resolution_quant 100.0"})
             << QSize(37795, 37795) << 4800 << 2001;
         QTest::newRow("colour, 16 bits")
-            << QStringList{"number_of_devices 1", "mode Color",  "depth 16",
-                           "resolution_max 9600.0", "resolution 9600.0", "br_x 200.0",
-                           "br_y 20.0"}
+            << QStringList{"number_of_devices 1", "mode Color", "depth 16", "resolution_max 9600.0",
+                           "resolution 9600.0",   "br_x 200.0", "br_y 20.0"}
             << QSize(75590, 7559) << 9600 << 6580;
     }
     void refusesAPageTooLarge()
@@ -212,8 +211,8 @@ private slots:
         QTest::addColumn<int>("min");
         QTest::addColumn<int>("quant");
         QTest::addColumn<int>("expected");
-        QTest::newRow("A4 at 4800, any value") << 210.0 << 297.0 << 4800 << QList<int>{} << 1 << 0
-                                               << 1666;
+        QTest::newRow("A4 at 4800, any value")
+            << 210.0 << 297.0 << 4800 << QList<int>{} << 1 << 0 << 1666;
         QTest::newRow("A4 at 4800, steps of 50 from 50")
             << 210.0 << 297.0 << 4800 << QList<int>{} << 50 << 50 << 1650;
         QTest::newRow("A4 at 4800, a list")
@@ -258,9 +257,9 @@ private slots:
     // take the backend most of an hour (a 64 KB buffer each 200 ms).
     void cancelStopsThePageAtOnce()
     {
-        const SaneTestBackend backend(QStringList{
-            "number_of_devices 1", "mode Color", "depth 16", "resolution 1200.0", "br_x 200.0",
-            "br_y 200.0", "read-delay true", "read-delay-duration 200000"});
+        const SaneTestBackend backend(QStringList{"number_of_devices 1", "mode Color", "depth 16",
+                                                  "resolution 1200.0", "br_x 200.0", "br_y 200.0",
+                                                  "read-delay true", "read-delay-duration 200000"});
         Picture picture;
         int dpiX = 0;
         int dpiY = 0;
@@ -290,8 +289,8 @@ private slots:
         QTest::newRow("cover open")
             << (one + QStringList{"read-status-code SANE_STATUS_COVER_OPEN"}) << QString()
             << "Scanner cover is open" << false;
-        QTest::newRow("a device that does not exist")
-            << one << "test:99" << "Invalid argument" << false;
+        QTest::newRow("a device that does not exist") << one << "test:99"
+                                                      << "Invalid argument" << false;
         QTest::newRow("no scanner at all") << QStringList() << QString() << QString() << true;
     }
     void failureReasons()
@@ -301,8 +300,8 @@ private slots:
         QFETCH(QString, status);
         QFETCH(bool, noDevice);
         // No settings: a configuration without any backend.
-        const SaneTestBackend backend = settings.isEmpty() ? SaneTestBackend("none")
-                                                           : SaneTestBackend(settings);
+        const SaneTestBackend backend =
+            settings.isEmpty() ? SaneTestBackend("none") : SaneTestBackend(settings);
         Picture picture;
         int dpiX = 0;
         int dpiY = 0;

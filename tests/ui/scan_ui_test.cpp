@@ -309,16 +309,16 @@ private slots:
     }
 
     // Closing the window during a scan ends the scan and closes the program: the window and the
-    // progress go at once, no window is left, and nothing is written into it afterwards. Edited before the scan, the picture is not asked about again.
+    // progress go at once, no window is left, and nothing is written into it afterwards. Edited
+    // before the scan, the picture is not asked about again.
     void closeDuringTheScanClosesCleanly_data()
     {
         QTest::addColumn<QStringList>("settings");
         QTest::newRow("a long page read a few bytes at a time") << kLongScan;
         // Read to its end, this page would take the backend most of an hour.
-        QTest::newRow("a slow page")
-            << QStringList{"number_of_devices 1", "mode Color",       "depth 16",
-                           "resolution 1200.0",   "br_x 200.0",       "br_y 200.0",
-                           "read-delay true",     "read-delay-duration 200000"};
+        QTest::newRow("a slow page") << QStringList{
+            "number_of_devices 1", "mode Color", "depth 16",        "resolution 1200.0",
+            "br_x 200.0",          "br_y 200.0", "read-delay true", "read-delay-duration 200000"};
     }
     void closeDuringTheScanClosesCleanly()
     {
@@ -363,9 +363,9 @@ private slots:
     // guard against a loop that never ends.)
     void closeDuringTheScanEndsTheProgram()
     {
-        const SaneTestBackend backend(QStringList{
-            "number_of_devices 1", "mode Color", "depth 16", "resolution 1200.0", "br_x 200.0",
-            "br_y 200.0", "read-delay true", "read-delay-duration 200000"});
+        const SaneTestBackend backend(QStringList{"number_of_devices 1", "mode Color", "depth 16",
+                                                  "resolution 1200.0", "br_x 200.0", "br_y 200.0",
+                                                  "read-delay true", "read-delay-duration 200000"});
         TForm1 form;
         ListenForMessages(form);
         form.show();
@@ -390,16 +390,17 @@ private slots:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QStringList>("settings");
         QTest::addColumn<QString>("message");
-        const QStringList square = {"number_of_devices 1", "mode Gray", "depth 8",
-                                    "resolution_max 4800.0", "resolution 2400.0", "br_x 200.0",
-                                    "br_y 200.0"};
+        const QStringList square = {
+            "number_of_devices 1", "mode Gray",  "depth 8",   "resolution_max 4800.0",
+            "resolution 2400.0",   "br_x 200.0", "br_y 200.0"};
         QTest::newRow("too large") << "eng" << square
                                    << "Error scan.\nAt 2400 dpi the page would be 18897 × 18897 "
                                       "pixels, more than the 268 million pixels Arealyx can hold. "
                                       "Scan at 2080 dpi or less, or scan a smaller area.";
         QTest::newRow("too large, German")
             << "ger" << square
-            << "Fehler Scannen.\nBei 2400 dpi hätte die Seite 18897 × 18897 Pixel, mehr als die 268 "
+            << "Fehler Scannen.\nBei 2400 dpi hätte die Seite 18897 × 18897 Pixel, mehr als die "
+               "268 "
                "Millionen Pixel, die Arealyx aufnehmen kann. Scannen Sie mit höchstens 2080 dpi "
                "oder einen kleineren Bereich.";
         QTest::newRow("too large at any resolution offered")

@@ -411,8 +411,7 @@ AcquireResult SaneScanner::AcquireToBmpFile(const QString& device, const QString
     Picture picture;
     int dpiX = 0;
     int dpiY = 0;
-    const AcquireResult acquired =
-        AcquirePicture(device, picture, dpiX, dpiY, cancelled, failure);
+    const AcquireResult acquired = AcquirePicture(device, picture, dpiX, dpiY, cancelled, failure);
     if (acquired != AcquireResult::Written) return acquired;
 
     QFile file(fileName);

@@ -44,7 +44,8 @@ int LargestFittingResolution(QSize page, int dpi, const ResolutionChoices& choic
     }
     if (choices.max > 0) best = std::min(best, choices.max);
     if (best < choices.min) return 0;
-    if (choices.quant > 0) best = choices.min + (best - choices.min) / choices.quant * choices.quant;
+    if (choices.quant > 0)
+        best = choices.min + (best - choices.min) / choices.quant * choices.quant;
     return best;
 }
 
