@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 
 namespace {
@@ -47,6 +48,28 @@ bool AskYesNo(QWidget* parent, const QString& title, const QString& text)
 {
     return RunBox(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+int AskSaveDontSaveCancel(QWidget* parent, const QString& title, const QString& text,
+                          const QString& save, const QString& dontSave, const QString& cancel)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.button(QMessageBox::Save)->setText(save);
+    box.button(QMessageBox::Discard)->setText(dontSave);
+    box.button(QMessageBox::Cancel)->setText(cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    FitTitle(box);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return 0;
+    case QMessageBox::Discard:
+        return 1;
+    default:
+        return 2;
+    }
 }
 
 void TForm1::ReportCommandError()

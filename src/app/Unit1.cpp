@@ -4,6 +4,7 @@
 #include "app/MessageBoxes.h"
 #include "app/TSpinEdit.h"
 #include "core/Color.h"
+#include "core/i18n/ShownTexts.h"
 #include "tools/PictureView.h"
 #include "tools/RsRuler.h"
 #include "tools/Tool.h"
@@ -62,6 +63,22 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     };
     AskQuestion = [this](const QString& title, const QString& text) {
         return AskYesNo(this, title, text);
+    };
+    AskSaveChanges = [this](const QString& title, const QString& text) {
+        using arealyx::ShownText;
+        const auto caption = [this](ShownText text) {
+            return arealyx::MessageText(text, State.LangCode);
+        };
+        switch (AskSaveDontSaveCancel(this, title, text, caption(ShownText::SaveChangesSave),
+                                      caption(ShownText::SaveChangesDontSave),
+                                      caption(ShownText::SaveChangesCancel))) {
+        case 0:
+            return SaveChangesAnswer::Save;
+        case 1:
+            return SaveChangesAnswer::DontSave;
+        default:
+            return SaveChangesAnswer::Cancel;
+        }
     };
 
     CreateFileDialogs();
@@ -177,7 +194,9 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (DeferCloseWhileScannerWorks()) {
+    // A close during a scan cancels it and closes at once: the picture was asked about when the
+    // scan began, so it is not asked again.
+    if (!StopScannerForClose() && !MaySetPictureAside()) {
         event->ignore();
         return;
     }

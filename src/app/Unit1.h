@@ -114,6 +114,12 @@ public:
     QString OpenStartFiles(const QStringList& paths);
     void btnSaveClick();
     void mnuSaveClick();
+    // Before the picture is closed or replaced (exit, Open, a drop, Acquire): when it changed
+    // since it was opened or saved, asks whether to save it. Save runs the Save command. Returns
+    // false when the command must stop: the user cancelled, or the save did not happen.
+    enum class SaveChangesAnswer { Save, DontSave, Cancel };
+    std::function<SaveChangesAnswer(const QString& title, const QString& text)> AskSaveChanges;
+    bool MaySetPictureAside();
 
     // The resolution strip.
     void SpinEdit1Change();
@@ -380,7 +386,7 @@ private:
     void ConnectZoomCommands();
     template <typename Result>
     Result WhileScannerWorks(std::function<Result()> work, QProgressDialog* progress = nullptr);
-    bool DeferCloseWhileScannerWorks();
+    bool StopScannerForClose();
     void SelectDrawingTool();
     void SelectPenWidth(int width);
     void SetPenWidth(int width);
@@ -407,9 +413,9 @@ private:
     FileChoice lastSave_;
     // The scanner chosen with Select source for this run; empty means the first one found.
     QString scanSource_;
-    // Set while the scanner library works on its thread; a close meanwhile waits for it to end.
+    // Set while the scanner library works on its thread; a close meanwhile cancels the scan.
     bool scannerBusy_ = false;
-    bool closeAfterScanner_ = false;
+    QProgressDialog* scannerProgress_ = nullptr; // the scan's progress window while it is up
     std::shared_ptr<std::atomic_bool> scanCancelled_;
     ScaleTool* scaleTool_ = nullptr; // owned by tools_
     // The status line that warns of a guessed resolution, and the text it replaced.

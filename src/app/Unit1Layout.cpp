@@ -232,8 +232,9 @@ void TForm1::BuildMenu()
     N2 = Separator(mnuHelp, "N2");
     mnuAbout = Item(mnuHelp, "mnuAbout", QStringLiteral("О программе..."));
 
-    // The desktop's usual keys, shown in the menus. They belong to the window, so they work
-    // wherever its focus is; Ctrl+Z and Ctrl+Y stay with the window's key handler above.
+    // The desktop's usual keys, shown in the menus. They belong to the program, so they work
+    // wherever its focus is, in the Results window too (not while a modal dialog is up or the
+    // window is disabled); Ctrl+Z and Ctrl+Y stay with the window's key handler above.
     mnuOpen->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     mnuSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     mnuExit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
@@ -243,7 +244,7 @@ void TForm1::BuildMenu()
         {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
     mnuZoomOut->setShortcut(QKeySequence(QStringLiteral("Ctrl+-")));
     for (QAction* action : {mnuOpen, mnuSave, mnuExit, mnuHelpD, mnuZoomIn, mnuZoomOut}) {
-        action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutContext(Qt::ApplicationShortcut);
         addAction(action);
     }
 }

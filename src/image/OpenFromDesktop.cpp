@@ -51,5 +51,9 @@ void TForm1::dropEvent(QDropEvent* event)
     lastOpen_.path = path; // the open dialog starts where the dropped file lies
     // After the drop has ended: a message box must not hold the file manager's drag.
     QMetaObject::invokeMethod(
-        this, [this, path] { OpenPictureFromPath(path); }, Qt::QueuedConnection);
+        this,
+        [this, path] {
+            if (MaySetPictureAside()) OpenPictureFromPath(path);
+        },
+        Qt::QueuedConnection);
 }

@@ -88,6 +88,7 @@ void TForm1::CreateFileDialogs()
 
 void TForm1::btnOpenClick()
 {
+    if (!MaySetPictureAside()) return;
     const std::optional<FileChoice> choice = OpenDialog1();
     if (!choice) return;
     lastOpen_ = *choice;
@@ -137,8 +138,10 @@ void TForm1::btnSaveClick()
                 .arg(QFileInfo(path).fileName());
         if (AskQuestion(kSaveTitle, question)) break;
     }
-    if (!RunCommand(
-            [&] { arealyx::SavePictureFile(Picture1, path, State.FileDpiX, State.FileDpiY); }))
+    if (!RunCommand([&] {
+            arealyx::SavePictureFile(Picture1, path, State.FileDpiX, State.FileDpiY);
+            History1.MarkSaved(Picture1);
+        }))
         return;
     // The picture is now that file: the status line and the Results window name it.
     Picture1.name = QFileInfo(path).fileName();
@@ -151,4 +154,27 @@ void TForm1::btnSaveClick()
 void TForm1::mnuSaveClick()
 {
     btnSaveClick();
+}
+
+bool TForm1::MaySetPictureAside()
+{
+    if (!History1.ChangedSinceSaved(Picture1)) return true;
+    using arealyx::ShownText;
+    const QString question =
+        Picture1.name.isEmpty()
+            ? arealyx::MessageText(ShownText::SaveChangesUnnamedQuestion, State.LangCode)
+            : arealyx::MessageText(ShownText::SaveChangesQuestion, State.LangCode)
+                  .arg(Picture1.name);
+    switch (AskSaveChanges(arealyx::MessageText(ShownText::SaveChangesTitle, State.LangCode),
+                           question)) {
+    case SaveChangesAnswer::DontSave:
+        return true;
+    case SaveChangesAnswer::Cancel:
+        return false;
+    case SaveChangesAnswer::Save:
+        break;
+    }
+    // A save cancelled in its dialog or refused by the file system leaves the picture changed.
+    btnSaveClick();
+    return !History1.ChangedSinceSaved(Picture1);
 }

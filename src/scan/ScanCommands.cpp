@@ -4,6 +4,7 @@
 #include "core/image/BmpFile.h"
 #include "core/image/Filters.h"
 #include "core/scan/SaneScanner.h"
+#include "core/scan/ScanMessages.h"
 #include "scan/TSourceForm.h"
 
 #include <QAction>
@@ -19,8 +20,10 @@
 #include <atomic>
 
 // The scanner library may take seconds to find devices or to scan: that runs on a worker thread
-// while the window is disabled and keeps painting. A close meanwhile cancels a scan and takes
-// effect once the worker is done, so nothing is written into a closed window.
+// while the window is disabled and keeps painting; the window's thread sleeps in its event loop
+// meanwhile. A close meanwhile cancels a scan and closes the window at once; the command then
+// waits for the worker, which stops at its next read, and writes nothing into the closed window.
+// The program's event loop ends with the window, as after any close.
 template <typename Result>
 Result TForm1::WhileScannerWorks(std::function<Result()> work, QProgressDialog* progress)
 {
@@ -30,21 +33,22 @@ Result TForm1::WhileScannerWorks(std::function<Result()> work, QProgressDialog* 
     setEnabled(false);
     scannerBusy_ = true;
     watcher.setFuture(QtConcurrent::run(std::move(work)));
+    scannerProgress_ = progress;
     if (progress != nullptr) progress->show();
     if (!watcher.isFinished()) loop.exec();
     if (progress != nullptr) progress->hide();
+    scannerProgress_ = nullptr;
     scannerBusy_ = false;
     setEnabled(true);
-    if (closeAfterScanner_) close();
     // Taken last: a failure the worker hands back must not leave the window disabled.
     return watcher.result();
 }
 
-bool TForm1::DeferCloseWhileScannerWorks()
+bool TForm1::StopScannerForClose()
 {
     if (!scannerBusy_) return false;
-    closeAfterScanner_ = true;
     if (scanCancelled_) *scanCancelled_ = true;
+    if (scannerProgress_ != nullptr) scannerProgress_->hide();
     return true;
 }
 
@@ -90,6 +94,7 @@ void TForm1::mnuScanClick()
             error(ShownText::NoScannerMessage);
             return;
         }
+        if (!MaySetPictureAside()) return;
 
         // The page passes through "temp.bmp" in a private folder of its own, removed when the
         // command ends: the current folder may be unwritable or hold a file of the user's by that
@@ -113,16 +118,19 @@ void TForm1::mnuScanClick()
         }
         connect(&progress, &QProgressDialog::canceled, this, [cancelled] { *cancelled = true; });
         const QString source = scanSource_;
+        auto failure = std::make_shared<arealyx::AcquireFailure>();
         const arealyx::AcquireResult result = WhileScannerWorks<arealyx::AcquireResult>(
-            [source, tempFile, cancelled] {
+            [source, tempFile, cancelled, failure] {
                 return arealyx::SaneScanner::AcquireToBmpFile(
-                    source, tempFile, [cancelled] { return cancelled->load(); });
+                    source, tempFile, [cancelled] { return cancelled->load(); }, failure.get());
             },
             &progress);
         scanCancelled_.reset();
         if (closed_) return;
         if (result != arealyx::AcquireResult::Written) {
-            error(ShownText::ScanFailedMessage);
+            ShowMessage(
+                arealyx::MessageText(ShownText::ErrorTitle, State.LangCode),
+                arealyx::ScanFailedText(result, *failure, cancelled->load(), State.LangCode));
             return;
         }
 

@@ -496,6 +496,80 @@ private slots:
         QVERIFY(history.Redo(other));
         QCOMPARE(other.pixels, MakeBase('B', {200, 300}));
     }
+
+    // Whether the picture on screen may differ from the one opened or last saved, after each
+    // step: "fill X" an edit noted and recorded, "refill X" one noted but not recorded (the right
+    // button), "unnoted X" one the history was never told of, "back" an edit that gives the
+    // opened pixels back under the first fill, "record" a recording of an unchanged screen.
+    void changedSinceSaved_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<bool>>("changed");
+        QTest::newRow("opened") << QStringList{"open"} << QList<bool>{false};
+        QTest::newRow("fill, undo, redo") << QStringList{"open", "fill B", "undo", "redo"}
+                                          << QList<bool>{false, true, false, true};
+        QTest::newRow("saved, then undone and redone")
+            << QStringList{"open", "fill B", "save", "undo", "redo", "fill C"}
+            << QList<bool>{false, true, false, true, false, true};
+        QTest::newRow("a recording that changed nothing")
+            << QStringList{"open", "record", "fill B", "save", "record"}
+            << QList<bool>{false, false, true, false, false};
+        QTest::newRow("an edit that gives the opened pixels back")
+            << QStringList{"open", "fill B", "back"} << QList<bool>{false, true, false};
+        QTest::newRow("right-button refill, never recorded")
+            << QStringList{"open", "refill B", "save", "record", "refill C", "undo", "redo"}
+            << QList<bool>{false, true, false, false, true, true, false};
+        QTest::newRow("saved with a refill, then undone")
+            << QStringList{"open", "fill B", "refill C", "save", "undo", "redo"}
+            << QList<bool>{false, true, true, false, true, true};
+        QTest::newRow("a write without a note")
+            << QStringList{"open", "unnoted B", "record"} << QList<bool>{false, true, true};
+        QTest::newRow("the opened state left the ring")
+            << QStringList{"open",   "fill B", "fill C", "fill D", "fill E", "fill F", "fill G",
+                           "fill H", "fill I", "fill J", "fill K", "undo",   "undo",   "undo",
+                           "undo",   "undo",   "undo",   "undo",   "undo",   "undo"}
+            << QList<bool>{false, true, true, true, true, true, true, true, true, true,
+                           true,  true, true, true, true, true, true, true, true, true};
+        QTest::newRow("a new picture starts unchanged")
+            << QStringList{"open", "fill B", "open"} << QList<bool>{false, true, false};
+    }
+    void changedSinceSaved()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<bool>, changed);
+        History history;
+        Picture screen;
+        QVERIFY(!history.ChangedSinceSaved(screen));
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const QStringList words = steps[i].split(' ');
+            const QChar name = words.size() > 1 ? words[1][0] : QChar();
+            if (words[0] == "open") {
+                screen = Picture{MakeBase('A'), PixelFormat{24, {}}};
+                history.ResetHistory(screen);
+            } else if (words[0] == "fill" || words[0] == "refill" || words[0] == "unnoted") {
+                Fill(screen, EditRect(name), name);
+                if (words[0] != "unnoted") history.NoteChange(screen, EditRect(name));
+                if (words[0] == "fill") history.RecordSnapshot(screen);
+            } else if (words[0] == "back") {
+                const QRect rect = EditRect('B');
+                const QImage opened = MakeBase('A');
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    for (int x = rect.left(); x <= rect.right(); ++x)
+                        screen.pixels.setPixel(x, y, opened.pixel(x, y));
+                history.RecordSnapshot(screen, rect);
+            } else if (words[0] == "record") {
+                history.RecordSnapshot(screen);
+            } else if (words[0] == "save") {
+                history.MarkSaved(screen);
+            } else if (words[0] == "undo") {
+                history.Undo(screen);
+            } else if (words[0] == "redo") {
+                history.Redo(screen);
+            }
+            QVERIFY2(history.ChangedSinceSaved(screen) == changed[i],
+                     qPrintable(steps.mid(0, i + 1).join(QStringLiteral(", "))));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(HistoryTest)

@@ -2,6 +2,7 @@
 #include "core/image/BmpFile.h"
 #include "core/scan/SaneFrames.h"
 #include "core/scan/SaneScanner.h"
+#include "core/scan/ScanSize.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +155,161 @@ private slots:
         for (int x = 0; x < picture.width(); ++x)
             decoded << picture.pixels.pixel(x, 0);
         QCOMPARE(decoded, expected);
+    }
+
+    // A page larger than the largest picture is refused before the backend is started, with its
+    // size and the largest resolution at which it fits.
+    void refusesAPageTooLarge_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("largest");
+        // The test backend makes floor(dpi x mm / 25.4) pixels a side: 200 mm at 2080 dpi is
+        // 16377 (fits: 16377² < 2^28), at 2081 dpi 16385 (does not).
+        const QStringList square = {"number_of_devices 1",   "mode Gray",  "depth 8",
+                                    "resolution_max 4800.0", "br_x 200.0", "br_y 200.0"};
+        QTest::newRow("200 x 200 mm at 2400 dpi")
+            << (square + QStringList{"resolution 2400.0"}) << QSize(18897, 18897) << 2400 << 2080;
+        QTest::newRow("at 2081 dpi, a pixel too many")
+            << (square + QStringList{"resolution 2081.0"}) << QSize(16385, 16385) << 2081 << 2080;
+        QTest::newRow("in steps of 100 dpi")
+            << (square + QStringList{"resolution 4800.0", "resolution_quant 100.0"})
+            << QSize(37795, 37795) << 4800 << 2001;
+        QTest::newRow("colour, 16 bits")
+            << QStringList{"number_of_devices 1", "mode Color", "depth 16", "resolution_max 9600.0",
+                           "resolution 9600.0",   "br_x 200.0", "br_y 20.0"}
+            << QSize(75590, 7559) << 9600 << 6580;
+    }
+    void refusesAPageTooLarge()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QSize, page);
+        QFETCH(int, dpi);
+        QFETCH(int, largest);
+        const SaneTestBackend backend(settings);
+        Picture picture;
+        int dpiX = 0;
+        int dpiY = 0;
+        AcquireFailure failure;
+        QCOMPARE(SaneScanner::AcquirePicture(QString(), picture, dpiX, dpiY, {}, &failure),
+                 AcquireResult::TooLarge);
+        QCOMPARE(failure.page, page);
+        QCOMPARE(failure.dpi, dpi);
+        QCOMPARE(failure.largestDpi, largest);
+        QVERIFY(picture.pixels.isNull());
+    }
+
+    // The largest resolution offered at which the page fits, judged by the page each resolution
+    // gives, as the test backend computes it (floor(dpi x length / 25.4) pixels a side).
+    void largestFittingResolution_data()
+    {
+        QTest::addColumn<double>("widthMm");
+        QTest::addColumn<double>("heightMm");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QList<int>>("list"); // empty: a range
+        QTest::addColumn<int>("min");
+        QTest::addColumn<int>("quant");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("A4 at 4800, any value")
+            << 210.0 << 297.0 << 4800 << QList<int>{} << 1 << 0 << 1666;
+        QTest::newRow("A4 at 4800, steps of 50 from 50")
+            << 210.0 << 297.0 << 4800 << QList<int>{} << 50 << 50 << 1650;
+        QTest::newRow("A4 at 4800, a list")
+            << 210.0 << 297.0 << 4800 << QList<int>{75, 150, 300, 600, 1200, 2400, 4800} << 1 << 0
+            << 1200;
+        QTest::newRow("A0 at 1200, a list starting too high")
+            << 841.0 << 1189.0 << 1200 << QList<int>{600, 1200} << 1 << 0 << 0;
+        QTest::newRow("a range whose least value is too high")
+            << 841.0 << 1189.0 << 1200 << QList<int>{} << 500 << 0 << 0;
+        QTest::newRow("a long strip") << 20.0 << 3000.0 << 2400 << QList<int>{} << 1 << 0 << 1699;
+        QTest::newRow("legal at 9600") << 215.9 << 355.6 << 9600 << QList<int>{} << 1 << 0 << 1501;
+    }
+    void largestFittingResolution()
+    {
+        QFETCH(double, widthMm);
+        QFETCH(double, heightMm);
+        QFETCH(int, dpi);
+        QFETCH(QList<int>, list);
+        QFETCH(int, min);
+        QFETCH(int, quant);
+        QFETCH(int, expected);
+        const auto pageAt = [&](int resolution) {
+            return QSize(int(resolution * widthMm / 25.4), int(resolution * heightMm / 25.4));
+        };
+        ResolutionChoices choices;
+        choices.list.assign(list.begin(), list.end());
+        choices.min = min;
+        choices.quant = quant;
+        const int largest = LargestFittingResolution(pageAt(dpi), dpi, choices);
+        QCOMPARE(largest, expected);
+        // The largest offered value whose page fits, found by trying each.
+        int fitting = 0;
+        for (int offered = 1; offered <= dpi; ++offered)
+            if ((list.isEmpty() ? offered >= min && (quant == 0 || (offered - min) % quant == 0)
+                                : list.contains(offered)) &&
+                ScanFits(pageAt(offered)))
+                fitting = offered;
+        QCOMPARE(largest, fitting);
+    }
+
+    // A cancel stops the page at once, not after the rest of it has been read: this page would
+    // take the backend most of an hour (a 64 KB buffer each 200 ms).
+    void cancelStopsThePageAtOnce()
+    {
+        const SaneTestBackend backend(QStringList{"number_of_devices 1", "mode Color", "depth 16",
+                                                  "resolution 1200.0", "br_x 200.0", "br_y 200.0",
+                                                  "read-delay true", "read-delay-duration 200000"});
+        Picture picture;
+        int dpiX = 0;
+        int dpiY = 0;
+        AcquireFailure failure;
+        int polls = 0;
+        // Asked before the first read and after it: cancelled from the second poll on.
+        const auto cancelled = [&polls] { return ++polls > 1; };
+        QCOMPARE(SaneScanner::AcquirePicture(QString(), picture, dpiX, dpiY, cancelled, &failure),
+                 AcquireResult::NoImage);
+        QVERIFY(failure.status.isEmpty());
+        QVERIFY(picture.pixels.isNull());
+        // The device is free for the next scan.
+        const SaneTestBackend small("grey");
+        QVERIFY(!Scan({"number_of_devices 1", "resolution 25.0"}).pixels.isNull());
+    }
+
+    // Why a scan failed, in the backend's own words where it gave them.
+    void failureReasons_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("noDevice");
+        const QStringList one = {"number_of_devices 1", "resolution 25.0"};
+        QTest::newRow("jammed") << (one + QStringList{"read-status-code SANE_STATUS_JAMMED"})
+                                << QString() << "Document feeder jammed" << false;
+        QTest::newRow("cover open")
+            << (one + QStringList{"read-status-code SANE_STATUS_COVER_OPEN"}) << QString()
+            << "Scanner cover is open" << false;
+        QTest::newRow("a device that does not exist") << one << "test:99"
+                                                      << "Invalid argument" << false;
+        QTest::newRow("no scanner at all") << QStringList() << QString() << QString() << true;
+    }
+    void failureReasons()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QString, device);
+        QFETCH(QString, status);
+        QFETCH(bool, noDevice);
+        // No settings: a configuration without any backend.
+        const SaneTestBackend backend =
+            settings.isEmpty() ? SaneTestBackend("none") : SaneTestBackend(settings);
+        Picture picture;
+        int dpiX = 0;
+        int dpiY = 0;
+        AcquireFailure failure;
+        QCOMPARE(SaneScanner::AcquirePicture(device, picture, dpiX, dpiY, {}, &failure),
+                 AcquireResult::NoImage);
+        QCOMPARE(failure.status, status);
+        QCOMPARE(failure.noDevice, noDevice);
     }
 
     void refusesLinesTooShortForTheirSamples()

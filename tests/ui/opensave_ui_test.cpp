@@ -118,6 +118,10 @@ private slots:
         Answer(form, bad.fileName());
         QStringList messages;
         form.ShowMessage = [&](const QString& t, const QString& m) { messages << t << m; };
+        // The edits are let go when asked; the failed open still changes nothing.
+        form.AskSaveChanges = [](const QString&, const QString&) {
+            return TForm1::SaveChangesAnswer::DontSave;
+        };
         // Through a real click: the failure is reported by the command, not thrown through Qt.
         QTest::mouseClick(form.btnOpen, Qt::LeftButton);
         QCOMPARE(messages.size(), 2);

@@ -51,6 +51,13 @@ class ScanUiTest : public QObject {
     {
         form.ShowMessage = [this](const QString& t, const QString& m) { messages_ << t << m; };
     }
+    // Edits made before a scan are let go when the scan asks about them.
+    static void LetEditsGo(TForm1& form)
+    {
+        form.AskSaveChanges = [](const QString&, const QString&) {
+            return TForm1::SaveChangesAnswer::DontSave;
+        };
+    }
 
 private slots:
     // Qt Test catches SIGPIPE; the program leaves it as the system has it, and SANE's reader
@@ -121,9 +128,11 @@ private slots:
         QTest::newRow("no library, German")
             << "ger" << false << QStringList({"Fehler", "Gerat nicht erkannt."});
         QTest::newRow("scan fails")
-            << "rus" << true << QStringList({"Ошибка", "Ошибка сканирования."});
+            << "rus" << true
+            << QStringList({"Ошибка", "Ошибка сканирования.\nСканер сообщил: Invalid argument"});
         QTest::newRow("unknown language: English")
-            << "ENG" << true << QStringList({"Error", "Error scan."});
+            << "ENG" << true
+            << QStringList({"Error", "Error scan.\nThe scanner reported: Invalid argument"});
     }
     void failures()
     {
@@ -166,6 +175,7 @@ private slots:
             return std::optional<QString>(QStringLiteral("test:99"));
         };
         if (library) form.mnuSelectClick();
+        LetEditsGo(form);
         InstallForTest(form, DrawingWithFrames({40, 30}, {{5, 5, 20, 10}}), 100);
         const QList<QImage> pictures = GiveHistoryAndResults(form);
         const QStringList before = DescribeWindow(form);
@@ -255,6 +265,7 @@ private slots:
         qputenv("TMPDIR", scratch.filePath(QStringLiteral("tmp")).toLocal8Bit());
         TForm1 form;
         ListenForMessages(form);
+        LetEditsGo(form);
         InstallForTest(form, DrawingWithFrames({40, 30}, {{5, 5, 20, 10}}), 100);
         // Two edits, one undone: both Undo and Redo have something to do.
         for (const QRgb colour : {qRgb(0, 0, 255), qRgb(255, 0, 0)}) {
@@ -297,29 +308,131 @@ private slots:
         QVERIFY(form.isVisible());
     }
 
-    // Closing the window during a scan ends the scan and closes the window; nothing is written
-    // into it afterwards.
+    // Closing the window during a scan ends the scan and closes the program: the window and the
+    // progress go at once, no window is left, and nothing is written into it afterwards. Edited
+    // before the scan, the picture is not asked about again.
+    void closeDuringTheScanClosesCleanly_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::newRow("a long page read a few bytes at a time") << kLongScan;
+        // Read to its end, this page would take the backend most of an hour.
+        QTest::newRow("a slow page") << QStringList{
+            "number_of_devices 1", "mode Color", "depth 16",        "resolution 1200.0",
+            "br_x 200.0",          "br_y 200.0", "read-delay true", "read-delay-duration 200000"};
+    }
     void closeDuringTheScanClosesCleanly()
     {
-        const SaneTestBackend backend(kLongScan);
+        QFETCH(QStringList, settings);
+        const SaneTestBackend backend(settings);
         TForm1 form;
         ListenForMessages(form);
+        int asked = 0;
+        form.AskSaveChanges = [&asked](const QString&, const QString&) {
+            ++asked;
+            return TForm1::SaveChangesAnswer::DontSave;
+        };
         form.show();
+        InstallForTest(form, DrawingWithFrames({40, 30}, {{5, 5, 20, 10}}), 100);
+        form.Picture1.pixels.setPixel(1, 1, qRgb(0, 0, 255));
+        form.RecordSnapshot();
         auto over = std::make_shared<bool>(false);
         bool acted = false;
-        WhenProgressShows(over, [&](QProgressDialog*) {
+        bool goneAtOnce = false;
+        WhenProgressShows(over, [&](QProgressDialog* progress) {
             acted = true;
             form.close();
+            goneAtOnce = !form.isVisible() && !progress->isVisible();
         });
         form.btnScanClick();
         *over = true;
         QVERIFY(acted);
+        QVERIFY(goneAtOnce);
+        QCOMPARE(asked, 1); // when the scan began
+        // No window of the program is left up, so the program ends with its event loop.
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
         QVERIFY(!form.isVisible());
-        QVERIFY(form.Image1->isHidden());
         QCOMPARE(messages_, QStringList());
-        QCOMPARE(form.StatusText(0), QString());
+        QCOMPARE(form.StatusText(0), QStringLiteral("test.bmp"));
         // The close saved the settings, as every close does.
         QVERIFY(QFile::exists(scratch_->configSettingsPath()));
+    }
+
+    // The same close with the program's event loop running: the loop ends, as after any close of
+    // the window, instead of the program staying up without a window. (The minute is only a
+    // guard against a loop that never ends.)
+    void closeDuringTheScanEndsTheProgram()
+    {
+        const SaneTestBackend backend(QStringList{"number_of_devices 1", "mode Color", "depth 16",
+                                                  "resolution 1200.0", "br_x 200.0", "br_y 200.0",
+                                                  "read-delay true", "read-delay-duration 200000"});
+        TForm1 form;
+        ListenForMessages(form);
+        form.show();
+        auto over = std::make_shared<bool>(false);
+        WhenProgressShows(over, [&](QProgressDialog*) { form.close(); });
+        QTimer::singleShot(0, &form, [&form] { form.btnScanClick(); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+        guard.start(60000);
+        const int ended = QApplication::exec();
+        *over = true;
+        QCOMPARE(ended, 0);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(messages_, QStringList());
+    }
+
+    // A page larger than the largest picture is refused before the scan with its size and the
+    // largest resolution that fits; a failing backend's reason follows "Error scan.".
+    void failureSaysWhy_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("settings");
+        QTest::addColumn<QString>("message");
+        const QStringList square = {
+            "number_of_devices 1", "mode Gray",  "depth 8",   "resolution_max 4800.0",
+            "resolution 2400.0",   "br_x 200.0", "br_y 200.0"};
+        QTest::newRow("too large") << "eng" << square
+                                   << "Error scan.\nAt 2400 dpi the page would be 18897 × 18897 "
+                                      "pixels, more than the 268 million pixels Arealyx can hold. "
+                                      "Scan at 2080 dpi or less, or scan a smaller area.";
+        QTest::newRow("too large, German")
+            << "ger" << square
+            << "Fehler Scannen.\nBei 2400 dpi hätte die Seite 18897 × 18897 Pixel, mehr als die "
+               "268 "
+               "Millionen Pixel, die Arealyx aufnehmen kann. Scannen Sie mit höchstens 2080 dpi "
+               "oder einen kleineren Bereich.";
+        QTest::newRow("too large at any resolution offered")
+            << "eng" << (square + QStringList{"resolution_min 2200.0"})
+            << "Error scan.\nAt 2400 dpi the page would be 18897 × 18897 pixels, more than the "
+               "268 million pixels Arealyx can hold. Scan a smaller area.";
+        QTest::newRow("jammed, French")
+            << "fra"
+            << QStringList{"number_of_devices 1", "resolution 25.0",
+                           "read-status-code SANE_STATUS_JAMMED"}
+            << "Erreur d'analyse.\nLe scanner a signalé : Document feeder jammed";
+        QTest::newRow("no scanner, Ukrainian")
+            << "ukr" << QStringList() << "Помилка сканування.\nСканер не знайдено.";
+    }
+    void failureSaysWhy()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, settings);
+        QFETCH(QString, message);
+        // No settings: a configuration without any backend.
+        const SaneTestBackend backend =
+            settings.isEmpty() ? SaneTestBackend("none") : SaneTestBackend(settings);
+        TForm1 form;
+        form.State.LangCode = lang;
+        ListenForMessages(form);
+        InstallForTest(form, DrawingWithFrames({40, 30}, {{5, 5, 20, 10}}), 100);
+        const QStringList before = DescribeWindow(form);
+        form.btnScanClick();
+        QCOMPARE(messages_.size(), 2);
+        QCOMPARE(messages_[1], message);
+        QCOMPARE(DescribeWindow(form), before);
+        QVERIFY(form.isEnabled());
     }
 };
 

@@ -18,8 +18,28 @@ enum class ShownText {
     ErrorTitle,         // title of the acquisition and measurement message boxes
     ScanFailedMessage,
     NoScannerMessage,
+    // The reason shown after ScanFailedMessage: the page would be too large (%1 the resolution,
+    // %2 x %3 the pixels, %4 the limit in millions of pixels) with one of the two advices (%1 the
+    // largest resolution that fits); no scanner; memory; the temporary file; a form of page not
+    // read; the backend's own words (%1).
+    ScanTooLargeReason,
+    ScanLowerResolutionAdvice,
+    ScanSmallerAreaAdvice,
+    ScanNoDeviceReason,
+    ScanMemoryReason,
+    ScanTempFileReason,
+    ScanUnsupportedReason,
+    ScanBackendReason,
     ResolutionNotPositiveMessage, // the measurement refuses a resolution of 0 dpi or less
     ReplaceFileQuestion,          // the save asks before it replaces a file; %1 is its name
+    // The question before a changed picture is closed or replaced: its title, the text (%1 the
+    // picture's file name; the unnamed one for a scan) and the three buttons.
+    SaveChangesTitle,
+    SaveChangesQuestion,
+    SaveChangesUnnamedQuestion,
+    SaveChangesSave,
+    SaveChangesDontSave,
+    SaveChangesCancel,
     // The resolution fields' tool tip: %1 is "X × Y" (a single value where assumed), %2 the
     // part of the file that stated it.
     ResolutionFromFileTip,

@@ -160,12 +160,21 @@ void History::ResetHistory(const Picture& picture)
     dirty_.clear();
     screenKnown_ = false;
     exists_ = true;
+    changedSinceBase_ = false;
     RecordSnapshot(picture);
+    // The picture as it arrived is the one to compare with until it is saved.
+    savedVersion_ = base_.version;
+    screenChangesAtSave_ = screenChanges_;
 }
 
 void History::NoteChange(const Picture& picture, const QRect& changed)
 {
-    if (!exists_ || !screenKnown_) return;
+    if (!exists_) return;
+    if (!changed.isEmpty()) {
+        changedSinceBase_ = true;
+        ++screenChanges_;
+    }
+    if (!screenKnown_) return;
     if (picture.pixels.size() != base_.size || dirty_.size() != base_.tiles.size()) {
         screenKnown_ = false;
         return;
@@ -196,6 +205,11 @@ void History::Record(const Picture& picture)
     if (!exists_) return;
     // Everything that can fail comes first, so a failure leaves the history as it was.
     Snapshot snapshot = Capture(picture, !ScreenKnown(picture));
+    snapshot.version = VersionOf(snapshot);
+    if (snapshot.version == 0) snapshot.version = ++lastVersion_;
+    // The saved picture held a change never recorded: nothing changed since, so this is it.
+    if (savedVersion_ == 0 && screenChanges_ == screenChangesAtSave_ && ScreenKnown(picture))
+        savedVersion_ = snapshot.version;
     Snapshot base = snapshot;
     std::vector<std::uint8_t> clean(snapshot.tiles.size(), 0);
 
@@ -213,7 +227,42 @@ void History::Record(const Picture& picture)
     if (position_ < kSlotCount) ++position_;
     base_ = std::move(base);
     dirty_.swap(clean);
+    changedSinceBase_ = false;
     ScreenMatches(picture);
+}
+
+std::uint64_t History::VersionOf(const Snapshot& snapshot) const
+{
+    // A recording that changed nothing shares every tile with a snapshot already kept.
+    const auto same = [&snapshot](const Snapshot& other) {
+        if (other.version == 0 || other.size != snapshot.size ||
+            other.format.bitsPerPixel != snapshot.format.bitsPerPixel ||
+            other.format.palette != snapshot.format.palette ||
+            other.tiles.size() != snapshot.tiles.size())
+            return false;
+        for (std::size_t i = 0; i < snapshot.tiles.size(); ++i)
+            if (!snapshot.tiles[i]->SameAs(*other.tiles[i])) return false;
+        return true;
+    };
+    if (same(base_)) return base_.version;
+    for (int slot = count_ - 1; slot >= 0; --slot)
+        if (same(slots_[slot])) return slots_[slot].version;
+    return 0;
+}
+
+bool History::ChangedSinceSaved(const Picture& picture) const
+{
+    if (!exists_) return false;
+    if (!ScreenKnown(picture)) return true;
+    if (savedVersion_ == 0) return screenChanges_ != screenChangesAtSave_;
+    return changedSinceBase_ || base_.version != savedVersion_;
+}
+
+void History::MarkSaved(const Picture& picture)
+{
+    if (!exists_) return;
+    savedVersion_ = changedSinceBase_ || !ScreenKnown(picture) ? 0 : base_.version;
+    screenChangesAtSave_ = screenChanges_;
 }
 
 bool History::Undo(Picture& target)
@@ -260,6 +309,8 @@ void History::Clear()
     position_ = 0;
     undoEnabled_ = false;
     redoEnabled_ = false;
+    savedVersion_ = 0;
+    changedSinceBase_ = false;
 }
 
 Picture History::SnapshotPicture(int slot) const
@@ -417,6 +468,8 @@ void History::Show(int slot, Picture& target)
     }
     base_ = std::move(base);
     dirty_.swap(clean);
+    changedSinceBase_ = false;
+    ++screenChanges_;
     ScreenMatches(target);
 }
 

@@ -64,6 +64,13 @@ public:
     // Drops every snapshot, as before the first picture: no history, both commands disabled.
     void Clear();
 
+    // Whether `picture`, the one on screen, may differ from the picture as it was opened or last
+    // saved. A new history starts unchanged; an undo back to that state is unchanged again, and
+    // so is a recording that changed no pixel. A change written without a note counts as one.
+    bool ChangedSinceSaved(const Picture& picture) const;
+    // `picture`, the one on screen, has just been written to a file.
+    void MarkSaved(const Picture& picture);
+
     bool HasHistory() const { return exists_; }
     int SnapshotCount() const { return count_; }
     int UndoPosition() const { return position_; }
@@ -88,6 +95,8 @@ private:
         QSize size;
         PixelFormat format;
         std::vector<TilePtr> tiles; // row-major grid of kTileSize squares, cut at the edges
+        // Snapshots of the same version hold the same pixels; a new content takes a new one.
+        std::uint64_t version = 0;
     };
 
     void Record(const Picture& picture);
@@ -95,6 +104,7 @@ private:
     TilePtr MatchingTile(std::size_t index, QSize size, const uchar* first, qsizetype stride) const;
     TilePtr MakeTile(const uchar* first, qsizetype stride, int width, int height) const;
     void Show(int slot, Picture& target);
+    std::uint64_t VersionOf(const Snapshot& snapshot) const;
     bool ScreenKnown(const Picture& picture) const;
     void ScreenMatches(const Picture& picture);
     static void Restore(const Snapshot& snapshot, Picture& target);
@@ -113,6 +123,14 @@ private:
     bool undoEnabled_ = false;
     bool redoEnabled_ = false;
     int tilesRestored_ = 0;
+    // What "changed since saved" is answered from: the version of the saved picture (0 when it
+    // matched no snapshot: it held a change never recorded), whether the screen was changed
+    // since base_ was recorded or restored, and a count of every change to the screen.
+    std::uint64_t lastVersion_ = 0;
+    std::uint64_t savedVersion_ = 0;
+    bool changedSinceBase_ = false;
+    std::uint64_t screenChanges_ = 0;
+    std::uint64_t screenChangesAtSave_ = 0;
 };
 
 } // namespace arealyx

@@ -1,5 +1,6 @@
 #include "core/scan/SaneScanner.h"
 #include "core/scan/SaneFrames.h"
+#include "core/scan/ScanSize.h"
 
 #include "core/Rounding.h"
 #include "core/UserError.h"
@@ -13,6 +14,7 @@
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -36,6 +38,7 @@ struct SaneApi {
     SANE_Status (*getParameters)(SANE_Handle, SANE_Parameters*) = nullptr;
     SANE_Status (*read)(SANE_Handle, SANE_Byte*, SANE_Int, SANE_Int*) = nullptr;
     void (*cancel)(SANE_Handle) = nullptr;
+    SANE_String_Const (*strstatus)(SANE_Status) = nullptr;
 };
 
 template <typename F> bool Resolve(void* handle, const char* name, F& target)
@@ -62,7 +65,8 @@ public:
                               Resolve(api_.handle, "sane_start", api_.start) &&
                               Resolve(api_.handle, "sane_get_parameters", api_.getParameters) &&
                               Resolve(api_.handle, "sane_read", api_.read) &&
-                              Resolve(api_.handle, "sane_cancel", api_.cancel);
+                              Resolve(api_.handle, "sane_cancel", api_.cancel) &&
+                              Resolve(api_.handle, "sane_strstatus", api_.strstatus);
         SANE_Int version = 0;
         ready_ = complete && api_.init(&version, nullptr) == SANE_STATUS_GOOD;
     }
@@ -85,10 +89,7 @@ private:
 // An open device, closed (and its scan cancelled) when it goes out of scope.
 class SaneDevice {
 public:
-    SaneDevice(const SaneApi& api, const QByteArray& name) : api_(api)
-    {
-        if (api_.open(name.constData(), &handle_) != SANE_STATUS_GOOD) handle_ = nullptr;
-    }
+    SaneDevice(const SaneApi& api, SANE_Handle handle) : api_(api), handle_(handle) {}
     ~SaneDevice()
     {
         if (handle_ == nullptr) return;
@@ -104,57 +105,108 @@ private:
     SANE_Handle handle_ = nullptr;
 };
 
-// The resolution the device will scan at, in dots per inch (0 when it has no such option).
-int ReadResolution(const SaneApi& api, SANE_Handle device, const char* optionName)
+// The option of that name, or nullptr with its number 0 when the device has none.
+const SANE_Option_Descriptor* FindOption(const SaneApi& api, SANE_Handle device,
+                                         const char* optionName, SANE_Int& number)
 {
     for (SANE_Int i = 1;; ++i) {
         const SANE_Option_Descriptor* option = api.getOption(device, i);
-        if (option == nullptr) return 0;
-        if (option->name == nullptr || std::strcmp(option->name, optionName) != 0) continue;
-        if (option->size < static_cast<SANE_Int>(sizeof(SANE_Word))) return 0;
-        SANE_Word value = 0;
-        if (api.controlOption(device, i, SANE_ACTION_GET_VALUE, &value, nullptr) !=
-            SANE_STATUS_GOOD)
-            return 0;
-        if (option->type == SANE_TYPE_FIXED) return RoundInt(SANE_UNFIX(value));
-        if (option->type == SANE_TYPE_INT) return value;
-        return 0;
+        if (option == nullptr) break;
+        if (option->name != nullptr && std::strcmp(option->name, optionName) == 0) {
+            number = i;
+            return option;
+        }
     }
+    number = 0;
+    return nullptr;
 }
 
-// Reads one frame; NoImage when the device stops with an error or the user cancels.
-// Reads and drops the rest of a frame. SANE's thread helper stops a backend's reader thread with
-// an asynchronous pthread_cancel, which can strike it inside malloc and leave the allocator locked
-// for the whole program: a frame is never cancelled halfway, only read to its end.
-AcquireResult DrainFrame(const SaneApi& api, SANE_Handle device, std::vector<unsigned char>& chunk,
-                         AcquireResult result)
+int WordToDpi(const SANE_Option_Descriptor& option, SANE_Word value)
 {
-    for (;;) {
+    return option.type == SANE_TYPE_FIXED ? RoundInt(SANE_UNFIX(value)) : value;
+}
+
+// The resolution the device will scan at, in dots per inch (0 when it has no such option), and
+// the values it offers.
+int ReadResolution(const SaneApi& api, SANE_Handle device, const char* optionName,
+                   ResolutionChoices* choices = nullptr)
+{
+    SANE_Int number = 0;
+    const SANE_Option_Descriptor* option = FindOption(api, device, optionName, number);
+    if (option == nullptr || option->size < static_cast<SANE_Int>(sizeof(SANE_Word)) ||
+        (option->type != SANE_TYPE_FIXED && option->type != SANE_TYPE_INT))
+        return 0;
+    SANE_Word value = 0;
+    if (api.controlOption(device, number, SANE_ACTION_GET_VALUE, &value, nullptr) !=
+        SANE_STATUS_GOOD)
+        return 0;
+    if (choices != nullptr) {
+        if (option->constraint_type == SANE_CONSTRAINT_RANGE && option->constraint.range) {
+            const SANE_Range& range = *option->constraint.range;
+            choices->min = std::max(1, WordToDpi(*option, range.min));
+            choices->max = WordToDpi(*option, range.max);
+            choices->quant = std::max(0, WordToDpi(*option, range.quant));
+        } else if (option->constraint_type == SANE_CONSTRAINT_WORD_LIST &&
+                   option->constraint.word_list) {
+            const SANE_Word* list = option->constraint.word_list;
+            for (SANE_Word i = 1; i <= list[0]; ++i)
+                choices->list.push_back(WordToDpi(*option, list[i]));
+        }
+    }
+    return WordToDpi(*option, value);
+}
+
+QString StatusText(const SaneApi& api, SANE_Status status)
+{
+    const char* text = api.strstatus(status);
+    return text != nullptr ? QString::fromLocal8Bit(text) : QString::number(int(status));
+}
+
+// Stops a page halfway. SANE's thread helper stops a backend's reader thread with an asynchronous
+// pthread_cancel, which must not strike it while it sets up (inside malloc, it would leave the
+// allocator locked for the whole program): the caller cancels only once data has arrived, which
+// the reader sends after its set-up. Reads after the cancel only collect the backend's answer.
+AcquireResult CancelFrame(const SaneApi& api, SANE_Handle device, std::vector<unsigned char>& chunk,
+                          AcquireResult result)
+{
+    api.cancel(device);
+    for (int i = 0; i < 64; ++i) {
         SANE_Int got = 0;
         if (api.read(device, chunk.data(), static_cast<SANE_Int>(chunk.size()), &got) !=
             SANE_STATUS_GOOD)
-            return result;
+            break;
     }
+    return result;
 }
 
+// Reads one frame; NoImage when the device stops with an error or the user cancels.
 AcquireResult ReadFrame(const SaneApi& api, SANE_Handle device, SaneFrame& frame,
-                        const std::function<bool()>& cancelled)
+                        const std::function<bool()>& cancelled, AcquireFailure& failure)
 {
-    if (api.getParameters(device, &frame.parameters) != SANE_STATUS_GOOD)
+    const SANE_Status got = api.getParameters(device, &frame.parameters);
+    if (got != SANE_STATUS_GOOD) {
+        failure.status = StatusText(api, got);
         return AcquireResult::NoImage;
+    }
     const SANE_Parameters& p = frame.parameters;
     if (p.bytes_per_line <= 0 || p.pixels_per_line <= 0) return AcquireResult::NoImage;
-    const std::int64_t limit = kMaxPicturePixels * std::int64_t{6}; // 16-bit RGB at the pixel limit
+    // A page of unknown length (a hand scanner) stops at the largest picture's number of lines.
+    const std::int64_t limit =
+        kMaxPicturePixels / p.pixels_per_line * std::int64_t{p.bytes_per_line};
     std::vector<unsigned char> chunk(64 * 1024);
     for (;;) {
-        if (cancelled && cancelled()) return DrainFrame(api, device, chunk, AcquireResult::NoImage);
+        if (cancelled && cancelled() && !frame.bytes.empty())
+            return CancelFrame(api, device, chunk, AcquireResult::NoImage);
         SANE_Int got = 0;
         const SANE_Status status =
             api.read(device, chunk.data(), static_cast<SANE_Int>(chunk.size()), &got);
         if (status == SANE_STATUS_EOF) break;
-        if (status != SANE_STATUS_GOOD) return AcquireResult::NoImage;
+        if (status != SANE_STATUS_GOOD) {
+            if (!(cancelled && cancelled())) failure.status = StatusText(api, status);
+            return AcquireResult::NoImage;
+        }
         if (static_cast<std::int64_t>(frame.bytes.size()) + got > limit)
-            return DrainFrame(api, device, chunk, AcquireResult::MemoryFailed);
+            return CancelFrame(api, device, chunk, AcquireResult::MemoryFailed);
         frame.bytes.insert(frame.bytes.end(), chunk.begin(), chunk.begin() + got);
     }
     frame.lines = static_cast<int>(frame.bytes.size() / static_cast<std::size_t>(p.bytes_per_line));
@@ -281,8 +333,12 @@ QList<ScanSource> SaneScanner::Sources()
 }
 
 AcquireResult SaneScanner::AcquirePicture(const QString& device, Picture& picture, int& dpiX,
-                                          int& dpiY, const std::function<bool()>& cancelled)
+                                          int& dpiY, const std::function<bool()>& cancelled,
+                                          AcquireFailure* failure)
 {
+    AcquireFailure ignored;
+    AcquireFailure& why = failure != nullptr ? *failure : ignored;
+    why = {};
     SaneSession session;
     if (!session.ready()) return AcquireResult::NoImage;
     const SaneApi& api = session.api();
@@ -290,26 +346,53 @@ AcquireResult SaneScanner::AcquirePicture(const QString& device, Picture& pictur
     QByteArray name = device.toLocal8Bit();
     if (name.isEmpty()) {
         const SANE_Device** devices = nullptr;
-        if (api.getDevices(&devices, SANE_FALSE) != SANE_STATUS_GOOD || devices == nullptr ||
-            devices[0] == nullptr)
+        const SANE_Status listed = api.getDevices(&devices, SANE_FALSE);
+        if (listed != SANE_STATUS_GOOD) why.status = StatusText(api, listed);
+        if (listed != SANE_STATUS_GOOD || devices == nullptr || devices[0] == nullptr) {
+            why.noDevice = why.status.isEmpty();
             return AcquireResult::NoImage;
+        }
         name = devices[0]->name;
     }
-    SaneDevice open(api, name);
-    if (open.handle() == nullptr) return AcquireResult::NoImage;
+    SANE_Handle handle = nullptr;
+    const SANE_Status opened = api.open(name.constData(), &handle);
+    if (opened != SANE_STATUS_GOOD) {
+        why.status = StatusText(api, opened);
+        return AcquireResult::NoImage;
+    }
+    SaneDevice open(api, handle);
 
-    const int both = ReadResolution(api, open.handle(), SANE_NAME_SCAN_RESOLUTION);
-    const int x = ReadResolution(api, open.handle(), SANE_NAME_SCAN_X_RESOLUTION);
+    ResolutionChoices choices;
+    const int both = ReadResolution(api, open.handle(), SANE_NAME_SCAN_RESOLUTION, &choices);
+    const int x = ReadResolution(api, open.handle(), SANE_NAME_SCAN_X_RESOLUTION,
+                                 both > 0 ? nullptr : &choices);
     const int y = ReadResolution(api, open.handle(), SANE_NAME_SCAN_Y_RESOLUTION);
     dpiX = x > 0 ? x : both;
     dpiY = y > 0 ? y : both;
 
+    // The size the page will have, as the backend announces it before the scan: one that cannot
+    // be held is refused now rather than after minutes of scanning.
+    SANE_Parameters announced{};
+    if (api.getParameters(open.handle(), &announced) == SANE_STATUS_GOOD &&
+        announced.pixels_per_line > 0 && announced.lines > 0 &&
+        !ScanFits(QSize(announced.pixels_per_line, announced.lines))) {
+        why.page = QSize(announced.pixels_per_line, announced.lines);
+        why.dpi = both > 0 ? both : std::max(dpiX, dpiY);
+        why.largestDpi = LargestFittingResolution(why.page, why.dpi, choices);
+        return AcquireResult::TooLarge;
+    }
+
     std::vector<SaneFrame> frames;
     try {
         for (;;) {
-            if (api.start(open.handle()) != SANE_STATUS_GOOD) return AcquireResult::NoImage;
+            if (cancelled && cancelled()) return AcquireResult::NoImage;
+            const SANE_Status started = api.start(open.handle());
+            if (started != SANE_STATUS_GOOD) {
+                why.status = StatusText(api, started);
+                return AcquireResult::NoImage;
+            }
             SaneFrame frame;
-            const AcquireResult read = ReadFrame(api, open.handle(), frame, cancelled);
+            const AcquireResult read = ReadFrame(api, open.handle(), frame, cancelled, why);
             if (read != AcquireResult::Written) return read;
             const bool last = frame.parameters.last_frame != SANE_FALSE;
             frames.push_back(std::move(frame));
@@ -322,12 +405,13 @@ AcquireResult SaneScanner::AcquirePicture(const QString& device, Picture& pictur
 }
 
 AcquireResult SaneScanner::AcquireToBmpFile(const QString& device, const QString& fileName,
-                                            const std::function<bool()>& cancelled)
+                                            const std::function<bool()>& cancelled,
+                                            AcquireFailure* failure)
 {
     Picture picture;
     int dpiX = 0;
     int dpiY = 0;
-    const AcquireResult acquired = AcquirePicture(device, picture, dpiX, dpiY, cancelled);
+    const AcquireResult acquired = AcquirePicture(device, picture, dpiX, dpiY, cancelled, failure);
     if (acquired != AcquireResult::Written) return acquired;
 
     QFile file(fileName);
