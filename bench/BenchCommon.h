@@ -101,8 +101,32 @@ inline void BaselineMemcpy(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * std::int64_t(bytes));
 }
 
-// 200 lime figures in a 10 x 20 grid: ellipses, every third with a hole, every seventh a
-// rotated square, about a third of the page in all.
+// 200 figures in a 10 x 20 grid of the page: ellipses, every third with a hole painted with
+// `hole`, every seventh a rotated square, about a third of the page in all.
+inline void DrawFiguresGrid(QPainter& painter, const QBrush& figure, const QBrush& hole)
+{
+    const int cellW = kWidth / 10;
+    const int cellH = kHeight / 20;
+    for (int i = 0; i < 200; ++i) {
+        const QPointF centre((i % 10 + 0.5) * cellW, (i / 10 + 0.5) * cellH);
+        painter.setBrush(figure);
+        if (i % 7 == 0) {
+            painter.save();
+            painter.translate(centre);
+            painter.rotate(10 + i);
+            painter.drawRect(QRectF(-100, -100, 200, 200));
+            painter.restore();
+            continue;
+        }
+        painter.drawEllipse(centre, 0.4 * cellW, 0.4 * cellH);
+        if (i % 3 == 0) {
+            painter.setBrush(hole);
+            painter.drawEllipse(centre, 0.15 * cellW, 0.15 * cellH);
+        }
+    }
+}
+
+// The grid's 200 figures in lime on white.
 inline const QImage& FiguresPage()
 {
     static const QImage page = [] {
@@ -110,25 +134,7 @@ inline const QImage& FiguresPage()
         image.fill(ColorToRgb(kWhite));
         QPainter painter(&image);
         painter.setPen(Qt::NoPen);
-        const int cellW = kWidth / 10;
-        const int cellH = kHeight / 20;
-        for (int i = 0; i < 200; ++i) {
-            const QPointF centre((i % 10 + 0.5) * cellW, (i / 10 + 0.5) * cellH);
-            painter.setBrush(QColor(ColorToRgb(kLime)));
-            if (i % 7 == 0) {
-                painter.save();
-                painter.translate(centre);
-                painter.rotate(10 + i);
-                painter.drawRect(QRectF(-100, -100, 200, 200));
-                painter.restore();
-                continue;
-            }
-            painter.drawEllipse(centre, 0.4 * cellW, 0.4 * cellH);
-            if (i % 3 == 0) {
-                painter.setBrush(QColor(ColorToRgb(kWhite)));
-                painter.drawEllipse(centre, 0.15 * cellW, 0.15 * cellH);
-            }
-        }
+        DrawFiguresGrid(painter, QColor(ColorToRgb(kLime)), QColor(ColorToRgb(kWhite)));
         return image;
     }();
     return page;

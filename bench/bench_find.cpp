@@ -26,25 +26,11 @@ QImage Page(bool outlines)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = outlines ? QColor(20, 20, 20) : QColor(50, 95, 40);
     painter.setPen(outlines ? QPen(ink, 4) : QPen(Qt::NoPen));
-    const int cellW = kWidth / 10;
-    const int cellH = kHeight / 20;
-    for (int i = 0; i < 200; ++i) {
-        const QPointF centre((i % 10 + 0.5) * cellW, (i / 10 + 0.5) * cellH);
-        painter.setBrush(outlines ? QBrush(Qt::NoBrush) : QBrush(ink));
-        if (i % 7 == 0) {
-            painter.save();
-            painter.translate(centre);
-            painter.rotate(10 + i);
-            painter.drawRect(QRectF(-100, -100, 200, 200));
-            painter.restore();
-            continue;
-        }
-        painter.drawEllipse(centre, 0.4 * cellW, 0.4 * cellH);
-        if (i % 3 == 0) {
-            painter.setBrush(outlines ? QBrush(Qt::NoBrush) : QBrush(QColor(238, 235, 225)));
-            painter.drawEllipse(centre, 0.15 * cellW, 0.15 * cellH);
-        }
-    }
+    const QBrush paper(QColor(238, 235, 225));
+    if (outlines)
+        bench::DrawFiguresGrid(painter, Qt::NoBrush, Qt::NoBrush);
+    else
+        bench::DrawFiguresGrid(painter, ink, paper);
     painter.end();
     std::uint32_t state = 0x9E3779B9u;
     for (int y = 0; y < kHeight; ++y) {
