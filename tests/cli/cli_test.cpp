@@ -931,12 +931,14 @@ private slots:
                                << arguments << path);
         QCOMPARE(run.exitCode, 0);
         const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
-        QVERIFY(lines.size() >= 3);
-        QCOMPARE(lines.size() - 3, figures);
+        // One header, then a row per figure; a picture without figures keeps one empty row.
+        QCOMPARE(lines.size(), 1 + std::max(figures, 1));
+        const QStringList rows = figures > 0 ? lines.mid(1) : QStringList();
+        if (figures == 0) QVERIFY(lines[1].endsWith(",,,"));
         int holeCount = 0;
         QStringList edges;
-        for (const QString& row : lines.mid(3)) {
-            holeCount += row.section(',', 6, 6).toInt();
+        for (const QString& row : rows) {
+            holeCount += row.section(',', 10, 10).toInt();
             edges << row.section(',', -1);
         }
         QCOMPARE(holeCount, holes);

@@ -190,8 +190,12 @@ private slots:
         QCOMPARE(form.isVisible(), asked);
         if (asked) {
             QCOMPARE(questions[0], QStringLiteral("Unsaved changes"));
-            QCOMPARE(questions[1], QStringLiteral("The picture \u201Ctest.bmp\u201D has been "
-                                                  "changed.\nSave the changes before closing it?"));
+            // After Save as, the picture is the file it was saved as.
+            const QString name = past == Past::RightRefill ? QStringLiteral("saved.png")
+                                                           : QStringLiteral("test.bmp");
+            QCOMPARE(questions[1], QStringLiteral("The picture \u201C%1\u201D has been "
+                                                  "changed.\nSave the changes before closing it?")
+                                       .arg(name));
         }
         QCOMPARE(messages_, QStringList());
     }

@@ -407,11 +407,6 @@ private slots:
             << "eng" << (square + QStringList{"resolution_min 2200.0"})
             << "Error scan.\nAt 2400 dpi the page would be 18897 × 18897 pixels, more than the "
                "268 million pixels Arealyx can hold. Scan a smaller area.";
-        QTest::newRow("jammed, French")
-            << "fra"
-            << QStringList{"number_of_devices 1", "resolution 25.0",
-                           "read-status-code SANE_STATUS_JAMMED"}
-            << "Erreur d'analyse.\nLe scanner a signalé : Document feeder jammed";
         QTest::newRow("no scanner, Ukrainian")
             << "ukr" << QStringList() << "Помилка сканування.\nСканер не знайдено.";
     }
