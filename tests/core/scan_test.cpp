@@ -297,6 +297,9 @@ private slots:
         QFETCH(QString, device);
         QFETCH(QString, status);
         QFETCH(bool, noDevice);
+#ifdef AREALYX_SANE_STAYS_LOADED
+        if (settings.isEmpty()) QSKIP("libsane stays loaded in this build: it keeps its backends");
+#endif
         // No settings: a configuration without any backend.
         const SaneTestBackend backend =
             settings.isEmpty() ? SaneTestBackend("none") : SaneTestBackend(settings);

@@ -415,6 +415,9 @@ private slots:
         QFETCH(QString, lang);
         QFETCH(QStringList, settings);
         QFETCH(QString, message);
+#ifdef AREALYX_SANE_STAYS_LOADED
+        if (settings.isEmpty()) QSKIP("libsane stays loaded in this build: it keeps its backends");
+#endif
         // No settings: a configuration without any backend.
         const SaneTestBackend backend =
             settings.isEmpty() ? SaneTestBackend("none") : SaneTestBackend(settings);
