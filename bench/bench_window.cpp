@@ -225,7 +225,7 @@ void Edits(benchmark::State& state)
         for (int step = 0; step < 18; ++step) {
             const QPoint seed = SmallFrame(step % kSmallFrames).center();
             form.State.CurFillColor = (step / kSmallFrames) % 2 == 0 ? kLime : kRed;
-            const bool ringFull = form.History1.SnapshotCount() == History::kSlotCount;
+            const bool ringFull = form.Document->history().SnapshotCount() == History::kSlotCount;
             (ringFull ? full : filling).push_back(window.Time([&] { window.Click(seed); }));
         }
         std::vector<double> undo, redo;
@@ -287,7 +287,8 @@ void MemoryAfterFillUndoFill(benchmark::State& state)
         state.counters["resident_mb"] = double(after) / 1e6;
         state.counters["resident_x_picture"] = double(after) / kPictureBytes;
         state.counters["added_x_picture"] = double(after - before) / kPictureBytes;
-        state.counters["history_x_picture"] = double(form.History1.BytesHeld()) / kPictureBytes;
+        state.counters["history_x_picture"] =
+            double(form.Document->history().BytesHeld()) / kPictureBytes;
     }
 }
 
@@ -298,10 +299,11 @@ void CalculateWithResults(benchmark::State& state)
 {
     Window window;
     TForm1& form = window.form;
-    form.SpinEdit1->setValue(600);
-    form.SpinEdit2->setValue(600);
-    form.InstallOpenedPicture(Picture{FiguresPage(), PixelFormat{24, {}}},
-                              QStringLiteral("a4.png"));
+    PictureOrigin origin;
+    origin.dpiX = origin.dpiY = origin.fileDpiX = origin.fileDpiY = 600;
+    origin.source = ResolutionSource::PngPhys;
+    origin.path = QStringLiteral("a4.png");
+    form.Document->Install(Picture{FiguresPage(), PixelFormat{24, {}}}, origin);
     form.State.CurFillColor = kLime;
     QApplication::processEvents();
     const auto calculate = [&] {
@@ -314,12 +316,13 @@ void CalculateWithResults(benchmark::State& state)
         std::vector<double> count, analysis, closed, open;
         for (int run = 0; run < 5; ++run) {
             auto start = Now();
-            const Measurement m =
-                MeasureFillPixels(form.Picture1.pixels, kLime, kUnitCentimetres, 600, 600);
+            const Measurement m = MeasureFillPixels(form.Document->picture().pixels, kLime,
+                                                    kUnitCentimetres, 600, 600);
             benchmark::DoNotOptimize(m);
             count.push_back(Seconds(start));
             start = Now();
-            const FigureAnalysis figures = AnalyzeFigures(form.Picture1.pixels, kLime, 600, 600);
+            const FigureAnalysis figures =
+                AnalyzeFigures(form.Document->picture().pixels, kLime, 600, 600);
             benchmark::DoNotOptimize(figures);
             analysis.push_back(Seconds(start));
         }

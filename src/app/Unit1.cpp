@@ -1,10 +1,15 @@
 #include "app/Unit1.h"
 
 #include "app/ColorSwatch.h"
-#include "app/MessageBoxes.h"
 #include "app/TSpinEdit.h"
+#include "app/WindowToolContext.h"
 #include "core/Color.h"
 #include "core/i18n/ShownTexts.h"
+#include "dialogs/MessageBoxes.h"
+#include "i18n/LanguageSwitch.h"
+#include "measure/FigureResults.h"
+#include "measure/ResolutionStrip.h"
+#include "scan/Scanning.h"
 #include "tools/PictureView.h"
 #include "tools/RsRuler.h"
 #include "tools/Tool.h"
@@ -15,6 +20,8 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QSlider>
@@ -64,25 +71,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     AskQuestion = [this](const QString& title, const QString& text) {
         return AskYesNo(this, title, text);
     };
-    AskSaveChanges = [this](const QString& title, const QString& text) {
-        using arealyx::ShownText;
-        const auto caption = [this](ShownText text) {
-            return arealyx::MessageText(text, State.LangCode);
-        };
-        switch (AskSaveDontSaveCancel(this, title, text, caption(ShownText::SaveChangesSave),
-                                      caption(ShownText::SaveChangesDontSave),
-                                      caption(ShownText::SaveChangesCancel))) {
-        case 0:
-            return SaveChangesAnswer::Save;
-        case 1:
-            return SaveChangesAnswer::DontSave;
-        default:
-            return SaveChangesAnswer::Cancel;
-        }
-    };
-
-    CreateFileDialogs();
-    ConnectScanCommands();
+    BuildRooms();
+    ConnectDocument();
     ConnectZoomCommands();
 
     connect(mnuExit, &QAction::triggered, this, &TForm1::mnuExitClick);
@@ -93,8 +83,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     connect(SpinEdit1, &QSpinBox::valueChanged, this, &TForm1::SpinEdit1Change);
     connect(SpinEdit2, &QSpinBox::valueChanged, this, &TForm1::SpinEdit2Change);
     for (QSpinBox* field : {SpinEdit1, SpinEdit2})
-        connect(static_cast<TSpinEdit*>(field), &TSpinEdit::Stepped, this,
-                [this] { SetResolutionSource(arealyx::ResolutionSource::SpinButtons); });
+        connect(static_cast<TSpinEdit*>(field), &TSpinEdit::Stepped, strip_,
+                &ResolutionStrip::FieldStepped);
     connect(TrackBar1, &QSlider::valueChanged, this, &TForm1::TrackBar1Change);
     connect(PctBtn, &QToolButton::clicked, this, &TForm1::PctBtnClick);
     connect(mnuUndo, &QAction::triggered, this, &TForm1::mnuUndoClick);
@@ -142,20 +132,76 @@ TForm1::~TForm1()
     FormClose();
 }
 
+void TForm1::BuildRooms()
+{
+    // Every part of the window asks and reports through the window's replaceable boxes.
+    prompts_.ShowMessage = [this](const QString& title, const QString& text) {
+        ShowMessage(title, text);
+    };
+    prompts_.AskQuestion = [this](const QString& title, const QString& text) {
+        return AskQuestion(title, text);
+    };
+    prompts_.LangCode = [this] { return State.LangCode; };
+
+    Document = new arealyx::PictureDocument(this);
+    toolContext_ = std::make_unique<WindowToolContext>(*this);
+
+    files_ = new PictureFiles(this, *Document, prompts_, State);
+    OpenDialog1 = [this] { return files_->RunOpenDialog(); };
+    SavePictureDialog1 = [this] { return files_->RunSaveDialog(); };
+    AskSaveChanges = [this](const QString& title, const QString& text) {
+        return files_->RunSaveChangesQuestion(title, text);
+    };
+    files_->OpenDialog = [this] { return OpenDialog1(); };
+    files_->SaveDialog = [this] { return SavePictureDialog1(); };
+    files_->AskSaveChanges = [this](const QString& title, const QString& text) {
+        return AskSaveChanges(title, text);
+    };
+    // An opened file comes with the hand tool, as the Open command always has.
+    connect(files_, &PictureFiles::opened, this, [this] {
+        btnHand->setChecked(true);
+        btnHandClick();
+    });
+
+    scanning_ = new Scanning(this, *Document, prompts_, State);
+    SelectSourceDialog = [this](const QList<arealyx::ScanSource>& sources, const QString& current) {
+        return scanning_->RunSourceDialog(sources, current);
+    };
+    scanning_->SelectSourceDialog = [this](const QList<arealyx::ScanSource>& sources,
+                                           const QString& current) {
+        return SelectSourceDialog(sources, current);
+    };
+    scanning_->MaySetPictureAside = [this] { return MaySetPictureAside(); };
+    connect(mnuSelect, &QAction::triggered, this, &TForm1::mnuSelectClick);
+    connect(mnuScan, &QAction::triggered, this, &TForm1::mnuScanClick);
+    connect(btnScan, &QToolButton::clicked, this, &TForm1::btnScanClick);
+
+    strip_ = new ResolutionStrip(*Document, SpinEdit1, SpinEdit2, TrackBar1, PctBtn,
+                                 [this] { return State.LangCode; });
+
+    results_ = new FigureResults(this, ResultsForm1, *Document, prompts_, State);
+    SaveResultsDialog1 = [this] { return results_->RunSaveDialog(); };
+    results_->SaveDialog = [this] { return SaveResultsDialog1(); };
+    results_->LastOpenPath = [this] { return files_->LastOpenPath(); };
+    connect(mnuResults, &QAction::triggered, this, &TForm1::mnuResultsClick);
+
+    language_ = std::make_unique<LanguageSwitch>(
+        this, ToolBar1, MainMenu1,
+        std::array<QAction*, arealyx::kLanguageCount>{mnuEng, mnuRus, mnuUkr, mnuGer, mnuFra},
+        [this](int panel, const QString& text) { SetStatusText(panel, text); });
+}
+
 void TForm1::FormCreate()
 {
-    State.ScanBitmap = std::make_unique<QImage>();
     LoadSettings();
 
     RsRulerCorner1->SetFontColor(QColor(0, 0, 255));
     RegisterProgramCursors(Cursors);
     RegisterTools();
     ConnectScaleCommand();
-    ConnectResultsCommands();
 
     SetImageCursor(crBrush);
     btnHand->setChecked(true);
-    State.RubberBanding = false;
     ToolBar5->hide();
     ToolBar6->hide();
     ToolBar4->setFixedHeight(192);
@@ -170,8 +216,7 @@ void TForm1::FormClose()
 {
     if (closed_) return;
     closed_ = true;
-    State.ScanBitmap.reset();
-    History1.Clear();
+    Document->ClearHistory();
     SaveSettings();
 }
 
@@ -196,7 +241,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     // A close during a scan cancels it and closes at once: the picture was asked about when the
     // scan began, so it is not asked again.
-    if (!StopScannerForClose() && !MaySetPictureAside()) {
+    if (!scanning_->StopForClose() && !MaySetPictureAside()) {
         event->ignore();
         return;
     }
@@ -212,4 +257,155 @@ QString TForm1::StatusText(int panel) const
 void TForm1::SetStatusText(int panel, const QString& text)
 {
     StatusPanels[panel]->setText(text);
+}
+
+// The commands of the rooms, under the names the window's handlers have always had.
+
+void TForm1::btnOpenClick()
+{
+    files_->Open();
+}
+
+void TForm1::mnuOpenClick()
+{
+    btnOpenClick();
+}
+
+bool TForm1::OpenPictureFromPath(const QString& path)
+{
+    return files_->OpenPath(path);
+}
+
+QString TForm1::OpenStartFiles(const QStringList& paths)
+{
+    return files_->OpenStartFiles(paths);
+}
+
+void TForm1::btnSaveClick()
+{
+    files_->Save();
+}
+
+void TForm1::mnuSaveClick()
+{
+    btnSaveClick();
+}
+
+bool TForm1::MaySetPictureAside()
+{
+    return files_->MaySetAside();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    // A window that takes no input (a scan is running) takes no drop either.
+    if (isEnabled() && !PictureFiles::DroppedPicture(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QString path = PictureFiles::DroppedPicture(event->mimeData());
+    if (path.isEmpty() || !isEnabled()) return;
+    event->acceptProposedAction();
+    files_->OpenDropped(path);
+}
+
+void TForm1::mnuSelectClick()
+{
+    scanning_->SelectSource();
+}
+
+void TForm1::mnuScanClick()
+{
+    scanning_->Acquire();
+}
+
+void TForm1::btnScanClick()
+{
+    mnuScanClick();
+}
+
+void TForm1::SpinEdit1Change()
+{
+    strip_->FieldsChanged();
+}
+
+void TForm1::SpinEdit2Change()
+{
+    strip_->FieldsChanged();
+}
+
+void TForm1::TrackBar1Change()
+{
+    strip_->BarMoved();
+}
+
+void TForm1::PctBtnClick()
+{
+    strip_->ResetBar();
+}
+
+void TForm1::mnuResultsClick()
+{
+    results_->Open();
+}
+
+bool TForm1::ResultsOpen() const
+{
+    return results_->IsOpen();
+}
+
+void TForm1::ResultsCopyClick()
+{
+    results_->Copy();
+}
+
+void TForm1::ResultsSaveClick()
+{
+    results_->SaveCsv();
+}
+
+void TForm1::ResultsClearClick()
+{
+    results_->Clear();
+}
+
+void TForm1::SetLanguage()
+{
+    results_->SetLanguage(State.LangCode);
+    language_->Apply(State.LangCode);
+    strip_->ShowSource();
+}
+
+void TForm1::SelectLanguage(int languageIndex)
+{
+    State.LangCode = QString::fromLatin1(arealyx::kLanguages[languageIndex].code);
+    SetLanguage();
+    language_->Mark(languageIndex);
+}
+
+void TForm1::mnuEngClick()
+{
+    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("eng")));
+}
+
+void TForm1::mnuRusClick()
+{
+    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("rus")));
+}
+
+void TForm1::mnuUkrClick()
+{
+    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("ukr")));
+}
+
+void TForm1::mnuGerClick()
+{
+    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("ger")));
+}
+
+void TForm1::mnuFraClick()
+{
+    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("fra")));
 }

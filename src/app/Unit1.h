@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/Cursors.h"
-#include "app/WorkspaceState.h"
-#include "core/image/History.h"
-#include "core/image/Picture.h"
+#include "core/document/PictureDocument.h"
 #include "core/measure/KnownLength.h"
-#include "core/measure/MeasureJob.h"
 #include "core/scan/SaneScanner.h"
+#include "dialogs/Prompts.h"
+#include "image/PictureFiles.h"
+#include "settings/WorkspaceState.h"
 
 #include <QColor>
 #include <QWidget>
@@ -34,14 +34,20 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QUrl;
+class FigureResults;
+class LanguageSwitch;
+class ResolutionStrip;
 class ScaleTool;
+class Scanning;
 class TRsRuler;
 class TResultsForm;
 class TRsRulerCorner;
 class Tool;
+class WindowToolContext;
 
-// The main window. Its declaration is the index of every command; each handler is defined in the
-// folder of its subsystem (src/image, src/measure, src/tools, ...).
+// The main window. Its declaration is the index of every command. It wires the window's rooms
+// together: the picture document, the tools, the files, scanning, the resolution strip, the
+// Results window and the languages each live in a folder of their own and know nothing of it.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +56,8 @@ public:
 
     WorkspaceState State;
     CursorTable Cursors;
+    // The picture and everything that belongs to it; the views listen to it.
+    arealyx::PictureDocument* Document = nullptr;
 
     // The colour dialog: returns the chosen colour, or nothing when cancelled. Tests replace it.
     std::function<std::optional<QColor>(const QColor& initial)> ColorDialog1;
@@ -79,29 +87,11 @@ public:
     void PenColorMouseDown(Qt::MouseButton button);
     void BrushColorMouseDown(Qt::MouseButton button);
 
-    // The working picture Image1 shows, and its undo history.
-    arealyx::Picture Picture1;
-    arealyx::History History1;
-
-    // Installing a new working picture, what open and scan share: the view at zoom 1, the
-    // enabled commands, the zoom text and a new history.
-    void InstallPicture(arealyx::Picture picture);
-    // The open command's installation: the above plus the hand tool, cleared results, the file
-    // name in the status bar and the view scrolled home.
-    void InstallOpenedPicture(arealyx::Picture picture, const QString& statusName);
-    // Repaints the picture view after the picture changed in place.
-    void RepaintImage();
-    // Repaints only what was noted changed (NotePictureChange) since the last repaint: a stroke
-    // or a fill on a large picture stays quick at any zoom.
-    void RepaintChangedPixels();
     // The hint of the zoom tool, "=", the zoom in percent and "%".
     QString ZoomText() const;
 
     // Opening and saving pictures. The dialogs are replaceable so tests can answer them.
-    struct FileChoice {
-        QString path;
-        int filterIndex = 0; // the chosen entry of the dialog's filter list
-    };
+    using FileChoice = PictureFiles::FileChoice;
     std::function<std::optional<FileChoice>()> OpenDialog1;
     std::function<std::optional<FileChoice>()> SavePictureDialog1;
     void btnOpenClick();
@@ -117,7 +107,7 @@ public:
     // Before the picture is closed or replaced (exit, Open, a drop, Acquire): when it changed
     // since it was opened or saved, asks whether to save it. Save runs the Save command. Returns
     // false when the command must stop: the user cancelled, or the save did not happen.
-    enum class SaveChangesAnswer { Save, DontSave, Cancel };
+    using SaveChangesAnswer = PictureFiles::SaveChangesAnswer;
     std::function<SaveChangesAnswer(const QString& title, const QString& text)> AskSaveChanges;
     bool MaySetPictureAside();
 
@@ -126,15 +116,9 @@ public:
     void SpinEdit2Change();
     void TrackBar1Change();
     void PctBtnClick();
-    // Where the fields' values came from: kept with the picture, shown as the fields' tool tip
-    // and, when it is probably wrong, as their warning colour.
-    void SetResolutionSource(arealyx::ResolutionSource source);
-    void ShowResolutionSource();
-    // The same for a picture that just arrived, with a line in the status bar when it is doubtful.
-    void RecordResolutionSource(arealyx::ResolutionSource source);
 
-    // Tools > Set scale (src/measure): a line dragged over the picture and its real length set
-    // the resolution. The length dialog is replaceable so tests can answer it.
+    // Tools > Set scale (the scale tool, src/tools): a line dragged over the picture and its real
+    // length set the resolution. The length dialog is replaceable so tests can answer it.
     std::function<std::optional<arealyx::KnownLength>(const arealyx::ScaleLine& line)> ScaleDialog1;
     void mnuScaleClick();
     // The Set scale drag ended with a line from start to end, in picture pixels.
@@ -161,13 +145,7 @@ public:
     void mnuScanClick();
     void btnScanClick();
 
-    // Undo history and filters. Every change to Picture1's pixels is noted with the rectangle it
-    // touched, so recording and Undo work on those tiles only.
-    void ResetHistory();
-    void NotePictureChange(const QRect& changed);
-    void NotePictureChanges(const QList<QRect>& changed);
-    void RecordSnapshot();
-    void RecordSnapshot(const QRect& changed);
+    // Undo history and filters.
     void mnuUndoClick();
     void mnuRedoClick();
     void FormKeyDown(int key, Qt::KeyboardModifiers shift);
@@ -182,20 +160,7 @@ public:
     std::function<bool(const QString& title, const QString& text)> AskQuestion;
     // Every command that can fail runs its body through here: an error is shown in the message
     // box and never crosses Qt's event dispatch. Returns false when the body failed.
-    // A template, so the mouse handlers that run through it on every move build no
-    // std::function.
-    template <typename Body> bool RunCommand(Body&& body)
-    {
-        try {
-            body();
-            return true;
-        } catch (...) {
-            ReportCommandError();
-            return false;
-        }
-    }
-    // Shows the error being handled in the message box; called only inside a catch block.
-    void ReportCommandError();
+    template <typename Body> bool RunCommand(Body&& body) { return prompts_.RunCommand(body); }
 
     // The picture view hands its mouse events in displayed pixels to the current tool.
     void Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -215,14 +180,15 @@ public:
     // The same again after the zoom, the unit or the picture changed under a still pointer.
     void RefreshPointerPosition();
 
-    // The palette button that is down: the current tool.
+    // The palette button that is down, and its tool (none for a button without one).
     QToolButton* CurrentToolButton() const;
+    Tool* CurrentTool() const;
     // The cursor shown over the picture, by its number in the cursor table (crHandPoint and
     // crDefault are the system's).
     int ImageCursorNumber() const { return imageCursor_; }
     void SetImageCursor(int number);
 
-    // Settings file (src/settings).
+    // Settings file.
     void LoadSettings();
     void SaveSettings();
 
@@ -234,9 +200,11 @@ public:
     void mnuGerClick();
     void mnuFraClick();
 
-    // Options, units and the Help menu (src/dialogs).
+    // Options, units and the Help menu (their forms in src/dialogs).
     void mnuOptionsClick();
     void ApplyUnit(int unit);
+    // The rulers' scales follow the resolution and the zoom; their numbering the scroll.
+    void UpdateRulerScales();
     void UpdateRulerOffsets();
     void ScrollBox1ConstrainedResize();
     void mnuHelpDClick();
@@ -381,50 +349,46 @@ private:
     void BuildViewArea(QWidget* parent);
     void BuildBottomPanel(QWidget* parent);
     void BuildStatusBar();
-    void CreateFileDialogs();
-    void ConnectScanCommands();
+    void BuildRooms();
+    void ConnectDocument();
     void ConnectZoomCommands();
-    template <typename Result>
-    Result WhileScannerWorks(std::function<Result()> work, QProgressDialog* progress = nullptr);
-    bool StopScannerForClose();
     void SelectDrawingTool();
     void SelectPenWidth(int width);
     void SetPenWidth(int width);
     void RegisterTool(QToolButton* button, std::unique_ptr<Tool> tool);
     void RegisterTools();
-    void UpdateHistoryCommands();
-    Tool* CurrentTool() const;
     void ConnectShellCommands();
     void SelectLanguage(int languageIndex);
     void ConnectScaleCommand();
-    void ConnectResultsCommands();
-    // Calculate's part for the Results window: the figures of the fill colour, numbered.
-    void AddResultsBlock(const arealyx::Measurement& measurement, arealyx::FigureAnalysis figures,
-                         std::optional<double> specksLeftOut, int dpiX, int dpiY);
     void LeaveSetScale();
+    // What every new picture brings, whatever its source: the view at zoom 1 scrolled home, the
+    // enabled commands, cleared results, its name or the scan's line in the status bar and a
+    // warning when its resolution is doubtful.
+    void ShowInstalledPicture();
+    // The warning line of a doubtful resolution gives way once the user sets the resolution.
+    void ShowResolutionChange();
+    // The picture was saved: the status line names the file.
+    void ShowPictureName();
+    void UpdateHistoryCommands();
 
+    Prompts prompts_;
+    std::unique_ptr<WindowToolContext> toolContext_;
+    PictureFiles* files_ = nullptr;
+    Scanning* scanning_ = nullptr;
+    ResolutionStrip* strip_ = nullptr;
+    FigureResults* results_ = nullptr;
+    std::unique_ptr<LanguageSwitch> language_;
     std::map<const QToolButton*, std::unique_ptr<Tool>> tools_;
     int imageCursor_ = crDefault;
     bool closed_ = false;
     const QEvent* lastKeyPress_ = nullptr;
     int lastKey_ = 0;
-    // What the open and save dialogs remember between uses.
-    FileChoice lastOpen_;
-    FileChoice lastSave_;
-    // The scanner chosen with Select source for this run; empty means the first one found.
-    QString scanSource_;
-    // Set while the scanner library works on its thread; a close meanwhile cancels the scan.
-    bool scannerBusy_ = false;
-    QProgressDialog* scannerProgress_ = nullptr; // the scan's progress window while it is up
-    std::shared_ptr<std::atomic_bool> scanCancelled_;
     ScaleTool* scaleTool_ = nullptr; // owned by tools_
     // The status line that warns of a guessed resolution, and the text it replaced.
     QString doubtStatus_;
     QString statusBeforeDoubt_;
     // The palette button to go back to once Set scale is done.
     QToolButton* toolBeforeScale_ = nullptr;
-    // The picture pixels noted changed since the view last repainted them.
-    QRect unpainted_;
     // The picture point (in picture pixels) the pointer was last read out at.
     std::optional<QPointF> lastPointerOnPicture_;
 };

@@ -1,11 +1,11 @@
-// The resolution strip: the two resolution fields drive the rulers, the track bar sets both, and
-// the fields tell where their values came from.
-#include "app/Unit1.h"
+#include "measure/ResolutionStrip.h"
+
+#include "core/document/PictureDocument.h"
 #include "core/image/ResolutionOrigin.h"
 #include "core/measure/Calibration.h"
-#include "tools/RsRuler.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QToolButton>
@@ -17,62 +17,73 @@ const QColor kDoubtfulBackground(255, 224, 138);
 
 } // namespace
 
-void TForm1::SpinEdit1Change()
+ResolutionStrip::ResolutionStrip(arealyx::PictureDocument& document, QSpinBox* fieldX,
+                                 QSpinBox* fieldY, QSlider* bar, QToolButton* barReset,
+                                 std::function<QString()> langCode)
+    : QObject(fieldX), document_(document), fieldX_(fieldX), fieldY_(fieldY), bar_(bar),
+      barReset_(barReset), langCode_(std::move(langCode))
 {
-    RsRuler1->SetScale(arealyx::RulerScale(SpinEdit1->value(), State.ZoomPercent,
-                                           RsRuler1->ScreenPixelsPerInch()));
-    // The scrolled-away length reads differently at the new scale.
-    UpdateRulerOffsets();
-    ShowResolutionSource();
+    // The fields' first values are the document's until a picture brings its own.
+    document_.SetResolution(fieldX_->value(), fieldY_->value());
+    connect(&document_, &arealyx::PictureDocument::resolutionChanged, this, &ResolutionStrip::Show);
 }
 
-void TForm1::SpinEdit2Change()
+void ResolutionStrip::FieldsChanged()
 {
-    RsRuler2->SetScale(arealyx::RulerScale(SpinEdit2->value(), State.ZoomPercent,
-                                           RsRuler2->ScreenPixelsPerInch()));
-    UpdateRulerOffsets();
-    ShowResolutionSource();
+    document_.SetResolution(fieldX_->value(), fieldY_->value());
 }
 
-void TForm1::TrackBar1Change()
+void ResolutionStrip::FieldStepped()
 {
-    const arealyx::CalibrationEffect effect = arealyx::TrackBarCalibration(TrackBar1->value());
-    SpinEdit1->setValue(effect.resolutionX);
-    SpinEdit2->setValue(effect.resolutionY);
-    TrackBar1->setToolTip(effect.trackBarHint);
-    PctBtn->setText(QString::number(SpinEdit1->value()));
-    SetResolutionSource(arealyx::ResolutionSource::CalibrationBar);
+    document_.SetResolutionSource(arealyx::ResolutionSource::SpinButtons);
 }
 
-void TForm1::PctBtnClick()
+void ResolutionStrip::BarMoved()
 {
-    TrackBar1->setValue(arealyx::kTrackBarResetPosition);
+    const arealyx::CalibrationEffect effect = arealyx::TrackBarCalibration(bar_->value());
+    document_.SetResolution(effect.resolutionX, effect.resolutionY);
+    bar_->setToolTip(effect.trackBarHint);
+    barReset_->setText(QString::number(fieldX_->value()));
+    document_.SetResolutionSource(arealyx::ResolutionSource::CalibrationBar);
 }
 
-void TForm1::SetResolutionSource(arealyx::ResolutionSource source)
+void ResolutionStrip::ResetBar()
 {
-    Picture1.resolutionSource = source;
-    ShowResolutionSource();
-    // Once the user sets the resolution, the warning line gives way to what it replaced.
-    if (arealyx::IsUserSet(source) && !doubtStatus_.isEmpty() && StatusText(0) == doubtStatus_)
-        SetStatusText(0, statusBeforeDoubt_);
-    if (arealyx::IsUserSet(source)) doubtStatus_.clear();
+    bar_->setValue(arealyx::kTrackBarResetPosition);
 }
 
-void TForm1::ShowResolutionSource()
+void ResolutionStrip::Show()
 {
-    const arealyx::ResolutionSource source = Picture1.resolutionSource;
-    const int dpiX = SpinEdit1->value();
-    const int dpiY = SpinEdit2->value();
+    {
+        // Set from the document, not typed: the fields must not hand the values straight back.
+        const QSignalBlocker blockX(fieldX_);
+        const QSignalBlocker blockY(fieldY_);
+        fieldX_->setValue(document_.DpiX());
+        fieldY_->setValue(document_.DpiY());
+    }
+    // A value beyond what the fields hold is what they show, and what is measured with.
+    if (fieldX_->value() != document_.DpiX() || fieldY_->value() != document_.DpiY()) {
+        document_.SetResolution(fieldX_->value(), fieldY_->value());
+        return;
+    }
+    ShowSource();
+}
+
+void ResolutionStrip::ShowSource()
+{
+    const arealyx::ResolutionSource source = document_.Source();
+    const int dpiX = document_.DpiX();
+    const int dpiY = document_.DpiY();
+    const arealyx::Picture& picture = document_.picture();
     // Before the first picture only what the user set has an origin worth telling.
     QString tip;
     bool doubtful = false;
-    if (!Picture1.isNull() || arealyx::IsUserSet(source)) {
-        const QSize size = Picture1.pixels.size();
-        tip = arealyx::ResolutionOriginText(source, dpiX, dpiY, size, State.LangCode);
-        doubtful = !Picture1.isNull() && arealyx::IsDoubtfulResolution(source, dpiX, dpiY, size);
+    if (!picture.isNull() || arealyx::IsUserSet(source)) {
+        const QSize size = picture.pixels.size();
+        tip = arealyx::ResolutionOriginText(source, dpiX, dpiY, size, langCode_());
+        doubtful = !picture.isNull() && arealyx::IsDoubtfulResolution(source, dpiX, dpiY, size);
     }
-    for (QSpinBox* field : {SpinEdit1, SpinEdit2}) {
+    for (QSpinBox* field : {fieldX_, fieldY_}) {
         field->setToolTip(tip);
         // The text part paints itself under the tool bar's style sheet, so it gets the look too.
         for (QWidget* part : {static_cast<QWidget*>(field),
@@ -86,18 +97,5 @@ void TForm1::ShowResolutionSource()
             // An empty palette gives the part back its style's own colours.
             part->setPalette(look);
         }
-    }
-}
-
-void TForm1::RecordResolutionSource(arealyx::ResolutionSource source)
-{
-    SetResolutionSource(source);
-    const int dpiX = SpinEdit1->value();
-    const int dpiY = SpinEdit2->value();
-    doubtStatus_.clear();
-    if (arealyx::IsDoubtfulResolution(source, dpiX, dpiY, Picture1.pixels.size())) {
-        statusBeforeDoubt_ = StatusText(0);
-        doubtStatus_ = arealyx::DoubtfulResolutionStatus(source, dpiX, dpiY, State.LangCode);
-        SetStatusText(0, doubtStatus_);
     }
 }

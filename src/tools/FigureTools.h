@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/document/PictureDocument.h"
 #include "core/draw/Drawing.h"
 #include "tools/Tool.h"
 
 #include <QPoint>
+#include <optional>
 
 // Line, rectangle and ellipse: a left-button drag shows the figure as a rubber band drawn in
 // not-xor mode, so drawing it again wipes it; the release draws the figure for good in the pen
@@ -15,6 +17,7 @@ public:
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) override;
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
     void CancelDrag() override;
+    bool Dragging() const override { return edit_.has_value(); }
 
 protected:
     using Stroke = void (*)(QImage&, QPoint, QPoint, arealyx::DrawingPen, arealyx::PenMode);
@@ -24,6 +27,10 @@ private:
     void Draw(arealyx::PenMode mode);
 
     int width_ = 0; // taken at the button press and kept for the whole drag
+    QPoint start_;
+    QPoint end_;
+    // The drag in progress, rubber band and all: one undo step from the press to the release.
+    std::optional<arealyx::PictureEdit> edit_;
 };
 
 class LineTool : public FigureTool {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/document/PictureDocument.h"
 #include "core/draw/Drawing.h"
 #include "tools/Tool.h"
 
 #include <QPoint>
+#include <optional>
 
 // The pen and the eraser: a left-button drag draws a freehand stroke, which its release records
 // as an undo step. They differ only in the colour they draw with.
@@ -14,6 +16,7 @@ public:
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) override;
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
     void CancelDrag() override;
+    bool Dragging() const override { return edit_.has_value(); }
 
 protected:
     virtual arealyx::Color StrokeColor() const = 0;
@@ -24,7 +27,8 @@ private:
     // Colour and width are taken at the button press and kept for the whole stroke.
     arealyx::DrawingPen pen_;
     QPoint last_;
-    bool stroking_ = false;
+    // The stroke in progress: one undo step from the press to the release.
+    std::optional<arealyx::PictureEdit> edit_;
 };
 
 class PenTool : public FreehandTool {

@@ -139,6 +139,12 @@ void PictureView::PictureChanged(const QRect& changed)
     }
     const QRect inPicture = changed.intersected(picture_->rect());
     if (inPicture.isEmpty()) return;
+    if (inPicture == picture_->rect()) {
+        // A whole new content (Undo, a filter): the reduced picture is made again as it is seen.
+        DropReduced();
+        update();
+        return;
+    }
     const QSize shown = DisplayedSize();
     // The displayed pixels whose picture pixels may include a changed one, and one more each side.
     const auto first = [](int p, int source, int size) {

@@ -1,14 +1,17 @@
 #pragma once
 
-#include <Qt>
+#include "core/document/PictureDocument.h"
+#include "tools/ToolContext.h"
 
-class TForm1;
+#include <Qt>
+#include <optional>
 
 // What a mouse action on the picture does while a palette button is down. Positions are in
 // displayed (zoomed) pixels, as the picture view reports them; each tool converts them itself.
+// A tool sees the window only through its context, and keeps its drag to itself.
 class Tool {
 public:
-    explicit Tool(TForm1& form) : form_(form) {}
+    explicit Tool(ToolContext& context) : context_(context) {}
     virtual ~Tool() = default;
     Tool(const Tool&) = delete;
     Tool& operator=(const Tool&) = delete;
@@ -18,7 +21,14 @@ public:
     virtual void MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
     // Ends a drag in progress without finishing it, before another command changes the picture.
     virtual void CancelDrag() {}
+    // Whether a drag is in progress.
+    virtual bool Dragging() const { return false; }
 
 protected:
-    TForm1& form_;
+    // Ends the drag's edit as one undo step; a release with nothing drawn records an unchanged
+    // step all the same, as every release of a drawing tool does. The edit ends even when the
+    // recording fails.
+    void CommitDrag(std::optional<arealyx::PictureEdit>& edit);
+
+    ToolContext& context_;
 };

@@ -26,13 +26,24 @@ inline arealyx::Picture DrawingWithFrames(QSize size, std::initializer_list<QRec
     return picture;
 }
 
-// Installs a picture as opening a file would, at zoom 1 and the given resolution.
+// Installs a picture as opening a BMP file with this resolution in its header would.
 inline void InstallForTest(TForm1& form, arealyx::Picture picture, int dpi)
 {
-    form.State.ZoomPercent = 100;
-    form.SpinEdit1->setValue(dpi);
-    form.SpinEdit2->setValue(dpi);
-    form.InstallOpenedPicture(std::move(picture), QStringLiteral("test.bmp"));
+    arealyx::PictureOrigin origin;
+    origin.dpiX = origin.dpiY = origin.fileDpiX = origin.fileDpiY = dpi;
+    origin.source = arealyx::ResolutionSource::BmpHeader;
+    origin.path = QStringLiteral("test.bmp");
+    form.Document->Install(std::move(picture), origin);
+}
+
+// Writes into the picture as a tool does, in one edit that notes the whole picture; recorded as
+// an undo step unless `record` is false.
+template <typename Write> void EditPicture(TForm1& form, Write&& write, bool record = true)
+{
+    arealyx::PictureEdit edit(*form.Document);
+    write(edit.Pixels());
+    edit.Note(edit.Pixels().rect());
+    if (record) edit.Commit();
 }
 
 // Gives the window a past worth keeping: two recorded edits of the installed picture (at least
@@ -41,14 +52,14 @@ inline void InstallForTest(TForm1& form, arealyx::Picture picture, int dpi)
 // edits, on screen, and the undone edit.
 inline QList<QImage> GiveHistoryAndResults(TForm1& form)
 {
-    QList<QImage> pictures{form.Picture1.pixels.copy()};
-    for (int x = 2; x < 6; ++x)
-        form.Picture1.pixels.setPixel(x, 3, qRgb(0, 255, 0)); // the fill colour, to measure
-    form.RecordSnapshot();
-    pictures << form.Picture1.pixels.copy();
-    form.Picture1.pixels.setPixel(8, 8, qRgb(255, 0, 0));
-    form.RecordSnapshot();
-    pictures << form.Picture1.pixels.copy();
+    QList<QImage> pictures{form.Document->picture().pixels.copy()};
+    EditPicture(form, [](QImage& pixels) {
+        for (int x = 2; x < 6; ++x)
+            pixels.setPixel(x, 3, qRgb(0, 255, 0)); // the fill colour, to measure
+    });
+    pictures << form.Document->picture().pixels.copy();
+    EditPicture(form, [](QImage& pixels) { pixels.setPixel(8, 8, qRgb(255, 0, 0)); });
+    pictures << form.Document->picture().pixels.copy();
     form.mnuUndoClick();
     form.btnCalcClick();
     form.SpinEdit1->setValue(222);
@@ -59,12 +70,14 @@ inline QList<QImage> GiveHistoryAndResults(TForm1& form)
 // comparison shows.
 inline QStringList DescribeWindow(const TForm1& form)
 {
-    const arealyx::History& history = form.History1;
+    const arealyx::History& history = form.Document->history();
     return {
         QStringLiteral("fields %1 x %2 dpi")
             .arg(form.SpinEdit1->value())
             .arg(form.SpinEdit2->value()),
-        QStringLiteral("file %1 x %2 dpi").arg(form.State.FileDpiX).arg(form.State.FileDpiY),
+        QStringLiteral("file %1 x %2 dpi")
+            .arg(form.Document->FileDpiX())
+            .arg(form.Document->FileDpiY()),
         QStringLiteral("results %1 | %2 | %3 | %4")
             .arg(form.Edit1->text(), form.Edit2->text(), form.Edit3->text(), form.Edit4->text()),
         QStringLiteral("undo %1, redo %2")
@@ -83,10 +96,10 @@ inline QStringList DescribeWindow(const TForm1& form)
 // to the other two.
 inline bool HistoryLeadsThrough(TForm1& form, const QList<QImage>& pictures)
 {
-    if (form.Picture1.pixels != pictures[1]) return false;
+    if (form.Document->picture().pixels != pictures[1]) return false;
     form.mnuUndoClick();
-    const bool undone = form.Picture1.pixels == pictures[0];
+    const bool undone = form.Document->picture().pixels == pictures[0];
     form.mnuRedoClick();
     form.mnuRedoClick();
-    return undone && form.Picture1.pixels == pictures[2];
+    return undone && form.Document->picture().pixels == pictures[2];
 }

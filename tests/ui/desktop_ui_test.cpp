@@ -157,12 +157,12 @@ private slots:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("\x89PNG\r\n\x1a\n and then nothing a PNG holds");
         broken.close();
-        const QImage before = form.Picture1.pixels;
+        const QImage before = form.Document->picture().pixels;
         QVERIFY(DropOn(form, {QUrl::fromLocalFile(broken.fileName())}));
         QTRY_COMPARE(messages_.size(), 1);
         QVERIFY2(messages_[0].contains("broken.png"), qPrintable(messages_[0]));
         QCOMPARE(form.StatusText(0), QString("plan.png"));
-        QCOMPARE(form.Picture1.pixels, before);
+        QCOMPARE(form.Document->picture().pixels, before);
         QCOMPARE(form.SpinEdit1->value(), 300);
     }
 

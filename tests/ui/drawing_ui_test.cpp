@@ -1,6 +1,7 @@
 #include "UiFixtures.h"
 #include "core/draw/Drawing.h"
 #include "tools/PictureView.h"
+#include "tools/Tool.h"
 #include "ui/ScratchDirectory.h"
 
 #include <QAction>
@@ -28,7 +29,7 @@ constexpr QRgb kWhiteRgb = 0xFFFFFF;
 
 QRgb At(const TForm1& form, QPoint p)
 {
-    return form.Picture1.pixels.pixel(p) & 0xFFFFFF;
+    return form.Document->picture().pixels.pixel(p) & 0xFFFFFF;
 }
 
 QRgb Rgb(arealyx::Color color)
@@ -95,28 +96,28 @@ private slots:
         QFETCH(int, colour);
         const auto form = Window(kPen, width, colour);
         QVERIFY(form);
-        const int recorded = form->History1.SnapshotCount();
+        const int recorded = form->Document->history().SnapshotCount();
         // A click marks the crosshair centre, 9 pixels right of and below the pointer.
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(90, 10));
         QCOMPARE(At(*form, {99, 19}), Rgb(colour));
         QCOMPARE(At(*form, {99 - width / 2 - 1, 19}), kWhiteRgb);
         QCOMPARE(At(*form, {99 + width / 2 + 1, 19}), kWhiteRgb);
-        QCOMPARE(form->History1.SnapshotCount(), recorded + 1);
+        QCOMPARE(form->Document->history().SnapshotCount(), recorded + 1);
         // A stroke runs from tip to tip at the pen width.
         Drag(*form, Qt::LeftButton, {{5, 80}, {30, 80}, {60, 80}}, {60, 80});
         QCOMPARE(At(*form, Tip({5, 80})), Rgb(colour));
         QCOMPARE(At(*form, Tip({60, 80})), Rgb(colour));
         int across = 0;
-        for (int y = 71; y < form->Picture1.height(); ++y) // below the frame
+        for (int y = 71; y < form->Document->picture().height(); ++y) // below the frame
             across += At(*form, {40, y}) == Rgb(colour);
         QCOMPARE(across, width);
-        QCOMPARE(form->History1.SnapshotCount(), recorded + 2);
+        QCOMPARE(form->Document->history().SnapshotCount(), recorded + 2);
         // The release records; Undo takes the stroke back, to the click.
         form->mnuUndo->trigger();
         QCOMPARE(At(*form, Tip({60, 80})), kWhiteRgb);
         QCOMPARE(At(*form, {99, 19}), Rgb(colour));
         form->mnuUndo->trigger();
-        QCOMPARE(form->Picture1.pixels, Scan().pixels);
+        QCOMPARE(form->Document->picture().pixels, Scan().pixels);
     }
 
     // Under zoom the tip offset and the width are divided by the zoom factor.
@@ -153,7 +154,7 @@ private slots:
         QCOMPARE(At(*form, start - QPoint(thickness / 2 + 2, 0)), kWhiteRgb);
         QCOMPARE(At(*form, end + QPoint(thickness / 2 + 2, 0)), kWhiteRgb);
         int across = 0;
-        for (int y = 71; y < form->Picture1.height(); ++y)
+        for (int y = 71; y < form->Document->picture().height(); ++y)
             across += At(*form, {80, y}) == 0u;
         QCOMPARE(across, thickness);
     }
@@ -169,13 +170,13 @@ private slots:
         QFETCH(int, width);
         const auto form = Window(kEraser, width, 0x000000FF);
         QVERIFY(form);
-        const int recorded = form->History1.SnapshotCount();
+        const int recorded = form->Document->history().SnapshotCount();
         // Across the frame's left side and into the fill.
         Drag(*form, Qt::LeftButton, {{0, 30}, {20, 30}, {50, 30}}, {50, 30});
         for (int x : {10, 11, 20, 40})
             QCOMPARE(At(*form, {x, 39}), kWhiteRgb);
         QCOMPARE(At(*form, {40, 39 + width / 2 + 1}), 0x00FF00u);
-        QCOMPARE(form->History1.SnapshotCount(), recorded + 1);
+        QCOMPARE(form->Document->history().SnapshotCount(), recorded + 1);
     }
 
     // The figure ends at the last move; the release point is not used, and no rubber band of
@@ -199,21 +200,21 @@ private slots:
         const arealyx::Color colour = 0x00FF0000;
         const auto form = Window(tool, width, colour);
         QVERIFY(form);
-        const int recorded = form->History1.SnapshotCount();
+        const int recorded = form->Document->history().SnapshotCount();
         Drag(*form, Qt::LeftButton, {{1, 2}, {100, 5}, {30, 80}, {60, 40}}, {5, 5});
-        QVERIFY(!form->State.RubberBanding);
+        QVERIFY(!form->CurrentTool()->Dragging());
 
         QImage expected = Scan().pixels;
         kTools[tool].figure(expected, Tip({1, 2}), Tip({60, 40}), {colour, width},
                             arealyx::PenMode::Copy);
         QVERIFY(expected != Scan().pixels);
-        QCOMPARE(form->Picture1.pixels, expected);
+        QCOMPARE(form->Document->picture().pixels, expected);
         QCOMPARE(At(*form, onFigure), Rgb(colour));
         // A one-pixel line stops short of its end pixel, which keeps the fill under it; a wide
         // one covers it with its round end.
         if (tool == kLine) QCOMPARE(At(*form, Tip({60, 40})) == Rgb(colour), width > 1);
-        QCOMPARE(form->History1.SnapshotCount(), recorded + 1);
-        QCOMPARE(form->History1.SnapshotPicture(recorded).pixels, expected);
+        QCOMPARE(form->Document->history().SnapshotCount(), recorded + 1);
+        QCOMPARE(form->Document->history().SnapshotPicture(recorded).pixels, expected);
     }
 
     // Undo in the middle of a drag takes the rubber band away with it: no outline is left behind.
@@ -221,15 +222,15 @@ private slots:
     {
         const auto form = Window(kFirstFigure + 1, 1, 0x00FF0000);
         QVERIFY(form);
-        const QImage opened = form->Picture1.pixels.copy();
+        const QImage opened = form->Document->picture().pixels.copy();
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(30, 30)); // recorded step
         QTest::mousePress(form->Image1, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseMove(form->Image1, QPoint(50, 40));
         QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(!form->State.RubberBanding);
-        QCOMPARE(form->Picture1.pixels, opened);
+        QVERIFY(!form->CurrentTool()->Dragging());
+        QCOMPARE(form->Document->picture().pixels, opened);
         QTest::mouseMove(form->Image1, QPoint(60, 50));
-        QCOMPARE(form->Picture1.pixels, opened);
+        QCOMPARE(form->Document->picture().pixels, opened);
     }
 
     // Undo or Redo in the middle of a pen or eraser stroke ends the stroke: the restored picture
@@ -254,15 +255,17 @@ private slots:
         // Inside the filled frame, so the eraser's white shows too.
         QTest::mousePress(form->Image1, Qt::LeftButton, {}, QPoint(20, 20));
         QTest::mouseMove(form->Image1, QPoint(40, 25));
-        const QImage drawn = form->Picture1.pixels.copy();
+        const QImage drawn = form->Document->picture().pixels.copy();
         QTest::keyClick(form.get(), redo ? Qt::Key_Y : Qt::Key_Z, Qt::ControlModifier);
-        const QImage restored = form->Picture1.pixels.copy();
+        const QImage restored = form->Document->picture().pixels.copy();
         QVERIFY(restored != drawn);
-        QCOMPARE(restored, form->History1.SnapshotPicture(form->History1.UndoPosition()).pixels);
+        QCOMPARE(restored, form->Document->history()
+                               .SnapshotPicture(form->Document->history().UndoPosition())
+                               .pixels);
         QTest::mouseMove(form->Image1, QPoint(60, 40));
-        QCOMPARE(form->Picture1.pixels, restored);
+        QCOMPARE(form->Document->picture().pixels, restored);
         QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, QPoint(60, 40));
-        QCOMPARE(form->Picture1.pixels, restored);
+        QCOMPARE(form->Document->picture().pixels, restored);
     }
 
     // A click without a move draws nothing but is still an undo step.
@@ -278,8 +281,8 @@ private slots:
         const auto form = Window(tool, 5, arealyx::kBlack);
         QVERIFY(form);
         QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(40, 40));
-        QCOMPARE(form->Picture1.pixels, Scan().pixels);
-        QCOMPARE(form->History1.SnapshotCount(), 2);
+        QCOMPARE(form->Document->picture().pixels, Scan().pixels);
+        QCOMPARE(form->Document->history().SnapshotCount(), 2);
         QVERIFY(form->mnuUndo->isEnabled());
     }
 
@@ -300,10 +303,10 @@ private slots:
         const auto form = Window(tool, 9, arealyx::kBlack);
         QVERIFY(form);
         Drag(*form, mouse, {{10, 10}, {50, 30}, {70, 60}}, {70, 60});
-        QCOMPARE(form->Picture1.pixels, Scan().pixels);
-        QCOMPARE(form->History1.SnapshotCount(), 1);
+        QCOMPARE(form->Document->picture().pixels, Scan().pixels);
+        QCOMPARE(form->Document->history().SnapshotCount(), 1);
         QVERIFY(!form->mnuUndo->isEnabled());
-        QVERIFY(!form->State.RubberBanding);
+        QVERIFY(!form->CurrentTool()->Dragging());
     }
 
     // Strokes that leave the picture are cut at its edge.
@@ -318,7 +321,7 @@ private slots:
         QTest::mouseClick(form->btnPen, Qt::LeftButton);
         Drag(*form, Qt::LeftButton, {{1, 1}, {-300, -50}}, {-300, -50});
         QCOMPARE(At(*form, {0, 3}), 0u);
-        QCOMPARE(form->History1.SnapshotCount(), 3);
+        QCOMPARE(form->Document->history().SnapshotCount(), 3);
     }
 };
 

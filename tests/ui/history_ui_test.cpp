@@ -13,7 +13,7 @@ namespace {
 
 QRgb At(const TForm1& form, int x, int y)
 {
-    return form.Picture1.pixels.pixel(x, y) & 0xFFFFFF;
+    return form.Document->picture().pixels.pixel(x, y) & 0xFFFFFF;
 }
 
 constexpr QRgb kLimeRgb = 0x00FF00;
@@ -57,7 +57,7 @@ private slots:
         QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(At(form, 12, 30), kLimeRgb);
         QCOMPARE(At(form, 47, 30), kWhiteRgb);
-        QCOMPARE(form.History1.UndoPosition(), 1);
+        QCOMPARE(form.Document->history().UndoPosition(), 1);
         // Shift is not looked at: Ctrl+Shift+Z undoes as well, back to A.
         QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(At(form, 12, 30), kWhiteRgb);
@@ -65,10 +65,10 @@ private slots:
         QVERIFY(form.mnuRedo->isEnabled());
         // A disabled command ignores its key.
         QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(form.History1.UndoPosition(), 0);
+        QCOMPARE(form.Document->history().UndoPosition(), 0);
         // Without Ctrl the letters are only letters.
         QTest::keyClick(&form, Qt::Key_Y);
-        QCOMPARE(form.History1.UndoPosition(), 0);
+        QCOMPARE(form.Document->history().UndoPosition(), 0);
         QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(At(form, 12, 30), kLimeRgb);
         QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier);
@@ -90,7 +90,7 @@ private slots:
         // A right click on the contour (seed (5, 25)) turns the whole line white.
         QTest::mouseClick(form.Image1, Qt::RightButton, {}, QPoint(3, 10));
         QCOMPARE(At(form, 5, 20), kWhiteRgb);
-        QCOMPARE(form.History1.SnapshotCount(), 2);
+        QCOMPARE(form.Document->history().SnapshotCount(), 2);
         form.mnuUndoClick();
         // A: the contour is back and the region white, both changes taken back.
         QCOMPARE(At(form, 5, 20), 0x000000u);
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(At(form, 3, 3), 0x000000u);
         QVERIFY(form.mnuUndo->isEnabled());
         form.mnuPosterize->trigger();
-        QCOMPARE(form.History1.SnapshotCount(), 3);
+        QCOMPARE(form.Document->history().SnapshotCount(), 3);
         form.mnuUndoClick();
         form.mnuUndoClick();
         QCOMPARE(At(form, 3, 3), qRgb(100, 100, 100) & 0xFFFFFF);
@@ -142,7 +142,7 @@ private slots:
         arealyx::Picture scan = DrawingWithFrames({600, 500}, {QRect(100, 100, 300, 250)});
         QPainter(&scan.pixels).fillRect(QRect(101, 101, 299, 249), QColor(200, 120, 40));
         InstallForTest(form, std::move(scan), 100);
-        const QImage opened = form.Picture1.pixels.copy();
+        const QImage opened = form.Document->picture().pixels.copy();
         auto* tool = form.findChild<QToolButton*>(button);
         QVERIFY(tool);
         QTest::mouseClick(tool, Qt::LeftButton);
@@ -152,14 +152,15 @@ private slots:
         for (qsizetype i = 1; i < drag.size(); ++i)
             QTest::mouseMove(form.Image1, drag[i]);
         QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, drag.last());
-        const QImage drawn = form.Picture1.pixels.copy();
+        const QImage drawn = form.Document->picture().pixels.copy();
         QVERIFY(drawn != opened);
 
         form.mnuUndoClick();
-        QCOMPARE(form.Picture1.pixels, opened);
-        QVERIFY(form.History1.TilesLastRestored() < 5 * 4); // the picture has 5 x 4 tiles
+        QCOMPARE(form.Document->picture().pixels, opened);
+        QVERIFY(form.Document->history().TilesLastRestored() <
+                5 * 4); // the picture has 5 x 4 tiles
         form.mnuRedoClick();
-        QCOMPARE(form.Picture1.pixels, drawn);
+        QCOMPARE(form.Document->picture().pixels, drawn);
     }
 };
 

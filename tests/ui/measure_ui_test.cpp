@@ -42,16 +42,16 @@ private slots:
         QTest::mouseClick(form.btnBrush, Qt::LeftButton);
         // Pointer (10, 8): the drip is at (12, 23), inside the frame.
         QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(10, 8));
-        QCOMPARE(form.Picture1.pixels.pixel(12, 23) & 0xFFFFFF, 0x00FF00u);
-        QCOMPARE(form.Picture1.pixels.pixel(10, 8) & 0xFFFFFF, 0xFFFFFFu);
-        QCOMPARE(form.Picture1.pixels.pixel(10, 20) & 0xFFFFFF, 0x000000u);
+        QCOMPARE(form.Document->picture().pixels.pixel(12, 23) & 0xFFFFFF, 0x00FF00u);
+        QCOMPARE(form.Document->picture().pixels.pixel(10, 8) & 0xFFFFFF, 0xFFFFFFu);
+        QCOMPARE(form.Document->picture().pixels.pixel(10, 20) & 0xFFFFFF, 0x000000u);
         // A middle click neither fills nor records.
-        const int recorded = form.History1.SnapshotCount();
+        const int recorded = form.Document->history().SnapshotCount();
         QTest::mouseClick(form.Image1, Qt::MiddleButton, {}, QPoint(40, 40));
-        QCOMPARE(form.History1.SnapshotCount(), recorded);
+        QCOMPARE(form.Document->history().SnapshotCount(), recorded);
         // A seed outside the picture fills nothing but the release still records.
         QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(50, 50));
-        QCOMPARE(form.History1.SnapshotCount(), recorded + 1);
+        QCOMPARE(form.Document->history().SnapshotCount(), recorded + 1);
     }
 
     void byBorderStopsOnlyAtThePenColour()
@@ -60,12 +60,14 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         InstallForTest(form, DrawingWithFrames({60, 60}, {QRect(10, 20, 20, 20)}), 100);
-        form.Picture1.pixels.setPixel(20, 30, qRgb(200, 0, 0)); // a red speck inside
+        EditPicture(
+            form, [](QImage& pixels) { pixels.setPixel(20, 30, qRgb(200, 0, 0)); },
+            false); // a red speck inside
         QTest::mouseClick(form.btnBrush, Qt::LeftButton);
         QTest::mouseClick(form.btnBorder, Qt::LeftButton);
         QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(13, 10)); // seed (15, 25)
-        QCOMPARE(form.Picture1.pixels.pixel(20, 30) & 0xFFFFFF, 0x00FF00u);
-        QCOMPARE(form.Picture1.pixels.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+        QCOMPARE(form.Document->picture().pixels.pixel(20, 30) & 0xFFFFFF, 0x00FF00u);
+        QCOMPARE(form.Document->picture().pixels.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
     }
 
     void calculate_data()

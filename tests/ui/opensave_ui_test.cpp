@@ -59,10 +59,10 @@ private slots:
         form.btnOpenClick();
         QCOMPARE(form.SpinEdit1->value(), 300);
         QCOMPARE(form.SpinEdit2->value(), 300);
-        QCOMPARE(form.State.FileDpiX, 300);
+        QCOMPARE(form.Document->FileDpiX(), 300);
         QCOMPARE(form.State.ZoomPercent, 100);
-        QCOMPARE(form.State.ImageWidth, 50);
-        QCOMPARE(form.State.ImageHeight, 40);
+        QCOMPARE(form.Document->picture().width(), 50);
+        QCOMPARE(form.Document->picture().height(), 40);
         QCOMPARE(form.RsRuler1->Scale(), 312.5); // 300 dpi at 100 % on a 96 ppi screen
         QVERIFY(!form.Image1->isHidden());
         QCOMPARE(form.Image1->size(), QSize(50, 40));
@@ -72,7 +72,7 @@ private slots:
                 form.mnuSave->isEnabled());
         QVERIFY(!form.mnuUndo->isEnabled() && !form.mnuRedo->isEnabled());
         QVERIFY(form.btnHand->isChecked());
-        QCOMPARE(form.History1.SnapshotCount(), 1);
+        QCOMPARE(form.Document->history().SnapshotCount(), 1);
     }
 
     void autoPosterizeOnOpen()
@@ -84,7 +84,8 @@ private slots:
         arealyx::SavePictureFile(grey, path, 96, 96);
         Answer(form, path);
         form.btnOpenClick();
-        QCOMPARE(form.Picture1.pixels.pixel(3, 3) & 0xFFFFFF, qRgb(128, 128, 0) & 0xFFFFFF);
+        QCOMPARE(form.Document->picture().pixels.pixel(3, 3) & 0xFFFFFF,
+                 qRgb(128, 128, 0) & 0xFFFFFF);
         QVERIFY(!form.mnuUndo->isEnabled());
     }
 
@@ -129,7 +130,7 @@ private slots:
         QVERIFY(!messages[1].isEmpty());
         QCOMPARE(form.SpinEdit1->value(), 222);
         QCOMPARE(form.SpinEdit2->value(), 150);
-        QCOMPARE(form.State.FileDpiX, 150);
+        QCOMPARE(form.Document->FileDpiX(), 150);
         QCOMPARE(form.StatusText(0), QStringLiteral("good.bmp"));
         QCOMPARE(DescribeWindow(form), before);
         QVERIFY(HistoryLeadsThrough(form, pictures));
@@ -369,9 +370,12 @@ private slots:
         Answer(form, shown);
         form.btnOpenClick();
         QCOMPARE(messages, QStringList());
-        QCOMPARE(form.State.FileDpiX, 300);
+        QCOMPARE(form.Document->FileDpiX(), 300);
 
-        form.State.FileDpiX = form.State.FileDpiY = 150;
+        // The same picture as if its file had said 150 dpi: Save writes the file's own value.
+        arealyx::PictureOrigin origin = form.Document->Origin();
+        origin.fileDpiX = origin.fileDpiY = 150;
+        form.Document->Install(form.Document->picture(), origin);
         form.SavePictureDialog1 = [=] { return TForm1::FileChoice{shown, 2}; };
         form.btnSaveClick();
         QCOMPARE(messages, QStringList());

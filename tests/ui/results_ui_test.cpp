@@ -72,8 +72,8 @@ int PaintedOver(TForm1& form, const QRect& rect)
     int differ = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
-            differ +=
-                (shown.pixel(x, y) & 0xFFFFFF) != (form.Picture1.pixels.pixel(x, y) & 0xFFFFFF);
+            differ += (shown.pixel(x, y) & 0xFFFFFF) !=
+                      (form.Document->picture().pixels.pixel(x, y) & 0xFFFFFF);
     return differ;
 }
 
@@ -115,7 +115,7 @@ private slots:
         TResultsForm& results = *form.ResultsForm1;
         QCOMPARE(results.Grid1->rowCount(), 0);
         QVERIFY(!results.btnCopy->isEnabled());
-        const QImage before = form.Picture1.pixels.copy();
+        const QImage before = form.Document->picture().pixels.copy();
         QTest::mouseClick(form.btnCalc, Qt::LeftButton);
 
         QCOMPARE(results.Grid1->rowCount(), 3);
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(
             form.Image1->FigureNumbers(),
             QList<QPointF>({QPointF(46, 16), QPointF((1600 - 15.5) / 99, (3600 - 35.5) / 99)}));
-        QCOMPARE(form.Picture1.pixels, before);
+        QCOMPARE(form.Document->picture().pixels, before);
         const QRect label = form.Image1->FigureNumberRect(0);
         QVERIFY(label.contains(QPoint(46, 16)));
         QVERIFY(PaintedOver(form, label) > 0);
@@ -311,11 +311,11 @@ private slots:
                  "file,dpi_x,dpi_y,unit,source,figure,area,perimeter,height,width,holes,"
                  "hole_area,centroid_x,centroid_y,left,top,right,bottom,fill_pixel_count,"
                  "touches_edge\n"
-                 "test.bmp,254,254,cm,default,,,,,,,,,,,,,,,\n"
-                 "test.bmp,254,254,cm,default,1,0.01," +
+                 "test.bmp,254,254,cm,BMP header,,,,,,,,,,,,,,,\n"
+                 "test.bmp,254,254,cm,BMP header,1,0.01," +
                      contour +
                      ",0.1,0.1,0,0,0.46,0.16,41,11,50,20,100,false\n"
-                     "test.bmp,254,254,cm,default,2,0.01," +
+                     "test.bmp,254,254,cm,BMP header,2,0.01," +
                      contour + ",0.1,0.1,0,0,0.16,0.36,11,31,20,40,100,false\n");
 
         // A folder that is not there: the message names the file, the rows stay.

@@ -4,6 +4,7 @@
 #include "SaneTestBackend.h"
 #include "UiFixtures.h"
 #include "core/image/PictureFile.h"
+#include "core/measure/MeasureJob.h"
 #include "tools/PictureView.h"
 #include "ui/ScratchDirectory.h"
 #include "ui/WhenModal.h"
@@ -121,7 +122,7 @@ class SaveChangesUiTest : public QObject {
                 return std::optional(TForm1::FileChoice{other, 0});
             };
             QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_O));
-            return offered && form.Picture1.width() == 33;
+            return offered && form.Document->picture().width() == 33;
         }
         case Trigger::Drop: {
             QMimeData data;
@@ -132,12 +133,12 @@ class SaveChangesUiTest : public QObject {
             QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(&form, &drop);
             QTest::qWait(50); // the drop opens after it has ended
-            return form.Picture1.width() == 33;
+            return form.Document->picture().width() == 33;
         }
         case Trigger::Acquire: {
             const SaneTestBackend backend("grey");
             form.btnScanClick();
-            return form.Picture1.width() != 60;
+            return form.Document->picture().width() != 60;
         }
         }
         return false;
@@ -231,7 +232,7 @@ private slots:
         TForm1 form;
         Prepare(form);
         Live(form, Past::Fill, QString());
-        const QImage edited = form.Picture1.pixels.copy();
+        const QImage edited = form.Document->picture().pixels.copy();
         int asked = 0;
         form.AskSaveChanges = [&](const QString&, const QString&) {
             ++asked;
@@ -252,10 +253,10 @@ private slots:
             QCOMPARE(saved.picture.pixels, edited);
         }
         if (!goesOn) {
-            QCOMPARE(form.Picture1.pixels, edited);
+            QCOMPARE(form.Document->picture().pixels, edited);
             QVERIFY(form.isVisible());
             // Asked again next time: nothing was saved.
-            QVERIFY(form.History1.ChangedSinceSaved(form.Picture1));
+            QVERIFY(form.Document->ChangedSinceSaved());
         }
         // Only a save into a missing folder has something to say.
         QCOMPARE(messages_.size(), saveTo.startsWith("no/") ? 1 : 0);

@@ -236,8 +236,8 @@ private slots:
         form->State.ZoomPercent = zoom;
         form->Image1->SetZoom(form->State.ZoomFactor());
         QTest::mouseClick(form->btnLine, Qt::LeftButton);
-        const QImage before = form->Picture1.pixels.copy();
-        const int snapshots = form->History1.SnapshotCount();
+        const QImage before = form->Document->picture().pixels.copy();
+        const int snapshots = form->Document->history().SnapshotCount();
         const QString tipBefore = form->SpinEdit1->toolTip();
 
         std::optional<arealyx::ScaleLine> asked;
@@ -253,7 +253,7 @@ private slots:
         PressAndMove(*form, {from, (from + to) / 2, to});
         QCOMPARE(form->Image1->OverlayLine(), std::optional(QLine(start, end)));
         QVERIFY(DarkPixelsAround(form->Image1, middle) > 0);
-        QCOMPARE(form->Picture1.pixels, before);
+        QCOMPARE(form->Document->picture().pixels, before);
         QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, to);
         QCOMPARE(DarkPixelsAround(form->Image1, middle), 0);
 
@@ -263,8 +263,8 @@ private slots:
         QCOMPARE((QList<int>{asked->dpiX, asked->dpiY}), fields);
         QCOMPARE((QList<int>{form->SpinEdit1->value(), form->SpinEdit2->value()}), expected);
         QCOMPARE(form->Image1->OverlayLine(), std::nullopt);
-        QCOMPARE(form->Picture1.pixels, before);
-        QCOMPARE(form->History1.SnapshotCount(), snapshots);
+        QCOMPARE(form->Document->picture().pixels, before);
+        QCOMPARE(form->Document->history().SnapshotCount(), snapshots);
         QVERIFY(!form->mnuUndo->isEnabled());
         QCOMPARE(form->CurrentToolButton(), form->btnLine);
         if (length > 0)
@@ -283,8 +283,8 @@ private slots:
         const auto form = Window(100, 100);
         QVERIFY(form);
         QTest::mouseClick(form->btnPen, Qt::LeftButton);
-        const QImage before = form->Picture1.pixels.copy();
-        const int snapshots = form->History1.SnapshotCount();
+        const QImage before = form->Document->picture().pixels.copy();
+        const int snapshots = form->Document->history().SnapshotCount();
         bool asked = false;
         form->ScaleDialog1 = [&](const arealyx::ScaleLine&) {
             asked = true;
@@ -298,8 +298,8 @@ private slots:
         QTest::mouseRelease(form->Image1, Qt::LeftButton, {}, {200, 40});
         QVERIFY(!asked);
         QCOMPARE(form->SpinEdit1->value(), 100);
-        QCOMPARE(form->Picture1.pixels, before);
-        QCOMPARE(form->History1.SnapshotCount(), snapshots);
+        QCOMPARE(form->Document->picture().pixels, before);
+        QCOMPARE(form->Document->history().SnapshotCount(), snapshots);
         QCOMPARE(form->CurrentToolButton(), form->btnScale);
         QTest::keyClick(form->Image1, Qt::Key_Escape);
         QCOMPARE(form->CurrentToolButton(), form->btnPen);

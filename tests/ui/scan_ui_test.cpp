@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -80,24 +82,74 @@ private slots:
         TForm1 form;
         ListenForMessages(form);
         form.btnBrush->click();
-        form.Edit2->setText(QStringLiteral("kept"));
+        for (QLineEdit* result : {form.Edit1, form.Edit2, form.Edit3, form.Edit4})
+            result->setText(QStringLiteral("of the old picture"));
         form.btnScanClick();
         QCOMPARE(messages_, QStringList());
         QVERIFY(!form.Image1->isHidden());
         QCOMPARE(form.SpinEdit1->value(), 50);
         QCOMPARE(form.SpinEdit2->value(), 50);
-        QCOMPARE(form.State.FileDpiX, 50);
+        QCOMPARE(form.Document->FileDpiX(), 50);
         QCOMPARE(form.State.ZoomPercent, 100);
-        QCOMPARE(form.State.ImageWidth, form.Picture1.width());
         QCOMPARE(form.StatusText(0), QStringLiteral("Image from scaner"));
         QCOMPARE(form.StatusText(4), QStringLiteral("Zoom=100%"));
         QVERIFY(form.btnCalc->isEnabled() && form.mnuSave->isEnabled());
-        QCOMPARE(form.History1.SnapshotCount(), 1);
+        QCOMPARE(form.Document->history().SnapshotCount(), 1);
         QVERIFY(!form.mnuUndo->isEnabled());
-        // The scan leaves the tool and the other results alone.
+        // The scan leaves the tool alone; no result of the old picture stays beside the new one.
         QVERIFY(form.btnBrush->isChecked());
-        QCOMPARE(form.Edit2->text(), QStringLiteral("kept"));
+        for (QLineEdit* result : {form.Edit1, form.Edit2, form.Edit3, form.Edit4})
+            QCOMPARE(result->text(), QString());
         QVERIFY(form.isEnabled());
+    }
+
+    // A file and a scan arrive the same way: nothing of the old picture's zoom, scroll position,
+    // history, results or figure numbers stays beside the new one.
+    void everySourceInstallsAlike_data()
+    {
+        QTest::addColumn<bool>("scanned");
+        QTest::newRow("a file") << false;
+        QTest::newRow("a scan") << true;
+    }
+    void everySourceInstallsAlike()
+    {
+        QFETCH(bool, scanned);
+        const SaneTestBackend backend("grey"); // a page of 50 dpi
+        TForm1 form;
+        ListenForMessages(form);
+        LetEditsGo(form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        InstallForTest(form, DrawingWithFrames({1500, 1500}, {{100, 100, 50, 50}}), 100);
+        form.mnuResultsClick();
+        GiveHistoryAndResults(form);
+        QVERIFY(!form.Image1->FigureNumbers().isEmpty());
+        form.ApplyZoom(200);
+        form.ScrollBox1->horizontalScrollBar()->setValue(300);
+        form.ScrollBox1->verticalScrollBar()->setValue(200);
+
+        QString name = QStringLiteral("Image from scaner");
+        if (scanned) {
+            form.btnScanClick();
+        } else {
+            const QString path = scratch_->filePath(QStringLiteral("page.bmp"));
+            arealyx::SavePictureFile(DrawingWithFrames({40, 30}, {}), path, 50, 50);
+            QVERIFY(form.OpenPictureFromPath(path));
+            name = QStringLiteral("page.bmp");
+        }
+        QCOMPARE(messages_, QStringList());
+        QCOMPARE(form.StatusText(0), name);
+        QCOMPARE(form.State.ZoomPercent, 100);
+        QCOMPARE(form.ScrollBox1->horizontalScrollBar()->value(), 0);
+        QCOMPARE(form.ScrollBox1->verticalScrollBar()->value(), 0);
+        QCOMPARE(form.SpinEdit1->value(), 50);
+        QCOMPARE(form.Document->DpiY(), 50);
+        for (QLineEdit* result : {form.Edit1, form.Edit2, form.Edit3, form.Edit4})
+            QCOMPARE(result->text(), QString());
+        QVERIFY(form.Image1->FigureNumbers().isEmpty());
+        QCOMPARE(form.Document->history().SnapshotCount(), 1);
+        QVERIFY(!form.mnuUndo->isEnabled() && !form.mnuRedo->isEnabled());
+        QVERIFY(!form.Document->ChangedSinceSaved());
     }
 
     void colourScansArePosterized()
@@ -108,9 +160,9 @@ private slots:
         form.State.AutoPosterize = 0;
         form.btnScanClick();
         QCOMPARE(messages_, QStringList());
-        QCOMPARE(form.Picture1.format.bitsPerPixel, 24);
+        QCOMPARE(form.Document->picture().format.bitsPerPixel, 24);
         QCOMPARE(form.SpinEdit1->value(), 75);
-        const QImage& pixels = form.Picture1.pixels;
+        const QImage& pixels = form.Document->picture().pixels;
         for (int y = 0; y < pixels.height(); y += 7)
             for (int x = 0; x < pixels.width(); x += 7)
                 for (int v : {qRed(pixels.pixel(x, y)), qGreen(pixels.pixel(x, y)),
@@ -268,12 +320,10 @@ private slots:
         LetEditsGo(form);
         InstallForTest(form, DrawingWithFrames({40, 30}, {{5, 5, 20, 10}}), 100);
         // Two edits, one undone: both Undo and Redo have something to do.
-        for (const QRgb colour : {qRgb(0, 0, 255), qRgb(255, 0, 0)}) {
-            form.Picture1.pixels.setPixel(1, 1, colour);
-            form.RecordSnapshot();
-        }
+        for (const QRgb colour : {qRgb(0, 0, 255), qRgb(255, 0, 0)})
+            EditPicture(form, [colour](QImage& pixels) { pixels.setPixel(1, 1, colour); });
         form.mnuUndoClick();
-        const QImage edited = form.Picture1.pixels;
+        const QImage edited = form.Document->picture().pixels;
         form.show();
 
         auto over = std::make_shared<bool>(false);
@@ -302,8 +352,8 @@ private slots:
                       QFile::WriteOther | QFile::ExeOther),
                  QFile::Permissions());
         QCOMPARE(messages_, QStringList({"Error", "Error scan."}));
-        QCOMPARE(form.Picture1.pixels, edited);
-        QVERIFY(form.History1.CanUndo() && form.History1.CanRedo());
+        QCOMPARE(form.Document->picture().pixels, edited);
+        QVERIFY(form.Document->history().CanUndo() && form.Document->history().CanRedo());
         QVERIFY(form.isEnabled());
         QVERIFY(form.isVisible());
     }
@@ -333,8 +383,7 @@ private slots:
         };
         form.show();
         InstallForTest(form, DrawingWithFrames({40, 30}, {{5, 5, 20, 10}}), 100);
-        form.Picture1.pixels.setPixel(1, 1, qRgb(0, 0, 255));
-        form.RecordSnapshot();
+        EditPicture(form, [](QImage& pixels) { pixels.setPixel(1, 1, qRgb(0, 0, 255)); });
         auto over = std::make_shared<bool>(false);
         bool acted = false;
         bool goneAtOnce = false;

@@ -1,6 +1,7 @@
 #include "UiFixtures.h"
 #include "core/Color.h"
 #include "core/Coordinates.h"
+#include "tools/HandTool.h"
 #include "tools/PictureView.h"
 #include "tools/RsRuler.h"
 #include "ui/ScratchDirectory.h"
@@ -140,15 +141,15 @@ private slots:
         QFETCH(double, scale2);
         TForm1 form;
         OpenForZoom(form);
-        const QImage before = form.Picture1.pixels.copy();
+        const QImage before = form.Document->picture().pixels.copy();
         ClickPicture(form, clicks);
         QCOMPARE(form.Image1->size(), shown);
         QCOMPARE(form.RsRuler1->Scale(), scale1);
         QCOMPARE(form.RsRuler2->Scale(), scale2);
         QCOMPARE(form.StatusText(4), QStringLiteral("Zoom=%1%").arg(percent));
         QCOMPARE(form.State.ZoomPercent, percent);
-        QCOMPARE(form.State.ImageWidth, 1000);
-        QVERIFY(form.Picture1.pixels == before);
+        QCOMPARE(form.Document->picture().width(), 1000);
+        QVERIFY(form.Document->picture().pixels == before);
     }
 
     void middleClickReapplies()
@@ -386,7 +387,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         InstallForTest(form, picture, 600);
         form.ApplyZoom(percent);
-        const QImage before = form.Picture1.pixels.copy();
+        const QImage before = form.Document->picture().pixels.copy();
         const QImage shown = Shown(form);
         const double zoom = percent / 100.0;
         QCOMPARE(shown.size(), form.Image1->size());
@@ -411,7 +412,7 @@ private slots:
         QCOMPARE(shown.pixel((QPointF(square.center()) * zoom).toPoint()), qRgb(255, 255, 255));
         QCOMPARE(shown.pixel((QPointF(centre) * zoom).toPoint()), qRgb(255, 255, 255));
         QCOMPARE(shown.pixel((QPointF(300, 700) * zoom).toPoint()), qRgb(0, 255, 0));
-        QVERIFY(form.Picture1.pixels == before);
+        QVERIFY(form.Document->picture().pixels == before);
     }
 
     // The reduced view follows every way the pixels change: a line, a fill, Undo and Redo, a
@@ -435,7 +436,7 @@ private slots:
         QTest::mouseClick(form.btnBrush, Qt::LeftButton);
         form.Image1MouseDown(Qt::LeftButton, {}, 20, 20);
         form.Image1MouseUp(Qt::LeftButton, {}, 20, 20);
-        QCOMPARE(Shown(form).pixel(30, 30), form.Picture1.pixels.pixel(300, 300));
+        QCOMPARE(Shown(form).pixel(30, 30), form.Document->picture().pixels.pixel(300, 300));
         QVERIFY(Shown(form).pixel(30, 30) != qRgb(255, 255, 255));
         form.mnuUndoClick();
         QCOMPARE(Shown(form).pixel(30, 30), qRgb(255, 255, 255));
@@ -446,9 +447,8 @@ private slots:
         form.ApplyZoom(20);
         QVERIFY(DarkNear(Shown(form), {140, 59}, 2));
         form.ApplyZoom(10);
-        form.Picture1.pixels.fill(Qt::white);
-        form.NotePictureChange(form.Picture1.pixels.rect());
-        form.RepaintChangedPixels();
+        EditPicture(
+            form, [](QImage& pixels) { pixels.fill(Qt::white); }, false);
         QVERIFY(!DarkNear(Shown(form), {70, 29.5}, 3));
     }
 
@@ -489,9 +489,9 @@ private slots:
         QCOMPARE(underCrossing, seed);
         form.Image1MouseDown(Qt::LeftButton, {}, pointer.x(), pointer.y());
         form.Image1MouseUp(Qt::LeftButton, {}, pointer.x(), pointer.y());
-        QCOMPARE(arealyx::RgbToColor(form.Picture1.pixels.pixel(underCrossing)),
+        QCOMPARE(arealyx::RgbToColor(form.Document->picture().pixels.pixel(underCrossing)),
                  form.State.CurFillColor);
-        QCOMPARE(form.Picture1.pixels.pixel(seed + QPoint(5, 5)), qRgb(255, 255, 255));
+        QCOMPARE(form.Document->picture().pixels.pixel(seed + QPoint(5, 5)), qRgb(255, 255, 255));
     }
 
     // The read-out follows a change under a pointer that does not move: it shows what a move to
@@ -623,9 +623,9 @@ private slots:
         InstallForTest(form, DrawingWithFrames({2000, 2000}, {}), 96);
         QVERIFY(form.btnHand->isChecked());
         ScrollTo(form, start);
-        const QImage before = form.Picture1.pixels.copy();
+        const QImage before = form.Document->picture().pixels.copy();
         QTest::mousePress(form.Image1, Qt::LeftButton, {}, press);
-        QCOMPARE(QPoint(form.State.HandStartX, form.State.HandStartY), press);
+        QCOMPARE(static_cast<const HandTool*>(form.CurrentTool())->GrabbedAt(), press);
         QTest::mouseMove(form.Image1, move);
         QCOMPARE(ScrollPosition(form), scrolled);
         // The hair lines were placed before this move scrolled.
@@ -633,7 +633,7 @@ private slots:
         QTest::mouseRelease(form.Image1, Qt::LeftButton, {}, move);
         // The numbering has followed the drag.
         QVERIFY(OffsetsFollowScroll(form, 96, 96));
-        QVERIFY(form.Picture1.pixels == before);
+        QVERIFY(form.Document->picture().pixels == before);
     }
 
     void handDragAgainAndToTheEnd()

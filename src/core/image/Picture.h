@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/image/ResolutionOrigin.h"
-
 #include <QImage>
 #include <QList>
 #include <QRgb>
@@ -22,10 +20,6 @@ struct PixelFormat {
 struct Picture {
     QImage pixels;
     PixelFormat format;
-    // Where the resolution fields' values came from; the undo history leaves it alone.
-    ResolutionSource resolutionSource = ResolutionSource::Default;
-    // The file's name without its folder, as results name the picture; empty for a scan.
-    QString name{};
 
     bool isNull() const { return pixels.isNull(); }
     int width() const { return pixels.width(); }

@@ -1,68 +1,25 @@
-// The Edit menu's Undo and Redo, their keys, and the recording of snapshots.
+// The Edit menu's Undo and Redo and the window's keys.
 #include "app/Unit1.h"
-#include "tools/PictureView.h"
 #include "tools/Tool.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 
-void TForm1::UpdateHistoryCommands()
-{
-    mnuUndo->setEnabled(History1.CanUndo());
-    mnuRedo->setEnabled(History1.CanRedo());
-}
-
-void TForm1::ResetHistory()
-{
-    History1.ResetHistory(Picture1);
-    UpdateHistoryCommands();
-}
-
-void TForm1::NotePictureChange(const QRect& changed)
-{
-    unpainted_ |= changed;
-    History1.NoteChange(Picture1, changed);
-}
-
-void TForm1::NotePictureChanges(const QList<QRect>& changed)
-{
-    // Noted even when empty: a filter goes through every pixel, and may have changed none.
-    History1.NoteChange(Picture1, QRect());
-    for (const QRect& rect : changed)
-        History1.NoteChange(Picture1, rect);
-}
-
-// The tools record from their mouse handlers: a capture that runs out of memory is shown here
-// and leaves the history as it was.
-void TForm1::RecordSnapshot()
-{
-    RunCommand([this] { History1.RecordSnapshot(Picture1); });
-    UpdateHistoryCommands();
-}
-
-void TForm1::RecordSnapshot(const QRect& changed)
-{
-    RunCommand([this, &changed] { History1.RecordSnapshot(Picture1, changed); });
-    UpdateHistoryCommands();
-}
-
 void TForm1::mnuUndoClick()
 {
     RunCommand([this] {
         if (Tool* tool = CurrentTool()) tool->CancelDrag();
-        if (History1.Undo(Picture1)) RepaintImage();
+        Document->Undo();
     });
-    UpdateHistoryCommands();
 }
 
 void TForm1::mnuRedoClick()
 {
     RunCommand([this] {
         if (Tool* tool = CurrentTool()) tool->CancelDrag();
-        if (History1.Redo(Picture1)) RepaintImage();
+        Document->Redo();
     });
-    UpdateHistoryCommands();
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift)

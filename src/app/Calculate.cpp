@@ -5,6 +5,7 @@
 #include "core/measure/MeasureJob.h"
 #include "core/measure/Measurement.h"
 #include "dialogs/TDeskForm.h"
+#include "measure/FigureResults.h"
 #include "measure/TResultsForm.h"
 
 #include <QCoreApplication>
@@ -35,8 +36,8 @@ void TForm1::btnCalcClick()
             result->clear();
         QCoreApplication::processEvents();
 
-        const int dx = SpinEdit1->value();
-        const int dy = SpinEdit2->value();
+        const int dx = Document->DpiX();
+        const int dy = Document->DpiY();
         if (!arealyx::IsUsableResolution(dx, dy)) {
             wait.reset();
             SetStatusText(4, ZoomText());
@@ -48,9 +49,10 @@ void TForm1::btnCalcClick()
 
         // A Results window left open when the program last closed comes back with the first
         // Calculate; one the user closes in this run stays closed.
-        if (std::exchange(State.ResultsReopen, false) && !ResultsOpen()) mnuResultsClick();
-        const arealyx::Measurement measurement = arealyx::MeasureFillPixels(
-            Picture1.pixels, State.CurFillColor, State.UnitIndex, dx, dy);
+        results_->ReopenForCalculate();
+        const QImage& pixels = Document->picture().pixels;
+        const arealyx::Measurement measurement =
+            arealyx::MeasureFillPixels(pixels, State.CurFillColor, State.UnitIndex, dx, dy);
         const arealyx::MeasureResults& results = measurement.results;
         // The figure analysis costs more than the count: only the Results window asks for it.
         // Calculate counts a colour with bits above the low 24 as matching nothing; so do the
@@ -58,11 +60,12 @@ void TForm1::btnCalcClick()
         std::optional<arealyx::FigureAnalysis> figures;
         if (ResultsOpen())
             figures = (State.CurFillColor & ~0xFFFFFF) == 0
-                          ? arealyx::AnalyzeFigures(Picture1.pixels, State.CurFillColor, dx, dy)
+                          ? arealyx::AnalyzeFigures(pixels, State.CurFillColor, dx, dy)
                           : arealyx::FigureAnalysis();
-        specksLeftOut = arealyx::SpecksLeftOut(Picture1.pixels, State.CurFillColor,
-                                               measurement.scan, figures ? &*figures : nullptr);
-        if (figures) AddResultsBlock(measurement, std::move(*figures), specksLeftOut, dx, dy);
+        specksLeftOut = arealyx::SpecksLeftOut(pixels, State.CurFillColor, measurement.scan,
+                                               figures ? &*figures : nullptr);
+        if (figures)
+            results_->AddBlock(measurement, std::move(*figures), specksLeftOut, State.UnitIndex);
         wait.reset();
 
         const QChar point = QLocale().decimalPoint().at(0);

@@ -2,6 +2,7 @@
 #include "app/Unit1.h"
 #include "core/Units.h"
 #include "core/i18n/ShownTexts.h"
+#include "core/measure/Calibration.h"
 #include "dialogs/TOptionsForm.h"
 #include "tools/RsRuler.h"
 
@@ -51,6 +52,16 @@ void TForm1::ApplyUnit(int unit)
         result->clear();
     UpdateRulerOffsets();
     RefreshPointerPosition();
+}
+
+void TForm1::UpdateRulerScales()
+{
+    RsRuler1->SetScale(
+        arealyx::RulerScale(Document->DpiX(), State.ZoomPercent, RsRuler1->ScreenPixelsPerInch()));
+    RsRuler2->SetScale(
+        arealyx::RulerScale(Document->DpiY(), State.ZoomPercent, RsRuler2->ScreenPixelsPerInch()));
+    // The scrolled-away length reads differently at the new scale.
+    UpdateRulerOffsets();
 }
 
 void TForm1::UpdateRulerOffsets()

@@ -1,8 +1,9 @@
 // Tools > Set scale: the resolution from a line of known length on the picture.
 #include "app/Unit1.h"
+#include "app/WindowToolContext.h"
 #include "core/i18n/ShownTexts.h"
-#include "measure/ScaleTool.h"
 #include "measure/TScaleForm.h"
+#include "tools/ScaleTool.h"
 
 #include <QAction>
 #include <QSpinBox>
@@ -18,7 +19,8 @@ constexpr int kScaleCursor = 1;
 
 void TForm1::ConnectScaleCommand()
 {
-    auto tool = std::make_unique<ScaleTool>(*this);
+    auto tool = std::make_unique<ScaleTool>(*toolContext_);
+    tool->OnLineDrawn = [this](QPoint start, QPoint end) { ScaleLineDrawn(start, end); };
     scaleTool_ = tool.get();
     RegisterTool(btnScale, std::move(tool));
     ScaleDialog1 = [this](const arealyx::ScaleLine& line) -> std::optional<arealyx::KnownLength> {
@@ -31,7 +33,7 @@ void TForm1::ConnectScaleCommand()
 
 void TForm1::mnuScaleClick()
 {
-    if (Picture1.isNull()) return;
+    if (Document->isNull()) return;
     QToolButton* current = CurrentToolButton();
     if (current != btnScale) {
         if (Tool* tool = CurrentTool()) tool->CancelDrag();
@@ -72,7 +74,7 @@ void TForm1::ScaleLineDrawn(QPoint start, QPoint end)
                     arealyx::ScaleProblemText(arealyx::ScaleProblem::NoLine, State.LangCode));
         return;
     }
-    const arealyx::ScaleLine line{start, end, SpinEdit1->value(), SpinEdit2->value()};
+    const arealyx::ScaleLine line{start, end, Document->DpiX(), Document->DpiY()};
     const std::optional<arealyx::KnownLength> known = ScaleDialog1(line);
     LeaveSetScale();
     if (!known) return;
@@ -81,7 +83,8 @@ void TForm1::ScaleLineDrawn(QPoint start, QPoint end)
         ShowMessage(title, arealyx::ScaleProblemText(scale.problem, State.LangCode));
         return;
     }
-    if (scale.axis != arealyx::ScaleAxis::Vertical) SpinEdit1->setValue(scale.dpi);
-    if (scale.axis != arealyx::ScaleAxis::Horizontal) SpinEdit2->setValue(scale.dpi);
-    SetResolutionSource(arealyx::ResolutionSource::KnownLength);
+    Document->SetResolution(
+        scale.axis != arealyx::ScaleAxis::Vertical ? scale.dpi : Document->DpiX(),
+        scale.axis != arealyx::ScaleAxis::Horizontal ? scale.dpi : Document->DpiY());
+    Document->SetResolutionSource(arealyx::ResolutionSource::KnownLength);
 }

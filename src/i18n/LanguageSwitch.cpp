@@ -1,9 +1,7 @@
-// The language switch: the main window's texts in one sweep, and the Language menu.
-#include "app/Unit1.h"
-#include "core/i18n/Languages.h"
+#include "i18n/LanguageSwitch.h"
+
 #include "core/i18n/MainTexts.h"
 #include "i18n/Flags.h"
-#include "measure/TResultsForm.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -40,16 +38,24 @@ void SetHint(QObject* target, const QString& text)
 
 } // namespace
 
-void TForm1::SetLanguage()
+LanguageSwitch::LanguageSwitch(QWidget* window, QToolBar* menuHolder, QMenuBar* menuBar,
+                               std::array<QAction*, arealyx::kLanguageCount> items,
+                               std::function<void(int panel, const QString& text)> setStatusText)
+    : window_(window), menuHolder_(menuHolder), menuBar_(menuBar), items_(items),
+      setStatusText_(std::move(setStatusText))
 {
-    if (ResultsForm1) ResultsForm1->SetLanguage(State.LangCode);
-    const std::optional<int> language = arealyx::LanguageIndex(State.LangCode);
+}
+
+void LanguageSwitch::Apply(const QString& langCode)
+{
+    const std::optional<int> language = arealyx::LanguageIndex(langCode);
     // An unrecognised code leaves every text as it is.
     if (!language) return;
     for (const MainTextRow& row : arealyx::MainTexts()) {
         const QString name = QString::fromLatin1(row.objectName);
-        QObject* target = name == objectName() ? this : findChild<QObject*>(name);
-        Q_ASSERT_X(target, "SetLanguage", row.objectName);
+        QObject* target =
+            name == window_->objectName() ? window_ : window_->findChild<QObject*>(name);
+        Q_ASSERT_X(target, "LanguageSwitch", row.objectName);
         if (!target) continue;
         const QString text = arealyx::MainText(row, *language);
         switch (row.property) {
@@ -60,51 +66,27 @@ void TForm1::SetLanguage()
             SetHint(target, text);
             break;
         case MainTextProperty::StatusPanel:
-            SetStatusText(arealyx::kPositionStatusPanel, text);
+            setStatusText_(arealyx::kPositionStatusPanel, text);
             break;
         case MainTextProperty::WindowTitle:
-            setWindowTitle(text);
+            window_->setWindowTitle(text);
             break;
         case MainTextProperty::MenuBarWidth:
             // The widths suit a narrow system font; a wider one must not push menus off the bar.
-            ToolBar1->layout()->invalidate();
-            ToolBar1->setFixedWidth(std::max(text.toInt(), ToolBar1->layout()->sizeHint().width()));
+            menuHolder_->layout()->invalidate();
+            menuHolder_->setFixedWidth(
+                std::max(text.toInt(), menuHolder_->layout()->sizeHint().width()));
             break;
         }
     }
     // The menu bar lays its buttons out again for the new captions.
-    MainMenu1->adjustSize();
-    ShowResolutionSource();
+    menuBar_->adjustSize();
 }
 
-void TForm1::SelectLanguage(int languageIndex)
+void LanguageSwitch::Mark(int languageIndex)
 {
-    State.LangCode = QString::fromLatin1(arealyx::kLanguages[languageIndex].code);
-    SetLanguage();
-    QAction* const items[arealyx::kLanguageCount] = {mnuEng, mnuRus, mnuUkr, mnuGer, mnuFra};
     for (int i = 0; i < arealyx::kLanguageCount; ++i) {
-        items[i]->setChecked(i == languageIndex);
-        items[i]->setIcon(i == languageIndex ? FlagIcon(i) : QIcon());
+        items_[i]->setChecked(i == languageIndex);
+        items_[i]->setIcon(i == languageIndex ? FlagIcon(i) : QIcon());
     }
-}
-
-void TForm1::mnuEngClick()
-{
-    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("eng")));
-}
-void TForm1::mnuRusClick()
-{
-    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("rus")));
-}
-void TForm1::mnuUkrClick()
-{
-    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("ukr")));
-}
-void TForm1::mnuGerClick()
-{
-    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("ger")));
-}
-void TForm1::mnuFraClick()
-{
-    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("fra")));
 }

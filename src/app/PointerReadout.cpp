@@ -45,7 +45,7 @@ void TForm1::RefreshPointerPosition()
     // Where the pointer is over the picture now; away from it, the picture point it was last at,
     // so a new zoom, unit or picture never leaves numbers of the old one.
     const double zoom = State.ZoomFactor();
-    if (Picture1.isNull() || zoom <= 0) return;
+    if (Document->isNull() || zoom <= 0) return;
     if (const std::optional<QPoint> pointer = Image1->PointerPosition()) {
         ShowPointerPosition(pointer->x(), pointer->y());
     } else if (lastPointerOnPicture_) {

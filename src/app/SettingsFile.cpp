@@ -5,7 +5,7 @@
 #include "core/Color.h"
 #include "core/i18n/Languages.h"
 #include "core/settings/Settings.h"
-#include "measure/TResultsForm.h"
+#include "measure/FigureResults.h"
 
 #include <QDir>
 
@@ -45,7 +45,7 @@ void TForm1::SaveSettings()
     const arealyx::Settings current{State.CurFillColor, State.CurPenColor,   State.LangCode,
                                     State.CurPenWidth,  State.AutoPosterize, State.UnitIndex};
     const bool resultsOpen = ResultsOpen();
-    if (resultsOpen) State.ResultsGeometry = QRect(ResultsForm1->pos(), ResultsForm1->size());
+    results_->RememberGeometry();
     // The window closes all the same; on failure the file on disk is left as it was.
     RunCommand([&] {
         // The configuration folder's file is created with its folder when first written; a

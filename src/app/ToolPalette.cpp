@@ -2,9 +2,10 @@
 // to the tool whose button is down.
 #include "app/ColorSwatch.h"
 #include "app/Unit1.h"
+#include "app/WindowToolContext.h"
 #include "core/Color.h"
-#include "measure/FillTool.h"
 #include "tools/FigureTools.h"
+#include "tools/FillTool.h"
 #include "tools/FreehandTools.h"
 #include "tools/HandTool.h"
 #include "tools/PictureView.h"
@@ -143,14 +144,15 @@ void TForm1::SetImageCursor(int number)
 
 void TForm1::RegisterTools()
 {
-    RegisterTool(btnHand, std::make_unique<HandTool>(*this));
-    RegisterTool(btnZoom, std::make_unique<ZoomTool>(*this));
-    RegisterTool(btnBrush, std::make_unique<FillTool>(*this));
-    RegisterTool(btnPen, std::make_unique<PenTool>(*this));
-    RegisterTool(btnLine, std::make_unique<LineTool>(*this));
-    RegisterTool(btnRect, std::make_unique<RectangleTool>(*this));
-    RegisterTool(btnEllipse, std::make_unique<EllipseTool>(*this));
-    RegisterTool(btnErase, std::make_unique<EraserTool>(*this));
+    ToolContext& context = *toolContext_;
+    RegisterTool(btnHand, std::make_unique<HandTool>(context));
+    RegisterTool(btnZoom, std::make_unique<ZoomTool>(context));
+    RegisterTool(btnBrush, std::make_unique<FillTool>(context));
+    RegisterTool(btnPen, std::make_unique<PenTool>(context));
+    RegisterTool(btnLine, std::make_unique<LineTool>(context));
+    RegisterTool(btnRect, std::make_unique<RectangleTool>(context));
+    RegisterTool(btnEllipse, std::make_unique<EllipseTool>(context));
+    RegisterTool(btnErase, std::make_unique<EraserTool>(context));
 }
 
 void TForm1::RegisterTool(QToolButton* button, std::unique_ptr<Tool> tool)

@@ -12,8 +12,7 @@ void TForm1::ApplyZoom(int percent)
     State.ZoomPercent = percent;
     Image1->SetZoom(State.ZoomFactor());
     // The ruler scales, and with them the offsets, follow the zoom by the resolution fields' rule.
-    SpinEdit1Change();
-    SpinEdit2Change();
+    UpdateRulerScales();
     SetStatusText(4, ZoomText());
     RefreshPointerPosition();
 }
@@ -33,7 +32,7 @@ void TForm1::ZoomAround(int percent, QPointF displayed)
 
 void TForm1::Image1WheelZoom(int steps, QPointF displayed)
 {
-    if (Picture1.isNull()) return;
+    if (Document->isNull()) return;
     int percent = State.ZoomPercent;
     for (int i = 0; i < steps; ++i)
         percent = arealyx::ZoomIn(percent);
@@ -44,7 +43,7 @@ void TForm1::Image1WheelZoom(int steps, QPointF displayed)
 
 void TForm1::ZoomKeepingCentre(int percent)
 {
-    if (Picture1.isNull()) return;
+    if (Document->isNull()) return;
     // The picture point at the middle of the visible area stays there; a picture smaller than
     // the area is centred on its own middle.
     const QRect visible = ScrollBox1->viewport()->rect();

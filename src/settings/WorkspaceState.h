@@ -2,13 +2,12 @@
 
 #include "core/Color.h"
 
-#include <QImage>
 #include <QRect>
 #include <QString>
-#include <memory>
 #include <optional>
 
-// The main window's shared working values; one instance lives as long as the window.
+// The main window's working values that outlive a picture, most of them kept in the settings
+// file; one instance lives as long as the window.
 struct WorkspaceState {
     arealyx::Color CurFillColor = arealyx::kLime;
     arealyx::Color CurPenColor = arealyx::kBlack;
@@ -20,22 +19,9 @@ struct WorkspaceState {
     // The zoom level in whole percent, 0 before the first picture; the factor is derived from it.
     int ZoomPercent = 0;
     double ZoomFactor() const { return ZoomPercent / 100.0; }
-    int ImageWidth = 0;
-    int ImageHeight = 0;
 
     QString StartDir;
     QString SettingsPath; // chosen once at start: the start folder's file or the XDG one
-    std::unique_ptr<QImage> ScanBitmap;
-    int FileDpiX = 0;
-    int FileDpiY = 0;
-
-    int HandStartX = 0;
-    int HandStartY = 0;
-    int FigX1 = 0;
-    int FigY1 = 0;
-    int FigX2 = 0;
-    int FigY2 = 0;
-    bool RubberBanding = false;
 
     // Where the Results window was (frame corner, inside size); none until it is known.
     std::optional<QRect> ResultsGeometry;

@@ -1,8 +1,4 @@
-#include "app/MessageBoxes.h"
-
-#include "app/Unit1.h"
-#include "core/ErrorMessage.h"
-#include "core/i18n/ShownTexts.h"
+#include "dialogs/MessageBoxes.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -70,10 +66,4 @@ int AskSaveDontSaveCancel(QWidget* parent, const QString& title, const QString& 
     default:
         return 2;
     }
-}
-
-void TForm1::ReportCommandError()
-{
-    ShowMessage(arealyx::MessageText(arealyx::ShownText::ErrorTitle, State.LangCode),
-                arealyx::CurrentErrorMessage());
 }

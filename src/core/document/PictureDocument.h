@@ -1,0 +1,144 @@
+#pragma once
+
+#include "core/image/History.h"
+#include "core/image/Picture.h"
+#include "core/image/ResolutionOrigin.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+
+namespace arealyx {
+
+// Where a picture came from, as the one install path takes it: the resolution to use and where
+// it came from, what the file itself said (saving writes that back), and its file.
+struct PictureOrigin {
+    enum class Kind { File, Scan };
+    Kind kind = Kind::File;
+    int dpiX = 0; // the resolution in use from now on
+    int dpiY = 0;
+    ResolutionSource source = ResolutionSource::Default;
+    int fileDpiX = 0; // what came with the file (0 when it had none)
+    int fileDpiY = 0;
+    QString path; // the file opened; empty for a scan
+};
+
+class PictureEdit;
+
+// The picture the window works on and everything that belongs to it: its pixels, its undo
+// history, the resolution in use with where it came from and the file's own, its file, and the
+// figures last found on it. Every change is announced, so the views listen instead of each
+// writer repainting them by hand; pixels change only through an edit (PictureEdit), Undo, Redo or
+// a new picture.
+class PictureDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit PictureDocument(QObject* parent = nullptr);
+    ~PictureDocument() override;
+
+    const Picture& picture() const { return picture_; }
+    const History& history() const { return history_; }
+    bool isNull() const { return picture_.isNull(); }
+
+    // The one way a new picture arrives (a file, a scan, ...): a new history, its resolution,
+    // no figures. Announces pictureInstalled, then resolutionChanged and historyChanged.
+    void Install(Picture picture, const PictureOrigin& origin);
+
+    // Where the picture came from, as it was installed.
+    const PictureOrigin& Origin() const { return origin_; }
+
+    // The resolution in use (what the resolution fields show) and where it came from.
+    int DpiX() const { return dpiX_; }
+    int DpiY() const { return dpiY_; }
+    ResolutionSource Source() const { return source_; }
+    // The values change; where they came from stays (a typed value keeps the file's origin).
+    void SetResolution(int dpiX, int dpiY);
+    void SetResolutionSource(ResolutionSource source);
+    // What the file said, written back by Save; 0 when it said nothing.
+    int FileDpiX() const { return fileDpiX_; }
+    int FileDpiY() const { return fileDpiY_; }
+
+    // The picture's file and its name without the folder, as results name the picture; both
+    // empty for a scan never saved.
+    QString Path() const { return path_; }
+    QString Name() const { return name_; }
+    // The picture was just written to `path`: it is now that file, unchanged since saved.
+    void SavedAs(const QString& path);
+    bool ChangedSinceSaved() const { return history_.ChangedSinceSaved(picture_); }
+
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
+    // Step through the history; return whether the pixels were replaced.
+    bool Undo();
+    bool Redo();
+    // Forgets the history when the window closes.
+    void ClearHistory();
+
+    // The figures last found on the picture, by their centres in picture pixels in reading
+    // order; any change to the pixels takes them away, since their numbers would lie.
+    const QList<QPointF>& FigureCentres() const { return figureCentres_; }
+    void SetFigureCentres(QList<QPointF> centres);
+
+signals:
+    // A new picture is about to replace the one shown: what is drawn over it ends now.
+    void aboutToInstall();
+    // A new picture, perhaps of another size: everything shown of the old one goes.
+    void pictureInstalled();
+    // Pixels inside `changed` (picture pixels) are new.
+    void contentsChanged(const QRect& changed);
+    void resolutionChanged();
+    // Undo and Redo may have become possible or impossible.
+    void historyChanged();
+    // The picture was saved, perhaps under another name (a new picture says pictureInstalled).
+    void nameChanged();
+    void figuresChanged();
+
+private:
+    friend class PictureEdit;
+    void PixelsChanged(const QRect& changed);
+
+    Picture picture_;
+    History history_;
+    PictureOrigin origin_;
+    int dpiX_ = 0;
+    int dpiY_ = 0;
+    ResolutionSource source_ = ResolutionSource::Default;
+    int fileDpiX_ = 0;
+    int fileDpiY_ = 0;
+    QString path_;
+    QString name_;
+    QList<QPointF> figureCentres_;
+};
+
+// One change to the picture's pixels, from the first write to the one undo step it records: the
+// writer notes each rectangle it touched and commits once. Noting tells the history and the
+// views; Commit records the snapshot. An edit dropped without Commit (a drag cut short) records
+// nothing, and what it wrote stays noted.
+class PictureEdit {
+public:
+    explicit PictureEdit(PictureDocument& document);
+    ~PictureEdit();
+    PictureEdit(const PictureEdit&) = delete;
+    PictureEdit& operator=(const PictureEdit&) = delete;
+
+    QImage& Pixels() { return document_.picture_.pixels; }
+    // The pixels with their format, for the filters that change both.
+    Picture& EditedPicture() { return document_.picture_; }
+    // Pixels inside `changed` were written; an empty rectangle says the edit went through the
+    // pixels and changed none.
+    void Note(const QRect& changed);
+    // The whole picture may have changed, written elsewhere (a filter): noted rectangle by
+    // rectangle, announced once.
+    void NoteAll(const QList<QRect>& changed);
+    // Records the edit as one undo step. A recording that runs out of memory throws, and leaves
+    // the history as it was.
+    void Commit();
+
+private:
+    PictureDocument& document_;
+    bool committed_ = false;
+};
+
+} // namespace arealyx

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "dialogs/Prompts.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QMimeData;
+class QWidget;
+struct WorkspaceState;
+namespace arealyx {
+class PictureDocument;
+}
+
+// File > Open and File > Save, the file arguments and drops: pictures come from files into the
+// document and go back with their resolution; a changed picture is asked about before it is set
+// aside.
+class PictureFiles : public QObject {
+    Q_OBJECT
+public:
+    struct FileChoice {
+        QString path;
+        int filterIndex = 0; // the chosen entry of the dialog's filter list
+    };
+    enum class SaveChangesAnswer { Save, DontSave, Cancel };
+
+    PictureFiles(QWidget* window, arealyx::PictureDocument& document, const Prompts& prompts,
+                 const WorkspaceState& state);
+
+    // The dialogs as the user sees them; the window puts them behind its replaceable ones.
+    std::optional<FileChoice> RunOpenDialog();
+    std::optional<FileChoice> RunSaveDialog();
+    SaveChangesAnswer RunSaveChangesQuestion(const QString& title, const QString& text);
+    // What the commands ask through: the window's replaceable dialogs.
+    std::function<std::optional<FileChoice>()> OpenDialog;
+    std::function<std::optional<FileChoice>()> SaveDialog;
+    std::function<SaveChangesAnswer(const QString& title, const QString& text)> AskSaveChanges;
+
+    // Open: asks about a changed picture, then the dialog, then opens the chosen file.
+    void Open();
+    // Opens without the dialog, with the same messages: for the file argument and a drop.
+    // Returns false when the file did not open; a file that fails changes nothing.
+    bool OpenPath(const QString& path);
+    // The program's file arguments at start: the first opens; the text returned, for stderr,
+    // names those left unopened (empty when there were none).
+    QString OpenStartFiles(const QStringList& paths);
+    // A drag's first local picture file, or empty.
+    static QString DroppedPicture(const QMimeData* data);
+    // A dropped file opens once the drop has ended, after the question about changes.
+    void OpenDropped(const QString& path);
+    // Save: the dialog, the question before replacing a file, then the file.
+    void Save();
+    // Before the picture is closed or replaced: when it changed since it was opened or saved,
+    // asks whether to save it; Save runs the Save command. Returns false when the command must
+    // stop: the user cancelled, or the save did not happen.
+    bool MaySetAside();
+
+    // Where the open dialog last was: the results are saved beside it.
+    QString LastOpenPath() const { return lastOpen_.path; }
+
+signals:
+    // A file became the picture.
+    void opened();
+
+private:
+    QWidget* window_;
+    arealyx::PictureDocument& document_;
+    const Prompts& prompts_;
+    const WorkspaceState& state_;
+    // What the open and save dialogs remember between uses.
+    FileChoice lastOpen_;
+    FileChoice lastSave_;
+};

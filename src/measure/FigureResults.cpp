@@ -1,0 +1,167 @@
+#include "measure/FigureResults.h"
+
+#include "core/document/PictureDocument.h"
+#include "core/i18n/ShownTexts.h"
+#include "core/measure/Figures.h"
+#include "core/measure/ResultsCsv.h"
+#include "measure/TResultsForm.h"
+#include "settings/WorkspaceState.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+
+namespace {
+
+// A stored place is used only where some screen still shows its title bar.
+bool OnSomeScreen(const QRect& geometry)
+{
+    const QRect titleBar(geometry.topLeft(), QSize(geometry.width(), 24));
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(titleBar)) return true;
+    return false;
+}
+
+// The first time, the window stands at the main window's right, below its tool bars, where it
+// covers neither the commands nor the result fields; always inside the screen.
+QPoint DefaultResultsPlace(const QRect& mainFrame, const QSize& size, const QRect& screen)
+{
+    const QPoint wanted(mainFrame.right() - size.width() - 24, mainFrame.top() + 120);
+    return QPoint(std::clamp(wanted.x(), screen.left(),
+                             std::max(screen.left(), screen.right() - size.width())),
+                  std::clamp(wanted.y(), screen.top(),
+                             std::max(screen.top(), screen.bottom() - size.height())));
+}
+
+} // namespace
+
+FigureResults::FigureResults(QWidget* window, TResultsForm*& form,
+                             arealyx::PictureDocument& document, const Prompts& prompts,
+                             WorkspaceState& state)
+    : QObject(window), window_(window), form_(form), document_(document), prompts_(prompts),
+      state_(state)
+{
+}
+
+std::optional<QString> FigureResults::RunSaveDialog()
+{
+    QFileDialog dialog(form_,
+                       arealyx::MessageText(arealyx::ShownText::ResultsSaveTitle, state_.LangCode));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("CSV (*.csv)"));
+    // The dialog adds ".csv" to a bare name and asks before replacing the file it names.
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    // Next to the picture, named after it, where a user looks for it later.
+    if (const QString opened = LastOpenPath(); !opened.isEmpty())
+        dialog.setDirectory(QFileInfo(opened).absolutePath());
+    if (!document_.Name().isEmpty())
+        dialog.selectFile(QFileInfo(document_.Name()).completeBaseName() +
+                          QStringLiteral("-results.csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+bool FigureResults::IsOpen() const
+{
+    return form_ != nullptr && form_->isVisible();
+}
+
+void FigureResults::ReopenForCalculate()
+{
+    if (std::exchange(state_.ResultsReopen, false) && !IsOpen()) Open();
+}
+
+void FigureResults::Open()
+{
+    state_.ResultsReopen = false; // shown now, it needs no Calculate to bring it back
+    if (form_ == nullptr) {
+        form_ = new TResultsForm(window_);
+        form_->SetLanguage(state_.LangCode);
+        if (state_.ResultsGeometry && OnSomeScreen(*state_.ResultsGeometry)) {
+            form_->resize(state_.ResultsGeometry->size());
+            form_->move(state_.ResultsGeometry->topLeft());
+        } else {
+            form_->move(DefaultResultsPlace(window_->frameGeometry(), form_->size(),
+                                            window_->screen()->availableGeometry()));
+        }
+        form_->OnCopy = [this] { Copy(); };
+        form_->OnHidden = [this] {
+            // Closed, the window takes its numbers off the picture and leaves its place behind.
+            state_.ResultsGeometry = QRect(form_->pos(), form_->size());
+            document_.SetFigureCentres({});
+        };
+        connect(form_->btnSaveCsv, &QPushButton::clicked, this, &FigureResults::SaveCsv);
+        connect(form_->btnClear, &QPushButton::clicked, this, &FigureResults::Clear);
+        // A window deleted from outside leaves no dangling pointer behind.
+        connect(form_, &QObject::destroyed, this, [this] { form_ = nullptr; });
+    }
+    // A window already open comes to the front; a new one arrives there anyway.
+    if (form_->isVisible()) form_->raise();
+    form_->show();
+    form_->activateWindow();
+}
+
+void FigureResults::AddBlock(const arealyx::Measurement& measurement,
+                             arealyx::FigureAnalysis figures, std::optional<double> specksLeftOut,
+                             int unitIndex)
+{
+    const arealyx::Picture& picture = document_.picture();
+    arealyx::MeasureJobResult r;
+    r.width = picture.width();
+    r.height = picture.height();
+    r.bitsPerPixel = picture.format.bitsPerPixel;
+    r.source = document_.Source();
+    r.fileDpiX = document_.FileDpiX();
+    r.fileDpiY = document_.FileDpiY();
+    r.dpiX = document_.DpiX();
+    r.dpiY = document_.DpiY();
+    r.unitIndex = unitIndex;
+    r.measurement = measurement;
+    r.figures = std::move(figures);
+    r.figuresAnalyzed = true;
+    r.specksLeftOut = specksLeftOut;
+
+    QList<QPointF> centres;
+    centres.reserve(qsizetype(r.figures.Figures.size()));
+    for (const arealyx::Figure& figure : r.figures.Figures)
+        centres << QPointF(figure.CentroidX, figure.CentroidY);
+    document_.SetFigureCentres(std::move(centres));
+    form_->AddBlock({document_.Name(), QDateTime::currentDateTime(), std::move(r)});
+}
+
+void FigureResults::Copy()
+{
+    if (form_ == nullptr || form_->Blocks().isEmpty()) return;
+    QGuiApplication::clipboard()->setText(form_->CopyText());
+}
+
+void FigureResults::SaveCsv()
+{
+    if (form_ == nullptr || form_->Blocks().isEmpty()) return;
+    const std::optional<QString> path = SaveDialog();
+    if (!path) return;
+    prompts_.RunCommand([&] { arealyx::SaveTextFile(*path, form_->CsvBytes()); });
+}
+
+void FigureResults::Clear()
+{
+    if (form_ == nullptr) return;
+    form_->ClearBlocks();
+    document_.SetFigureCentres({});
+}
+
+void FigureResults::SetLanguage(const QString& langCode)
+{
+    if (form_ != nullptr) form_->SetLanguage(langCode);
+}
+
+void FigureResults::RememberGeometry()
+{
+    if (IsOpen()) state_.ResultsGeometry = QRect(form_->pos(), form_->size());
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/measure/Figures.h"
+#include "core/measure/MeasureJob.h"
+#include "dialogs/Prompts.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class TResultsForm;
+class QWidget;
+struct WorkspaceState;
+namespace arealyx {
+class PictureDocument;
+}
+
+// Tools > Results: the window of per-figure rows, its Copy, Save as CSV and Clear, and the
+// figures it lists kept with the document, whose view numbers them on the picture.
+class FigureResults : public QObject {
+    Q_OBJECT
+public:
+    // `form` is the window's pointer to the Results window, filled here on first use.
+    FigureResults(QWidget* window, TResultsForm*& form, arealyx::PictureDocument& document,
+                  const Prompts& prompts, WorkspaceState& state);
+
+    // The Save as CSV dialog as the user sees it; the window puts it behind its replaceable one.
+    std::optional<QString> RunSaveDialog();
+    std::function<std::optional<QString>()> SaveDialog;
+    // Where the results are saved by default: beside the picture last opened.
+    std::function<QString()> LastOpenPath;
+
+    // Opens the window, or brings it to the front.
+    void Open();
+    bool IsOpen() const;
+    // A Results window left open when the program last closed comes back with the first
+    // Calculate; one the user closes in this run stays closed.
+    void ReopenForCalculate();
+    // Calculate's part: the figures of the fill colour, numbered, as a block of rows.
+    void AddBlock(const arealyx::Measurement& measurement, arealyx::FigureAnalysis figures,
+                  std::optional<double> specksLeftOut, int unitIndex);
+    void Copy();
+    void SaveCsv();
+    void Clear();
+    void SetLanguage(const QString& langCode);
+    // Where the window is, for the settings file; kept from its last close when it is hidden.
+    void RememberGeometry();
+
+private:
+    QWidget* window_;
+    TResultsForm*& form_;
+    arealyx::PictureDocument& document_;
+    const Prompts& prompts_;
+    WorkspaceState& state_;
+};

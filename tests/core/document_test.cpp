@@ -1,0 +1,138 @@
+#include "core/document/PictureDocument.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace arealyx;
+
+namespace {
+
+Picture WhitePicture(int width, int height)
+{
+    Picture picture{QImage(width, height, QImage::Format_RGB32), PixelFormat{24, {}}};
+    picture.pixels.fill(Qt::white);
+    return picture;
+}
+
+PictureOrigin FileAt(int dpi, const QString& path)
+{
+    PictureOrigin origin;
+    origin.dpiX = origin.dpiY = origin.fileDpiX = origin.fileDpiY = dpi;
+    origin.source = ResolutionSource::BmpHeader;
+    origin.path = path;
+    return origin;
+}
+
+} // namespace
+
+// The picture document: the one install path, edits as undo steps, and what it announces.
+class DocumentTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A new picture replaces everything that belonged to the old one.
+    void installReplacesWhatBelongedToTheOldPicture()
+    {
+        PictureDocument document;
+        document.Install(WhitePicture(40, 30), FileAt(300, QStringLiteral("/scans/old.png")));
+        {
+            PictureEdit edit(document);
+            edit.Pixels().setPixel(1, 1, qRgb(0, 0, 0));
+            edit.Note(QRect(1, 1, 1, 1));
+            edit.Commit();
+        }
+        document.SetResolution(222, 333);
+        document.SetResolutionSource(ResolutionSource::SpinButtons);
+        document.SetFigureCentres({QPointF(5, 5)});
+        QVERIFY(document.CanUndo() && document.ChangedSinceSaved());
+
+        QSignalSpy installed(&document, &PictureDocument::pictureInstalled);
+        QSignalSpy resolution(&document, &PictureDocument::resolutionChanged);
+        QSignalSpy history(&document, &PictureDocument::historyChanged);
+        QSignalSpy figures(&document, &PictureDocument::figuresChanged);
+        PictureOrigin scan;
+        scan.kind = PictureOrigin::Kind::Scan;
+        scan.dpiX = scan.fileDpiX = 50;
+        scan.dpiY = scan.fileDpiY = 75;
+        scan.source = ResolutionSource::Scanner;
+        document.Install(WhitePicture(20, 10), scan);
+
+        QCOMPARE(installed.count(), 1);
+        QCOMPARE(resolution.count(), 1);
+        QCOMPARE(history.count(), 1);
+        QCOMPARE(figures.count(), 1);
+        QCOMPARE(document.picture().pixels.size(), QSize(20, 10));
+        QCOMPARE(QPoint(document.DpiX(), document.DpiY()), QPoint(50, 75));
+        QCOMPARE(QPoint(document.FileDpiX(), document.FileDpiY()), QPoint(50, 75));
+        QCOMPARE(document.Source(), ResolutionSource::Scanner);
+        QCOMPARE(document.Name(), QString()); // a scan has no file until it is saved
+        QVERIFY(document.FigureCentres().isEmpty());
+        QCOMPARE(document.history().SnapshotCount(), 1);
+        QVERIFY(!document.CanUndo() && !document.CanRedo() && !document.ChangedSinceSaved());
+    }
+
+    // An edit is one undo step however many rectangles it notes; one dropped before its commit
+    // records nothing, and what it wrote still counts as a change.
+    void anEditIsOneUndoStep()
+    {
+        PictureDocument document;
+        document.Install(WhitePicture(40, 30), FileAt(100, QStringLiteral("a.bmp")));
+        const QImage opened = document.picture().pixels.copy();
+        document.SetFigureCentres({QPointF(5, 5)});
+        QSignalSpy changed(&document, &PictureDocument::contentsChanged);
+        QSignalSpy figures(&document, &PictureDocument::figuresChanged);
+        {
+            PictureEdit edit(document);
+            for (int x = 0; x < 3; ++x) {
+                edit.Pixels().setPixel(x * 10, 5, qRgb(0, 0, 0));
+                edit.Note(QRect(x * 10, 5, 1, 1));
+            }
+            QCOMPARE(document.history().SnapshotCount(), 1); // nothing recorded before Commit
+            edit.Commit();
+        }
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(changed.at(1).at(0).toRect(), QRect(10, 5, 1, 1));
+        QCOMPARE(figures.count(), 1); // the numbers go with the first change
+        QVERIFY(document.FigureCentres().isEmpty());
+        QCOMPARE(document.history().SnapshotCount(), 2);
+        const QImage drawn = document.picture().pixels.copy();
+
+        {
+            PictureEdit dropped(document);
+            dropped.Pixels().setPixel(39, 29, qRgb(0, 0, 0));
+            dropped.Note(QRect(39, 29, 1, 1));
+        }
+        QCOMPARE(document.history().SnapshotCount(), 2);
+        QVERIFY(document.ChangedSinceSaved());
+
+        changed.clear();
+        QVERIFY(document.Undo());
+        QCOMPARE(document.picture().pixels, opened);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toRect(), QRect(0, 0, 40, 30));
+        QVERIFY(document.Redo());
+        QCOMPARE(document.picture().pixels, drawn);
+    }
+
+    // Saving makes the picture that file: its name, and unchanged since.
+    void savedAsNamesThePicture()
+    {
+        PictureDocument document;
+        document.Install(WhitePicture(8, 8), FileAt(100, QStringLiteral("/a/first.bmp")));
+        QCOMPARE(document.Name(), QStringLiteral("first.bmp"));
+        {
+            PictureEdit edit(document);
+            edit.Pixels().setPixel(0, 0, qRgb(0, 0, 0));
+            edit.Note(QRect(0, 0, 1, 1));
+            edit.Commit();
+        }
+        QSignalSpy named(&document, &PictureDocument::nameChanged);
+        document.SavedAs(QStringLiteral("/b/second.png"));
+        QCOMPARE(named.count(), 1);
+        QCOMPARE(document.Name(), QStringLiteral("second.png"));
+        QCOMPARE(document.Path(), QStringLiteral("/b/second.png"));
+        QVERIFY(!document.ChangedSinceSaved());
+    }
+};
+
+QTEST_GUILESS_MAIN(DocumentTest)
+#include "document_test.moc"
