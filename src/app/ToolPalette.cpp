@@ -1,18 +1,26 @@
-// The tool palettes, the pen widths, the colour swatches and the dispatch of picture mouse events
-// to the tool whose button is down.
+// The tool palettes, the pen widths, the colour swatches, the dispatch of picture mouse events
+// to the tool whose button is down, and where the pointer is: the rulers' hair lines and the
+// read-out in the status bar.
 #include "app/ColorSwatch.h"
 #include "app/Unit1.h"
 #include "app/WindowToolContext.h"
 #include "core/Color.h"
+#include "core/Coordinates.h"
+#include "core/NumberFormat.h"
+#include "core/Rounding.h"
 #include "tools/FigureTools.h"
 #include "tools/FillTool.h"
 #include "tools/FreehandTools.h"
 #include "tools/HandTool.h"
 #include "tools/PictureView.h"
+#include "tools/RsRuler.h"
 #include "tools/Tool.h"
 #include "tools/ZoomTool.h"
 
 #include <QButtonGroup>
+#include <QLocale>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -186,4 +194,49 @@ void TForm1::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, 
     RunCommand([&] {
         if (Tool* tool = CurrentTool()) tool->MouseUp(button, shift, x, y);
     });
+}
+
+void TForm1::ShowPointerPosition(int x, int y)
+{
+    const double zoom = State.ZoomFactor();
+    if (zoom > 0) lastPointerOnPicture_ = QPointF(x, y) / zoom;
+    // The drawing tools work at the crosshair's centre, so the read-out follows it there.
+    const QToolButton* current = CurrentToolButton();
+    const bool atCrosshair = current == btnPen || current == btnLine || current == btnRect ||
+                             current == btnEllipse || current == btnErase || current == btnScale;
+    const int tip = atCrosshair && zoom > 0 ? arealyx::TipOffset(zoom) : 0;
+    int px = x + tip;
+    int py = y + tip;
+    if (current == btnBrush && zoom > 0) {
+        // The fill starts at the bucket's drip: the read-out shows that pixel where it is shown.
+        const QPoint seed = arealyx::PointerToPixel({x, y}, zoom) + arealyx::FillSeedOffset(zoom);
+        px = arealyx::RoundInt(seed.x() * zoom);
+        py = arealyx::RoundInt(seed.y() * zoom);
+    }
+    RsRuler1->SetHairLinePos(px - ScrollBox1->horizontalScrollBar()->value());
+    RsRuler2->SetHairLinePos(py - ScrollBox1->verticalScrollBar()->value());
+    // Measured from the picture's edge through the ruler's scale, whatever the scroll position.
+    const QChar point = QLocale().decimalPoint().at(0);
+    SetStatusText(2,
+                  QStringLiteral("X=") +
+                      arealyx::FormatGeneral3(RsRuler1->Pos2Unit(px) - RsRuler1->Offset(), point));
+    SetStatusText(3,
+                  QStringLiteral("Y=") +
+                      arealyx::FormatGeneral3(RsRuler2->Pos2Unit(py) - RsRuler2->Offset(), point));
+}
+
+void TForm1::RefreshPointerPosition()
+{
+    // Where the pointer is over the picture now; away from it, the picture point it was last at,
+    // so a new zoom, unit or picture never leaves numbers of the old one.
+    const double zoom = State.ZoomFactor();
+    if (Document->isNull() || zoom <= 0) return;
+    if (const std::optional<QPoint> pointer = Image1->PointerPosition()) {
+        ShowPointerPosition(pointer->x(), pointer->y());
+    } else if (lastPointerOnPicture_) {
+        const QPointF picturePoint = *lastPointerOnPicture_;
+        ShowPointerPosition(arealyx::RoundInt(picturePoint.x() * zoom),
+                            arealyx::RoundInt(picturePoint.y() * zoom));
+        lastPointerOnPicture_ = picturePoint; // kept exact, not re-rounded at every zoom
+    }
 }

@@ -144,7 +144,9 @@ void TForm1::BuildRooms()
     prompts_.LangCode = [this] { return State.LangCode; };
 
     Document = new arealyx::PictureDocument(this);
-    toolContext_ = std::make_unique<WindowToolContext>(*this);
+    toolContext_ = std::make_unique<WindowToolContext>(*Document, State, btnBorder, ScrollBox1,
+                                                       Image1,
+                                                       [this](int percent) { ApplyZoom(percent); });
 
     files_ = new PictureFiles(this, *Document, prompts_, State);
     OpenDialog1 = [this] { return files_->RunOpenDialog(); };
@@ -167,11 +169,11 @@ void TForm1::BuildRooms()
     SelectSourceDialog = [this](const QList<arealyx::ScanSource>& sources, const QString& current) {
         return scanning_->RunSourceDialog(sources, current);
     };
-    scanning_->SelectSourceDialog = [this](const QList<arealyx::ScanSource>& sources,
+    scanning_->SourceDialog = [this](const QList<arealyx::ScanSource>& sources,
                                            const QString& current) {
         return SelectSourceDialog(sources, current);
     };
-    scanning_->MaySetPictureAside = [this] { return MaySetPictureAside(); };
+    scanning_->AskBeforeReplacing = [this] { return MaySetPictureAside(); };
     connect(mnuSelect, &QAction::triggered, this, &TForm1::mnuSelectClick);
     connect(mnuScan, &QAction::triggered, this, &TForm1::mnuScanClick);
     connect(btnScan, &QToolButton::clicked, this, &TForm1::btnScanClick);
@@ -247,165 +249,4 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     FormClose();
     event->accept();
-}
-
-QString TForm1::StatusText(int panel) const
-{
-    return StatusPanels[panel]->text();
-}
-
-void TForm1::SetStatusText(int panel, const QString& text)
-{
-    StatusPanels[panel]->setText(text);
-}
-
-// The commands of the rooms, under the names the window's handlers have always had.
-
-void TForm1::btnOpenClick()
-{
-    files_->Open();
-}
-
-void TForm1::mnuOpenClick()
-{
-    btnOpenClick();
-}
-
-bool TForm1::OpenPictureFromPath(const QString& path)
-{
-    return files_->OpenPath(path);
-}
-
-QString TForm1::OpenStartFiles(const QStringList& paths)
-{
-    return files_->OpenStartFiles(paths);
-}
-
-void TForm1::btnSaveClick()
-{
-    files_->Save();
-}
-
-void TForm1::mnuSaveClick()
-{
-    btnSaveClick();
-}
-
-bool TForm1::MaySetPictureAside()
-{
-    return files_->MaySetAside();
-}
-
-void TForm1::dragEnterEvent(QDragEnterEvent* event)
-{
-    // A window that takes no input (a scan is running) takes no drop either.
-    if (isEnabled() && !PictureFiles::DroppedPicture(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-}
-
-void TForm1::dropEvent(QDropEvent* event)
-{
-    const QString path = PictureFiles::DroppedPicture(event->mimeData());
-    if (path.isEmpty() || !isEnabled()) return;
-    event->acceptProposedAction();
-    files_->OpenDropped(path);
-}
-
-void TForm1::mnuSelectClick()
-{
-    scanning_->SelectSource();
-}
-
-void TForm1::mnuScanClick()
-{
-    scanning_->Acquire();
-}
-
-void TForm1::btnScanClick()
-{
-    mnuScanClick();
-}
-
-void TForm1::SpinEdit1Change()
-{
-    strip_->FieldsChanged();
-}
-
-void TForm1::SpinEdit2Change()
-{
-    strip_->FieldsChanged();
-}
-
-void TForm1::TrackBar1Change()
-{
-    strip_->BarMoved();
-}
-
-void TForm1::PctBtnClick()
-{
-    strip_->ResetBar();
-}
-
-void TForm1::mnuResultsClick()
-{
-    results_->Open();
-}
-
-bool TForm1::ResultsOpen() const
-{
-    return results_->IsOpen();
-}
-
-void TForm1::ResultsCopyClick()
-{
-    results_->Copy();
-}
-
-void TForm1::ResultsSaveClick()
-{
-    results_->SaveCsv();
-}
-
-void TForm1::ResultsClearClick()
-{
-    results_->Clear();
-}
-
-void TForm1::SetLanguage()
-{
-    results_->SetLanguage(State.LangCode);
-    language_->Apply(State.LangCode);
-    strip_->ShowSource();
-}
-
-void TForm1::SelectLanguage(int languageIndex)
-{
-    State.LangCode = QString::fromLatin1(arealyx::kLanguages[languageIndex].code);
-    SetLanguage();
-    language_->Mark(languageIndex);
-}
-
-void TForm1::mnuEngClick()
-{
-    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("eng")));
-}
-
-void TForm1::mnuRusClick()
-{
-    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("rus")));
-}
-
-void TForm1::mnuUkrClick()
-{
-    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("ukr")));
-}
-
-void TForm1::mnuGerClick()
-{
-    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("ger")));
-}
-
-void TForm1::mnuFraClick()
-{
-    SelectLanguage(*arealyx::LanguageIndex(QStringLiteral("fra")));
 }

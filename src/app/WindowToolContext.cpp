@@ -1,61 +1,60 @@
 #include "app/WindowToolContext.h"
 
-#include "app/Unit1.h"
+#include "settings/WorkspaceState.h"
 #include "tools/PictureView.h"
 
+#include <QAbstractButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 
-arealyx::PictureDocument& WindowToolContext::Document()
+WindowToolContext::WindowToolContext(arealyx::PictureDocument& document,
+                                     const WorkspaceState& state,
+                                     const QAbstractButton* fillByBorder, QScrollArea* scrollBox,
+                                     PictureView* view, std::function<void(int percent)> applyZoom)
+    : document_(document), state_(state), fillByBorder_(fillByBorder), scrollBox_(scrollBox),
+      view_(view), applyZoom_(std::move(applyZoom))
 {
-    return *form_.Document;
 }
 
 arealyx::Color WindowToolContext::PenColor() const
 {
-    return form_.State.CurPenColor;
+    return state_.CurPenColor;
 }
 
 arealyx::Color WindowToolContext::FillColor() const
 {
-    return form_.State.CurFillColor;
+    return state_.CurFillColor;
 }
 
 int WindowToolContext::PenWidth() const
 {
-    return form_.State.CurPenWidth;
+    return state_.CurPenWidth;
 }
 
 arealyx::FillType WindowToolContext::FillMode() const
 {
-    return form_.btnBorder->isChecked() ? arealyx::FillType::Border : arealyx::FillType::Surface;
+    return fillByBorder_->isChecked() ? arealyx::FillType::Border : arealyx::FillType::Surface;
 }
 
 double WindowToolContext::Zoom() const
 {
-    return form_.State.ZoomFactor();
+    return state_.ZoomFactor();
 }
 
 int WindowToolContext::ZoomPercent() const
 {
-    return form_.State.ZoomPercent;
-}
-
-void WindowToolContext::ApplyZoom(int percent)
-{
-    form_.ApplyZoom(percent);
+    return state_.ZoomPercent;
 }
 
 void WindowToolContext::ScrollBy(QPoint displayed)
 {
-    QScrollBar* horizontal = form_.ScrollBox1->horizontalScrollBar();
-    QScrollBar* vertical = form_.ScrollBox1->verticalScrollBar();
+    QScrollBar* horizontal = scrollBox_->horizontalScrollBar();
+    QScrollBar* vertical = scrollBox_->verticalScrollBar();
     horizontal->setValue(horizontal->value() + displayed.x());
     vertical->setValue(vertical->value() + displayed.y());
 }
 
 void WindowToolContext::ShowOverlayLine(std::optional<QLine> line)
 {
-    form_.Image1->SetOverlayLine(line);
+    view_->SetOverlayLine(line);
 }

@@ -2,24 +2,37 @@
 
 #include "tools/ToolContext.h"
 
-class TForm1;
+#include <functional>
 
-// The tools' view of the main window: the facade that hands them what they may use.
+class PictureView;
+class QAbstractButton;
+class QScrollArea;
+struct WorkspaceState;
+
+// The tools' view of the main window: the facade that hands them what they may use and nothing
+// else of it.
 class WindowToolContext : public ToolContext {
 public:
-    explicit WindowToolContext(TForm1& form) : form_(form) {}
+    WindowToolContext(arealyx::PictureDocument& document, const WorkspaceState& state,
+                      const QAbstractButton* fillByBorder, QScrollArea* scrollBox,
+                      PictureView* view, std::function<void(int percent)> applyZoom);
 
-    arealyx::PictureDocument& Document() override;
+    arealyx::PictureDocument& Document() override { return document_; }
     arealyx::Color PenColor() const override;
     arealyx::Color FillColor() const override;
     int PenWidth() const override;
     arealyx::FillType FillMode() const override;
     double Zoom() const override;
     int ZoomPercent() const override;
-    void ApplyZoom(int percent) override;
+    void ApplyZoom(int percent) override { applyZoom_(percent); }
     void ScrollBy(QPoint displayed) override;
     void ShowOverlayLine(std::optional<QLine> line) override;
 
 private:
-    TForm1& form_;
+    arealyx::PictureDocument& document_;
+    const WorkspaceState& state_;
+    const QAbstractButton* fillByBorder_;
+    QScrollArea* scrollBox_;
+    PictureView* view_;
+    std::function<void(int percent)> applyZoom_;
 };

@@ -77,7 +77,7 @@ void Scanning::SelectSource()
         const QList<arealyx::ScanSource> sources = WhileScannerWorks<QList<arealyx::ScanSource>>(
             [] { return arealyx::SaneScanner::Sources(); });
         if (closing_) return;
-        if (const std::optional<QString> chosen = SelectSourceDialog(sources, source_))
+        if (const std::optional<QString> chosen = SourceDialog(sources, source_))
             source_ = *chosen;
     });
 }
@@ -94,7 +94,7 @@ void Scanning::Acquire()
             error(ShownText::NoScannerMessage);
             return;
         }
-        if (!MaySetPictureAside()) return;
+        if (!AskBeforeReplacing()) return;
 
         // The page passes through "temp.bmp" in a private folder of its own, removed when the
         // command ends: the current folder may be unwritable or hold a file of the user's by that

@@ -31,9 +31,9 @@ public:
                                            const QString& current);
     std::function<std::optional<QString>(const QList<arealyx::ScanSource>& sources,
                                          const QString& current)>
-        SelectSourceDialog;
+        SourceDialog;
     // Asked before a scan replaces a changed picture; false stops the scan.
-    std::function<bool()> MaySetPictureAside;
+    std::function<bool()> AskBeforeReplacing;
 
     void SelectSource();
     void Acquire();

@@ -1,0 +1,14 @@
+// The status bar's panels.
+#include "app/Unit1.h"
+
+#include <QLabel>
+
+QString TForm1::StatusText(int panel) const
+{
+    return StatusPanels[panel]->text();
+}
+
+void TForm1::SetStatusText(int panel, const QString& text)
+{
+    StatusPanels[panel]->setText(text);
+}
