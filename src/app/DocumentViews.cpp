@@ -45,6 +45,7 @@ void TForm1::ShowInstalledPicture()
     btnSave->setEnabled(true);
     mnuSave->setEnabled(true);
     mnuScale->setEnabled(true);
+    mnuFind->setEnabled(true);
     SetStatusText(4, ZoomText());
     // Results belong to the picture they were calculated on.
     for (QLineEdit* result : {Edit1, Edit2, Edit3, Edit4})

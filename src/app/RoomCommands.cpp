@@ -1,6 +1,7 @@
 // The commands of the window's rooms, under the names the window's handlers have always had.
 #include "app/Unit1.h"
 #include "i18n/LanguageSwitch.h"
+#include "measure/FigureFinder.h"
 #include "measure/FigureResults.h"
 #include "measure/ResolutionStrip.h"
 #include "scan/Scanning.h"
@@ -91,6 +92,11 @@ void TForm1::TrackBar1Change()
 void TForm1::PctBtnClick()
 {
     strip_->ResetBar();
+}
+
+void TForm1::mnuFindClick()
+{
+    finder_->Find();
 }
 
 void TForm1::mnuResultsClick()

@@ -7,6 +7,7 @@
 #include "core/i18n/ShownTexts.h"
 #include "dialogs/MessageBoxes.h"
 #include "i18n/LanguageSwitch.h"
+#include "measure/FigureFinder.h"
 #include "measure/FigureResults.h"
 #include "measure/ResolutionStrip.h"
 #include "scan/Scanning.h"
@@ -144,9 +145,9 @@ void TForm1::BuildRooms()
     prompts_.LangCode = [this] { return State.LangCode; };
 
     Document = new arealyx::PictureDocument(this);
-    toolContext_ = std::make_unique<WindowToolContext>(*Document, State, btnBorder, ScrollBox1,
-                                                       Image1,
-                                                       [this](int percent) { ApplyZoom(percent); });
+    toolContext_ =
+        std::make_unique<WindowToolContext>(*Document, State, btnBorder, ScrollBox1, Image1,
+                                            [this](int percent) { ApplyZoom(percent); });
 
     files_ = new PictureFiles(this, *Document, prompts_, State);
     OpenDialog1 = [this] { return files_->RunOpenDialog(); };
@@ -170,7 +171,7 @@ void TForm1::BuildRooms()
         return scanning_->RunSourceDialog(sources, current);
     };
     scanning_->SourceDialog = [this](const QList<arealyx::ScanSource>& sources,
-                                           const QString& current) {
+                                     const QString& current) {
         return SelectSourceDialog(sources, current);
     };
     scanning_->AskBeforeReplacing = [this] { return MaySetPictureAside(); };
@@ -186,6 +187,10 @@ void TForm1::BuildRooms()
     results_->SaveDialog = [this] { return SaveResultsDialog1(); };
     results_->LastOpenPath = [this] { return files_->LastOpenPath(); };
     connect(mnuResults, &QAction::triggered, this, &TForm1::mnuResultsClick);
+
+    finder_ = new FigureFinder(this, *Document, Image1, prompts_, State);
+    connect(mnuFind, &QAction::triggered, this, &TForm1::mnuFindClick);
+    connect(finder_, &FigureFinder::painted, this, &TForm1::btnCalcClick);
 
     language_ = std::make_unique<LanguageSwitch>(
         this, ToolBar1, MainMenu1,

@@ -34,6 +34,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QUrl;
+class FigureFinder;
 class FigureResults;
 class LanguageSwitch;
 class ResolutionStrip;
@@ -125,6 +126,10 @@ public:
     void ScaleLineDrawn(QPoint start, QPoint end);
     // Escape: ends a Set scale drag, or else Set scale itself.
     void CancelSetScale();
+
+    // Tools > Find figures (src/measure): every figure found and painted as one undo step, then
+    // measured.
+    void mnuFindClick();
 
     // Tools > Results (src/measure): while the window is open, Calculate also finds each figure,
     // adds a block of rows to it and numbers the figures on the picture. The file dialog of Save
@@ -237,6 +242,7 @@ public:
     QAction* mnuPosterize = nullptr;
     QAction* mnuBlackWhite = nullptr;
     QAction* mnuScale = nullptr;
+    QAction* mnuFind = nullptr;
     QAction* mnuResults = nullptr;
     QAction* N4 = nullptr;
     QMenu* mnuLanguage = nullptr;
@@ -377,6 +383,7 @@ private:
     Scanning* scanning_ = nullptr;
     ResolutionStrip* strip_ = nullptr;
     FigureResults* results_ = nullptr;
+    FigureFinder* finder_ = nullptr;
     std::unique_ptr<LanguageSwitch> language_;
     std::map<const QToolButton*, std::unique_ptr<Tool>> tools_;
     int imageCursor_ = crDefault;

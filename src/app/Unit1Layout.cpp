@@ -208,6 +208,8 @@ void TForm1::BuildMenu()
     mnuBlackWhite = Item(mnuFilters, "mnuBlackWhite", QStringLiteral("Black and White"));
     mnuScale = Item(mnuTools, "mnuScale", QStringLiteral("Задать масштаб..."));
     mnuScale->setEnabled(false);
+    mnuFind = Item(mnuTools, "mnuFind", QStringLiteral("Найти фигуры..."));
+    mnuFind->setEnabled(false);
     mnuResults = Item(mnuTools, "mnuResults", QStringLiteral("Результаты..."));
     mnuZoomIn = Item(mnuTools, "mnuZoomIn", QStringLiteral("Увеличить"));
     mnuZoomOut = Item(mnuTools, "mnuZoomOut", QStringLiteral("Уменьшить"));

@@ -168,6 +168,40 @@ void PictureView::PictureChanged(const QRect& changed)
     update(displayed.adjusted(-1, -1, 1, 1));
 }
 
+void PictureView::SetTint(std::shared_ptr<const std::vector<TintRun>> runs)
+{
+    tint_ = std::move(runs);
+    update();
+}
+
+void PictureView::PaintTint(QPainter& painter, const QRect& exposed) const
+{
+    // The runs go opaque into a layer of the exposed size, which is then laid over the picture
+    // half transparent: reduced, several runs share a displayed pixel without darkening it more.
+    QImage layer(exposed.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter tint(&layer);
+    tint.translate(-exposed.topLeft());
+    const QColor colour(255, 0, 160);
+    const int firstRow = static_cast<int>(std::floor(exposed.top() / zoom_));
+    const int lastRow = static_cast<int>(std::ceil((exposed.bottom() + 1) / zoom_));
+    auto run = std::lower_bound(tint_->begin(), tint_->end(), firstRow,
+                                [](const TintRun& r, int y) { return r.y < y; });
+    for (; run != tint_->end() && run->y <= lastRow; ++run) {
+        const int left = static_cast<int>(std::floor(run->x1 * zoom_));
+        const int top = static_cast<int>(std::floor(run->y * zoom_));
+        const int right = std::max(left + 1, static_cast<int>(std::ceil((run->x2 + 1) * zoom_)));
+        const int bottom = std::max(top + 1, static_cast<int>(std::ceil((run->y + 1) * zoom_)));
+        const QRect shown(QPoint(left, top), QPoint(right - 1, bottom - 1));
+        if (shown.intersects(exposed)) tint.fillRect(shown, colour);
+    }
+    tint.end();
+    painter.save();
+    painter.setOpacity(0.5);
+    painter.drawImage(exposed.topLeft(), layer);
+    painter.restore();
+}
+
 void PictureView::SetOverlayLine(std::optional<QLine> line)
 {
     const QRect before = OverlayBounds();
@@ -239,6 +273,7 @@ void PictureView::paintEvent(QPaintEvent* event)
         const QRectF target(x0 * zoom_, y0 * zoom_, (x1 - x0) * zoom_, (y1 - y0) * zoom_);
         painter.drawImage(target, *picture_, QRectF(x0, y0, x1 - x0, y1 - y0));
     }
+    if (tint_) PaintTint(painter, exposed);
     if (!numbers_.isEmpty()) {
         // Dark digits on a light label read on any drawing; the label keeps the zoom's size.
         const QFont font = NumberFont();

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,16 @@ public:
     // Where number `index` (from 0) is drawn, in the view's pixels.
     QRect FigureNumberRect(int index) const;
 
+    // Pixels shown tinted over the picture, never in it (what Find figures would paint): runs
+    // of row y from column x1 to x2 inclusive, in picture pixels, sorted by row; null for none.
+    struct TintRun {
+        int y;
+        int x1;
+        int x2;
+    };
+    void SetTint(std::shared_ptr<const std::vector<TintRun>> runs);
+    bool HasTint() const { return tint_ != nullptr; }
+
     // The pointer's place over the view, in its pixels, while it is over the picture.
     std::optional<QPoint> PointerPosition() const;
 
@@ -82,6 +93,8 @@ private:
     double zoom_ = 1.0;
     std::optional<QLine> overlay_;
     QList<QPointF> numbers_;
+    std::shared_ptr<const std::vector<TintRun>> tint_;
+    void PaintTint(QPainter& painter, const QRect& exposed) const;
     int wheelRemainder_ = 0; // the part of a step that touchpads deliver in eighths
     // Below 100 %: the picture as shown, made tile by tile when first painted.
     QImage reduced_;

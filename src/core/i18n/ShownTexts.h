@@ -81,6 +81,16 @@ enum class ShownText {
     ResultsSaveButton,
     ResultsClearButton,
     ResultsSaveTitle, // the title of the CSV file dialog
+    // Tools > Find figures: the dialog and its parts.
+    FindTitle,
+    FindKindLabel,
+    FindEnclosedKind,
+    FindObjectsKind,
+    FindThresholdLabel,
+    FindAutomaticThreshold, // %1 the automatic value
+    FindMinimumLabel,
+    FindExcludeEdge,
+    FindCount, // %1 the figures found, %2 of them at the picture's edge
     // After Calculate, when the fill left out many tiny specks; %1 is their share in percent.
     SpecksLeftOutStatus,
 };

@@ -1,0 +1,99 @@
+#include "measure/FigureFinder.h"
+
+#include "core/Units.h"
+#include "core/document/PictureDocument.h"
+#include "measure/TFindForm.h"
+#include "settings/WorkspaceState.h"
+#include "tools/PictureView.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Picture pixels per square of the unit at this resolution.
+double PixelsPerSquareUnit(int unitIndex, int dpiX, int dpiY)
+{
+    const std::optional<arealyx::MeasureUnit> unit = arealyx::UnitFromIndex(unitIndex);
+    const double perInch = unit ? unit->perInch : 2.54;
+    return (dpiX / perInch) * (dpiY / perInch);
+}
+
+std::shared_ptr<const std::vector<PictureView::TintRun>> TintOf(const arealyx::FoundFigures& found)
+{
+    auto runs = std::make_shared<std::vector<PictureView::TintRun>>();
+    runs->reserve(found.spans.size());
+    for (const arealyx::FoundSpan& span : found.spans)
+        runs->push_back({span.y, span.x1, span.x2});
+    std::stable_sort(runs->begin(), runs->end(),
+                     [](const auto& a, const auto& b) { return a.y < b.y; });
+    return runs;
+}
+
+} // namespace
+
+FigureFinder::FigureFinder(QWidget* window, arealyx::PictureDocument& document, PictureView* view,
+                           const Prompts& prompts, const WorkspaceState& state)
+    : QObject(window), window_(window), document_(document), view_(view), prompts_(prompts),
+      state_(state)
+{
+}
+
+arealyx::FindOptions FigureFinder::OptionsOf(const TFindForm& form) const
+{
+    arealyx::FindOptions options;
+    options.kind = form.Kind();
+    options.threshold = form.Threshold();
+    const double perSquare =
+        PixelsPerSquareUnit(state_.UnitIndex, document_.DpiX(), document_.DpiY());
+    options.minimumPixels =
+        std::max<std::int64_t>(1, std::llround(std::ceil(form.Minimum() * perSquare - 1e-9)));
+    options.excludeEdge = form.ExcludeEdge();
+    return options;
+}
+
+void FigureFinder::Find()
+{
+    if (document_.isNull()) return;
+    const int dpiX = document_.DpiX();
+    const int dpiY = document_.DpiY();
+    const std::optional<arealyx::MeasureUnit> unit = arealyx::UnitFromIndex(state_.UnitIndex);
+    const QString areaUnit = QString::fromLatin1(unit ? unit->label : "cm") + QChar(0x00B2);
+    const double perSquare = PixelsPerSquareUnit(state_.UnitIndex, dpiX, dpiY);
+    const double minimum =
+        perSquare > 0 ? arealyx::DefaultMinimumFigurePixels(dpiX, dpiY) / perSquare : 0;
+    TFindForm form(areaUnit, minimum, state_.LangCode, window_);
+
+    // The last answers' figures; each change of an answer finds them again once the events
+    // queued with it are handled, so a dragged slider does not queue a find for every step.
+    arealyx::FoundFigures found;
+    bool pending = false;
+    const auto update = [&] {
+        pending = false;
+        prompts_.RunCommand([&] {
+            found = arealyx::FindFigures(document_.picture().pixels, OptionsOf(form));
+            form.ShowFound(found);
+            view_->SetTint(TintOf(found));
+        });
+    };
+    connect(&form, &TFindForm::OptionsChanged, &form, [&] {
+        if (std::exchange(pending, true)) return;
+        QTimer::singleShot(0, &form, update);
+    });
+    update();
+    const bool accepted = form.exec() == QDialog::Accepted;
+    view_->SetTint(nullptr);
+    if (!accepted) return;
+    // The answers of the moment, even if a change is still queued.
+    if (pending) update();
+    const bool done = prompts_.RunCommand([&] {
+        if (found.spans.empty()) return; // nothing to paint is no undo step
+        arealyx::PictureEdit edit(document_);
+        edit.Note(arealyx::PaintFoundFigures(edit.Pixels(), found, state_.CurFillColor));
+        edit.Commit();
+    });
+    if (done) emit painted();
+}

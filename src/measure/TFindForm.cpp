@@ -1,0 +1,137 @@
+#include "measure/TFindForm.h"
+
+#include "core/i18n/ShownTexts.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <cmath>
+
+using arealyx::ShownText;
+
+TFindForm::TFindForm(const QString& areaUnit, double minimum, const QString& langCode,
+                     QWidget* parent)
+    : QDialog(parent), langCode_(langCode)
+{
+    setObjectName(QStringLiteral("FindForm"));
+    const auto text = [&langCode](ShownText id) { return arealyx::MessageText(id, langCode); };
+    setWindowTitle(text(ShownText::FindTitle));
+    auto* column = new QVBoxLayout(this);
+
+    column->addWidget(new QLabel(text(ShownText::FindKindLabel), this));
+    rbEnclosed = new QRadioButton(text(ShownText::FindEnclosedKind), this);
+    rbEnclosed->setObjectName(QStringLiteral("rbEnclosed"));
+    rbObjects = new QRadioButton(text(ShownText::FindObjectsKind), this);
+    rbObjects->setObjectName(QStringLiteral("rbObjects"));
+    rbObjects->setChecked(true);
+    column->addWidget(rbEnclosed);
+    column->addWidget(rbObjects);
+
+    auto* form = new QFormLayout;
+    auto* thresholdRow = new QHBoxLayout;
+    sldThreshold = new QSlider(Qt::Horizontal, this);
+    sldThreshold->setObjectName(QStringLiteral("sldThreshold"));
+    sldThreshold->setRange(0, 255);
+    sldThreshold->setValue(128);
+    labThreshold = new QLabel(this);
+    labThreshold->setObjectName(QStringLiteral("labThreshold"));
+    labThreshold->setMinimumWidth(
+        labThreshold->fontMetrics().horizontalAdvance(QStringLiteral("255")));
+    thresholdRow->addWidget(sldThreshold, 1);
+    thresholdRow->addWidget(labThreshold);
+    form->addRow(text(ShownText::FindThresholdLabel), thresholdRow);
+    cbAutomatic = new QCheckBox(this);
+    cbAutomatic->setObjectName(QStringLiteral("cbAutomatic"));
+    cbAutomatic->setChecked(true);
+    cbAutomatic->setText(text(ShownText::FindAutomaticThreshold).arg(QStringLiteral("…")));
+    form->addRow(QString(), cbAutomatic);
+    edMinimum = new QDoubleSpinBox(this);
+    edMinimum->setObjectName(QStringLiteral("edMinimum"));
+    edMinimum->setDecimals(4);
+    edMinimum->setRange(0, 1e9);
+    edMinimum->setValue(minimum);
+    edMinimum->setSuffix(QLatin1Char(' ') + areaUnit);
+    form->addRow(text(ShownText::FindMinimumLabel), edMinimum);
+    column->addLayout(form);
+    cbExcludeEdge = new QCheckBox(text(ShownText::FindExcludeEdge), this);
+    cbExcludeEdge->setObjectName(QStringLiteral("cbExcludeEdge"));
+    column->addWidget(cbExcludeEdge);
+    labFound = new QLabel(this);
+    labFound->setObjectName(QStringLiteral("labFound"));
+    column->addWidget(labFound);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    OkButton = new QPushButton(QStringLiteral("OK"), this);
+    OkButton->setObjectName(QStringLiteral("OkButton"));
+    OkButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+    column->addLayout(buttons);
+
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(rbObjects, &QRadioButton::toggled, this, [this] {
+        // Enclosed regions never reach the edge, so the question is the objects' alone.
+        cbExcludeEdge->setEnabled(rbObjects->isChecked());
+        emit OptionsChanged();
+    });
+    // Moving the slider sets the threshold by hand; ticking Automatic gives it back.
+    connect(sldThreshold, &QSlider::valueChanged, this, [this](int value) {
+        labThreshold->setText(QString::number(value));
+        {
+            const QSignalBlocker quiet(cbAutomatic);
+            cbAutomatic->setChecked(false);
+        }
+        emit OptionsChanged();
+    });
+    connect(cbAutomatic, &QCheckBox::toggled, this, &TFindForm::OptionsChanged);
+    connect(edMinimum, &QDoubleSpinBox::valueChanged, this, &TFindForm::OptionsChanged);
+    connect(cbExcludeEdge, &QCheckBox::toggled, this, &TFindForm::OptionsChanged);
+    labThreshold->setText(QString::number(sldThreshold->value()));
+}
+
+arealyx::FigureKind TFindForm::Kind() const
+{
+    return rbEnclosed->isChecked() ? arealyx::FigureKind::Enclosed : arealyx::FigureKind::Objects;
+}
+
+std::optional<int> TFindForm::Threshold() const
+{
+    if (cbAutomatic->isChecked()) return std::nullopt;
+    return sldThreshold->value();
+}
+
+double TFindForm::Minimum() const
+{
+    return edMinimum->value();
+}
+
+bool TFindForm::ExcludeEdge() const
+{
+    return rbObjects->isChecked() && cbExcludeEdge->isChecked();
+}
+
+void TFindForm::ShowFound(const arealyx::FoundFigures& found)
+{
+    const int value = static_cast<int>(std::lround(found.threshold.value));
+    if (found.threshold.automatic) {
+        cbAutomatic->setText(
+            arealyx::MessageText(ShownText::FindAutomaticThreshold, langCode_).arg(value));
+        // The slider shows the automatic value without taking it over.
+        const QSignalBlocker quiet(sldThreshold);
+        sldThreshold->setValue(value);
+        labThreshold->setText(QString::number(value));
+    }
+    labFound->setText(arealyx::MessageText(ShownText::FindCount, langCode_)
+                          .arg(found.count)
+                          .arg(found.touchingEdge));
+}

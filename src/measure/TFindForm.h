@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/detect/FindFigures.h"
+
+#include <QDialog>
+#include <optional>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+
+// Find figures' questions: which kind of figure, the ink threshold (the automatic one, or one
+// set with the slider), the smallest figure in the unit squared, and whether objects at the
+// picture's edge count. It says how many figures the current answers find.
+class TFindForm : public QDialog {
+    Q_OBJECT
+public:
+    TFindForm(const QString& areaUnit, double minimum, const QString& langCode,
+              QWidget* parent = nullptr);
+
+    arealyx::FigureKind Kind() const;
+    // None while the automatic threshold is used.
+    std::optional<int> Threshold() const;
+    double Minimum() const;
+    bool ExcludeEdge() const;
+    // What the current answers find: the count, and the automatic threshold's value.
+    void ShowFound(const arealyx::FoundFigures& found);
+
+    QRadioButton* rbEnclosed = nullptr;
+    QRadioButton* rbObjects = nullptr;
+    QCheckBox* cbAutomatic = nullptr;
+    QSlider* sldThreshold = nullptr;
+    QLabel* labThreshold = nullptr;
+    QDoubleSpinBox* edMinimum = nullptr;
+    QCheckBox* cbExcludeEdge = nullptr;
+    QLabel* labFound = nullptr;
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+signals:
+    void OptionsChanged();
+
+private:
+    QString langCode_;
+};
