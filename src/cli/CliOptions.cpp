@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include "cli/PlanOptions.h"
+
 #include "core/batch/MemoryBudget.h"
 
 #include <QRegularExpression>
@@ -188,9 +190,7 @@ CliOptions ParseArguments(const QStringList& arguments)
                                      .arg(name, text));
             (name == QLatin1String("--fill-color") ? job.fillColor : job.penColor) = *color;
         } else if (name == QLatin1String("--unit")) {
-            job.unitIndex = Choose<int>(
-                name, value(),
-                {{"cm", kUnitCentimetres}, {"mm", kUnitMillimetres}, {"in", kUnitInches}});
+            ParseUnitOption(value(), job);
         } else if (name == QLatin1String("--dpi")) {
             ParseDpi(value(), job);
         } else if (name == QLatin1String("--scale-line")) {
@@ -257,11 +257,13 @@ CliOptions ParseArguments(const QStringList& arguments)
                                                 "with K, M, G or T, like 4G or 512M (got \"%1\")")
                                      .arg(text));
             options.memoryLimit = *bytes;
+        } else if (ParsePlanOption(name, value, options)) {
         } else {
             throw UsageError(QStringLiteral("unknown option %1").arg(name));
         }
     }
     if (options.files.isEmpty()) throw UsageError(QStringLiteral("no file given"));
+    CheckPlanOptions(options);
     // The summary row's contour perimeter needs the figures too.
     job.analyzeFigures = options.command == Command::Measure;
     if (!job.find && (job.threshold || job.excludeEdge))
@@ -292,7 +294,8 @@ QString HelpText()
         "       arealyx-cli measure [options] FILE...\n"
         "\n"
         "Measures figures on JPEG (.jpg), BMP (.bmp), PNG (.png), TIFF (.tif, .tiff) and\n"
-        "PBM/PGM/PPM (.pbm, .pgm, .ppm, .pnm) scans by the same rules as the Arealyx window:\n"
+        "PBM/PGM/PPM (.pbm, .pgm, .ppm, .pnm) scans and PDF (.pdf) pages by the same rules\n"
+        "as the Arealyx window:\n"
         "the same resolution, posterize, fill and measurement, so the same numbers.\n"
         "\n"
         "Commands:\n"
@@ -339,7 +342,9 @@ QString HelpText()
         "  --threshold N         with --find: pixels of luma under N (0 to 255) are ink,\n"
         "                        instead of the automatic threshold (half-way between the\n"
         "                        paper's and the ink's levels, following the paper's light)\n"
-        "  --exclude-edge        with --find objects: leave out objects touching the edge\n"
+        "  --exclude-edge        with --find objects: leave out objects touching the edge\n") +
+           PlanHelpText() +
+           QStringLiteral(
         "\n"
         "Options of both:\n"
         "  --format text|csv|json  output (default text); csv and json use '.' decimals and\n"
