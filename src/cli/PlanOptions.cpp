@@ -150,6 +150,7 @@ QString PlanHelpText()
         "                        sides) are exact. Repeat for more: one row each\n"
         "  --cut-out \"X1,Y1 ...\" a polygon subtracted from the smallest --polygon holding it\n"
         "                        (a room less a column); its sides add to the perimeter\n"
+        "--min-area is in the area unit when one of these is given.\n"
         "With --map-scale or --area-unit, or a unit the window lacks, CSV rows end in\n"
         "area_unit and map_scale; with polygons in polygon (the polygon's number, empty on\n"
         "the file's own row), and JSON gets the same keys and a \"polygons\" array.\n");

@@ -66,8 +66,9 @@ QSize PdfPagePixels(QSizeF sizePoints, int dpi)
 {
     const auto side = [dpi](double points) {
         const double pixels = std::round(points * dpi / 72);
-        // Beyond any picture the program holds: report it as too large rather than overflow.
-        return pixels >= 0 && pixels < 1e9 ? int(pixels) : (pixels >= 1e9 ? 1000000000 : 0);
+        if (!(pixels >= 0)) return 0;
+        // Far beyond any picture the program holds, yet still an int: refused as too large.
+        return int(std::min(pixels, 1e9));
     };
     return {side(sizePoints.width()), side(sizePoints.height())};
 }
