@@ -35,9 +35,11 @@ void FuzzPdf(const std::uint8_t* data, std::size_t size)
         const QSize fits = PdfPagePixels(info.sizePoints, largest);
         Require(std::int64_t(fits.width()) * fits.height() <= kMaxPicturePixels);
     }
-    // Drawn at the lowest resolution: the fuzzer looks for faults, not for large pictures.
+    // Drawn at the lowest resolution, and only a page of up to 4 megapixels there: the fuzzer
+    // looks for faults, not for large pictures (the size guard is checked above without drawing).
     const PdfPageRequest request{1, kMinPdfDpi};
     const auto declared = ReadDeclaredSize(file.path(), PictureFileFormat::Pdf);
+    if (declared && std::int64_t(declared->width()) * declared->height() > (1 << 22)) return;
     try {
         const RenderedPdfPage page = RenderPdfPage(file.path(), request);
         Require(largest >= kMinPdfDpi);
