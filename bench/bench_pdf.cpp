@@ -58,9 +58,8 @@ void BM_RenderPdfPage(benchmark::State& state)
         QProcess pdftoppm;
         pdftoppm.setStandardOutputFile(QProcess::nullDevice());
         start = Clock::now();
-        pdftoppm.start(QStringLiteral("pdftoppm"),
-                       {"-r", QString::number(dpi), "-f", "1", "-l", "1", "-singlefile", path,
-                        "-"});
+        pdftoppm.start(QStringLiteral("pdftoppm"), {"-r", QString::number(dpi), "-f", "1", "-l",
+                                                    "1", "-singlefile", path, "-"});
         if (!pdftoppm.waitForFinished(600000) || pdftoppm.exitCode() != 0) {
             state.SkipWithError("pdftoppm did not run (apt install poppler-utils)");
             return;

@@ -289,14 +289,14 @@ QString UsageText()
 
 QString HelpText()
 {
-    return QStringLiteral(
+    QString text = QStringLiteral(
         "Usage: arealyx-cli info [-j N] [--format F] FILE...\n"
         "       arealyx-cli measure [options] FILE...\n"
         "\n"
         "Measures figures on JPEG (.jpg), BMP (.bmp), PNG (.png), TIFF (.tif, .tiff) and\n"
-        "PBM/PGM/PPM (.pbm, .pgm, .ppm, .pnm) scans and PDF (.pdf) pages by the same rules\n"
-        "as the Arealyx window:\n"
-        "the same resolution, posterize, fill and measurement, so the same numbers.\n"
+        "PBM/PGM/PPM (.pbm, .pgm, .ppm, .pnm) scans and PDF pages (.pdf) by the same rules as\n"
+        "the Arealyx window: the same resolution, posterize, fill and measurement, so the same\n"
+        "numbers.\n"
         "\n"
         "Commands:\n"
         "  info       for each file: size in pixels, bits per pixel, the resolution the window\n"
@@ -342,9 +342,7 @@ QString HelpText()
         "  --threshold N         with --find: pixels of luma under N (0 to 255) are ink,\n"
         "                        instead of the automatic threshold (half-way between the\n"
         "                        paper's and the ink's levels, following the paper's light)\n"
-        "  --exclude-edge        with --find objects: leave out objects touching the edge\n") +
-           PlanHelpText() +
-           QStringLiteral(
+        "  --exclude-edge        with --find objects: leave out objects touching the edge\n"
         "\n"
         "Options of both:\n"
         "  --format text|csv|json  output (default text); csv and json use '.' decimals and\n"
@@ -374,6 +372,9 @@ QString HelpText()
         "\n"
         "Example: the areas of a folder of scans, in square millimetres, into a spreadsheet:\n"
         "  arealyx-cli measure --seed 2480,3508 --unit mm --format csv scans/*.jpg > areas.csv\n");
+    // The options for plans and maps go with the other options of measure.
+    text.insert(text.indexOf(QLatin1String("\nOptions of both:")), PlanHelpText());
+    return text;
 }
 
 QString VersionText()

@@ -237,13 +237,13 @@ QByteArray ResultWriter::Json(const QString& file, const MeasureJobResult& r) co
             QJsonArray polygons;
             int number = 0;
             for (const PolygonRegion& region : r.polygons.regions)
-                polygons.append(QJsonObject{{QStringLiteral("polygon"), ++number},
-                                            {QStringLiteral("area"), region.size.area},
-                                            {QStringLiteral("perimeter"), region.size.perimeter},
-                                            {QStringLiteral("height"), region.size.height},
-                                            {QStringLiteral("width"), region.size.width},
-                                            {QStringLiteral("cut_outs"),
-                                             int(region.cutOuts.size())}});
+                polygons.append(
+                    QJsonObject{{QStringLiteral("polygon"), ++number},
+                                {QStringLiteral("area"), region.size.area},
+                                {QStringLiteral("perimeter"), region.size.perimeter},
+                                {QStringLiteral("height"), region.size.height},
+                                {QStringLiteral("width"), region.size.width},
+                                {QStringLiteral("cut_outs"), int(region.cutOuts.size())}});
             o[QStringLiteral("polygons")] = polygons;
         }
     }

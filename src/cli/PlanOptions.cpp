@@ -27,8 +27,8 @@ PlacedPolygon ParsePolygon(const QString& name, const QString& text, bool cutOut
 {
     PlacedPolygon polygon;
     polygon.cutOut = cutOut;
-    const QStringList points = text.split(QRegularExpression(QStringLiteral("\\s+")),
-                                          Qt::SkipEmptyParts);
+    const QStringList points =
+        text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     bool good = points.size() >= 3;
     for (const QString& point : points) {
         const QStringList xy = point.split(QLatin1Char(','));

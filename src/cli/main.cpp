@@ -152,12 +152,12 @@ int main(int argc, char** argv)
                 if (const int below = FiguresBelow(*outcome.result, options.minArea);
                     options.perFigure && below > 0) {
                     std::fflush(stdout);
-                    Write(stderr, QStringLiteral("arealyx-cli: %1: %2 figures under %3 %4 "
-                                                 "left out\n")
-                                      .arg(shown[i], QString::number(below),
-                                           QString::number(options.minArea),
-                                           AreaLabelOf(*outcome.result))
-                                      .toUtf8());
+                    Write(stderr,
+                          QStringLiteral("arealyx-cli: %1: %2 figures under %3 %4 "
+                                         "left out\n")
+                              .arg(shown[i], QString::number(below),
+                                   QString::number(options.minArea), AreaLabelOf(*outcome.result))
+                              .toUtf8());
                 }
             } else {
                 anyFailed = true;

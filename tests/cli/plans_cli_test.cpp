@@ -49,8 +49,8 @@ class PlansCliTest : public QObject {
 private slots:
     void infoShowsThePage()
     {
-        const Run run = RunCli({"info", "--page", "2", "--pdf-dpi", "144", "--format", "json",
-                                TwoPages()});
+        const Run run =
+            RunCli({"info", "--page", "2", "--pdf-dpi", "144", "--format", "json", TwoPages()});
         QCOMPARE(run.exitCode, 0);
         const QJsonObject o = QJsonDocument::fromJson(run.out).array().at(0).toObject();
         QCOMPARE(o["width"].toInt(), 400);
@@ -64,7 +64,7 @@ private slots:
         QCOMPARE(o["resolution_warning"].toBool(), false);
         const Run text = RunCli({"info", TwoPages()});
         QVERIFY2(text.out.contains("2480 x 3508 pixels") && text.out.contains("page 1 of 2, "
-                                                                             "210.0 x 297.0 mm"),
+                                                                              "210.0 x 297.0 mm"),
                  text.out.constData());
     }
 
@@ -87,10 +87,10 @@ private slots:
     // and 10.16 m round; the cut-out, a tenth of it across, takes a hundredth of the area.
     void polygonRows()
     {
-        const Run run = RunCli({"measure", "--page", "2", "--map-scale", "1:100", "--unit", "m",
-                                "--polygon", "10,10 310,10 310,310 10,310", "--cut-out",
-                                "100,100 130,100 130,130 100,130", "--polygon",
-                                "0,0 150,0 0,200", "--format", "csv", TwoPages()});
+        const Run run =
+            RunCli({"measure", "--page", "2", "--map-scale", "1:100", "--unit", "m", "--polygon",
+                    "10,10 310,10 310,310 10,310", "--cut-out", "100,100 130,100 130,130 100,130",
+                    "--polygon", "0,0 150,0 0,200", "--format", "csv", TwoPages()});
         QCOMPARE(run.exitCode, 0);
         const QList<QByteArray> lines = Lines(run.out);
         QCOMPARE(lines.size(), 4);
@@ -124,8 +124,7 @@ private slots:
                                 "ha", "--polygon", square, TwoPages()});
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.out.contains("drawing scale 1:2500"), run.out.constData());
-        QVERIFY2(run.out.contains("  polygon 1: area 1 ha, perimeter 400 m"),
-                 run.out.constData());
+        QVERIFY2(run.out.contains("  polygon 1: area 1 ha, perimeter 400 m"), run.out.constData());
     }
 
     void wrongUsage_data()
@@ -139,8 +138,7 @@ private slots:
         QTest::newRow("scale for info") << QStringList{"info", "--map-scale", "1:100", file};
         QTest::newRow("area unit") << QStringList{"measure", "--area-unit", "rood", file};
         QTest::newRow("two vertices") << QStringList{"measure", "--polygon", "1,1 5,5", file};
-        QTest::newRow("flat polygon")
-            << QStringList{"measure", "--polygon", "1,1 5,5 9,9", file};
+        QTest::newRow("flat polygon") << QStringList{"measure", "--polygon", "1,1 5,5 9,9", file};
         QTest::newRow("negative vertex")
             << QStringList{"measure", "--polygon", "1,1 -5,5 9,1", file};
         QTest::newRow("polygon per figure")
@@ -159,8 +157,8 @@ private slots:
     void helpNamesThePlanOptions()
     {
         const Run run = RunCli({"--help"});
-        for (const char* option : {"--page", "--pdf-dpi", "--map-scale", "--area-unit",
-                                   "--polygon", "--cut-out", "m, km, ft, yd and mi"})
+        for (const char* option : {"--page", "--pdf-dpi", "--map-scale", "--area-unit", "--polygon",
+                                   "--cut-out", "m, km, ft, yd and mi"})
             QVERIFY2(run.out.contains(option), option);
     }
 };

@@ -10,9 +10,9 @@
 namespace fixtures {
 
 struct PdfPageSpec {
-    double width = 595.2756;  // points: A4 by default
+    double width = 595.2756; // points: A4 by default
     double height = 841.8898;
-    QByteArray content;       // drawing operators, origin at the bottom left, in points
+    QByteArray content; // drawing operators, origin at the bottom left, in points
 };
 
 inline QByteArray Num(double value)

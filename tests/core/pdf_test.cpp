@@ -124,11 +124,10 @@ private slots:
         // A standard security handler whose user password is not empty.
         const QByteArray key(32, 'A');
         QTest::newRow("encrypted")
-            << fixtures::MakePdf({{}},
-                                 "/Encrypt << /Filter /Standard /V 1 /R 2 /O <" + key.toHex() +
-                                     "> /U <" + key.toHex() +
-                                     "> /P -4 >> /ID [<00112233445566778899AABBCCDDEEFF> "
-                                     "<00112233445566778899AABBCCDDEEFF>]")
+            << fixtures::MakePdf({{}}, "/Encrypt << /Filter /Standard /V 1 /R 2 /O <" +
+                                           key.toHex() + "> /U <" + key.toHex() +
+                                           "> /P -4 >> /ID [<00112233445566778899AABBCCDDEEFF> "
+                                           "<00112233445566778899AABBCCDDEEFF>]")
             << 1 << 300 << "is locked with a password";
     }
     void refused()
@@ -167,7 +166,8 @@ private slots:
         // By polygon: the room's corners as a user would click them, a few pixels off, snapped
         // to the ink's inner corners.
         OpenedPicture opened = OpenPictureFile(path, {1, 300});
-        QList<QPointF> clicks = {{left + 2, top - 3}, {left + 40 * px - 3, top + 2},
+        QList<QPointF> clicks = {{left + 2, top - 3},
+                                 {left + 40 * px - 3, top + 2},
                                  {left + 40 * px + 2, top + 50 * px + 3},
                                  {left - 3, top + 50 * px - 2}};
         QList<QPointF> snapped;
@@ -197,8 +197,8 @@ private slots:
         const double px = 300 / 25.4;
         const QPointF topLeft(50.2 * px, (297 - 150.9 - 40) * px);
         QList<QPointF> corners;
-        for (const QPointF& offset : {QPointF(0, 0), QPointF(40, 0), QPointF(40, 40),
-                                      QPointF(0, 40)}) {
+        for (const QPointF& offset :
+             {QPointF(0, 0), QPointF(40, 0), QPointF(40, 40), QPointF(0, 40)}) {
             const auto corner =
                 SnapToInkCorner(opened.picture.pixels, topLeft + offset * px + QPointF(1, 1), 5);
             QVERIFY(corner);

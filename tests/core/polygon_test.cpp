@@ -22,8 +22,8 @@ private slots:
         const QList<QPointF> square = {{0, 0}, {200, 0}, {200, 200}, {0, 200}};
         QTest::newRow("square") << square << 100 << 100 << 4.0 << 8.0 << 2.0 << 2.0;
         QList<QPointF> reversed(square.rbegin(), square.rend());
-        QTest::newRow("square the other way round") << reversed << 100 << 100 << 4.0 << 8.0 << 2.0
-                                                    << 2.0;
+        QTest::newRow("square the other way round")
+            << reversed << 100 << 100 << 4.0 << 8.0 << 2.0 << 2.0;
         // 3-4-5 right triangle.
         QTest::newRow("triangle") << QList<QPointF>{{10, 10}, {310, 10}, {10, 410}} << 100 << 100
                                   << 6.0 << 12.0 << 3.0 << 4.0;
@@ -31,17 +31,16 @@ private slots:
         QTest::newRow("dx != dy") << QList<QPointF>{{0, 0}, {200, 0}, {200, 400}, {0, 400}} << 100
                                   << 200 << 4.0 << 8.0 << 2.0 << 2.0;
         // A 3-4-5 triangle drawn at 100 x 200 dpi: its slanted side is still 5 in.
-        QTest::newRow("slanted side, dx != dy")
-            << QList<QPointF>{{0, 0}, {300, 0}, {0, 800}} << 100 << 200 << 6.0 << 12.0 << 3.0
-            << 4.0;
-        QTest::newRow("L shape") << QList<QPointF>{{0, 0}, {200, 0}, {200, 100}, {100, 100},
-                                                   {100, 300}, {0, 300}}
+        QTest::newRow("slanted side, dx != dy") << QList<QPointF>{{0, 0}, {300, 0}, {0, 800}} << 100
+                                                << 200 << 6.0 << 12.0 << 3.0 << 4.0;
+        QTest::newRow("L shape") << QList<QPointF>{{0, 0},     {200, 0},   {200, 100},
+                                                   {100, 100}, {100, 300}, {0, 300}}
                                  << 100 << 100 << 4.0 << 10.0 << 2.0 << 3.0;
-        QTest::newRow("fractional vertices") << QList<QPointF>{{0.5, 0.25}, {100.5, 0.25},
-                                                               {100.5, 50.25}, {0.5, 50.25}}
-                                             << 100 << 100 << 0.5 << 3.0 << 1.0 << 0.5;
-        QTest::newRow("two vertices") << QList<QPointF>{{0, 0}, {100, 0}} << 100 << 100 << 0.0
-                                      << 0.0 << 0.0 << 0.0;
+        QTest::newRow("fractional vertices")
+            << QList<QPointF>{{0.5, 0.25}, {100.5, 0.25}, {100.5, 50.25}, {0.5, 50.25}} << 100
+            << 100 << 0.5 << 3.0 << 1.0 << 0.5;
+        QTest::newRow("two vertices")
+            << QList<QPointF>{{0, 0}, {100, 0}} << 100 << 100 << 0.0 << 0.0 << 0.0 << 0.0;
         QTest::newRow("no resolution") << square << 0 << 100 << 0.0 << 0.0 << 0.0 << 0.0;
     }
     void measure()
@@ -72,8 +71,8 @@ private slots:
     void cutOut()
     {
         const QList<PlacedPolygon> polygons = {
-            {{{0, 0}, {400, 0}, {400, 500}, {0, 500}}, false},        // room 4 x 5 in
-            {{{100, 100}, {150, 100}, {150, 150}, {100, 150}}, true}, // column 0.5 x 0.5 in
+            {{{0, 0}, {400, 0}, {400, 500}, {0, 500}}, false},         // room 4 x 5 in
+            {{{100, 100}, {150, 100}, {150, 150}, {100, 150}}, true},  // column 0.5 x 0.5 in
             {{{1000, 0}, {1100, 0}, {1100, 100}, {1000, 100}}, false}, // another room
             {{{2000, 0}, {2010, 0}, {2010, 10}, {2000, 10}}, true},    // lies in nothing
             {{{50, 50}, {300, 50}, {300, 300}, {50, 300}}, false},     // an alcove in the room

@@ -75,19 +75,29 @@ private slots:
         QTest::addColumn<double>("perInch");
         QTest::addColumn<double>("perSquareInch");
         QTest::addColumn<QString>("areaLabel");
-        QTest::newRow("cm 1:1") << "cm" << "squared" << 1.0 << 2.54 << 6.4516 << "cm\u00B2";
-        QTest::newRow("mm 1:1") << "mm" << "squared" << 1.0 << 25.4 << 645.16 << "mm\u00B2";
-        QTest::newRow("m 1:100") << "m" << "squared" << 100.0 << 2.54 << 6.4516 << "m\u00B2";
-        QTest::newRow("m 1:100 in ha") << "m" << "ha" << 100.0 << 2.54 << 6.4516e-4 << "ha";
-        QTest::newRow("km 1:50000") << "km" << "km2" << 50000.0 << 1.27 << 1.6129 << "km\u00B2";
-        QTest::newRow("ft 1:12") << "ft" << "squared" << 12.0 << 1.0 << 1.0 << "ft\u00B2";
-        QTest::newRow("yd 1:36") << "yd" << "yd2" << 36.0 << 1.0 << 1.0 << "yd\u00B2";
-        QTest::newRow("mi 1:63360") << "mi" << "mi2" << 63360.0 << 1.0 << 1.0 << "mi\u00B2";
-        QTest::newRow("acre 1:2500") << "ft" << "acre" << 2500.0 << 2500.0 / 12
-                                     << 2500.0 * 2500 / 144 / 43560 << "acre";
-        QTest::newRow("m with m2 at 1:2500") << "m" << "m2" << 2500.0 << 63.5 << 4032.25
-                                             << "m\u00B2";
-        QTest::newRow("in with ft2") << "in" << "ft2" << 1.0 << 1.0 << 1.0 / 144 << "ft\u00B2";
+        QTest::newRow("cm 1:1") << "cm"
+                                << "squared" << 1.0 << 2.54 << 6.4516 << "cm\u00B2";
+        QTest::newRow("mm 1:1") << "mm"
+                                << "squared" << 1.0 << 25.4 << 645.16 << "mm\u00B2";
+        QTest::newRow("m 1:100") << "m"
+                                 << "squared" << 100.0 << 2.54 << 6.4516 << "m\u00B2";
+        QTest::newRow("m 1:100 in ha") << "m"
+                                       << "ha" << 100.0 << 2.54 << 6.4516e-4 << "ha";
+        QTest::newRow("km 1:50000") << "km"
+                                    << "km2" << 50000.0 << 1.27 << 1.6129 << "km\u00B2";
+        QTest::newRow("ft 1:12") << "ft"
+                                 << "squared" << 12.0 << 1.0 << 1.0 << "ft\u00B2";
+        QTest::newRow("yd 1:36") << "yd"
+                                 << "yd2" << 36.0 << 1.0 << 1.0 << "yd\u00B2";
+        QTest::newRow("mi 1:63360") << "mi"
+                                    << "mi2" << 63360.0 << 1.0 << 1.0 << "mi\u00B2";
+        QTest::newRow("acre 1:2500")
+            << "ft"
+            << "acre" << 2500.0 << 2500.0 / 12 << 2500.0 * 2500 / 144 / 43560 << "acre";
+        QTest::newRow("m with m2 at 1:2500") << "m"
+                                             << "m2" << 2500.0 << 63.5 << 4032.25 << "m\u00B2";
+        QTest::newRow("in with ft2") << "in"
+                                     << "ft2" << 1.0 << 1.0 << 1.0 / 144 << "ft\u00B2";
     }
     void realUnits()
     {
@@ -139,8 +149,7 @@ private slots:
         QVERIFY(!LengthUnitNamed(QStringLiteral("inch")));
         QVERIFY(!LengthUnitNamed(QStringLiteral("M")));
         QVERIFY(!AreaUnitNamed(QStringLiteral("m\u00B2")));
-        QCOMPARE(LengthUnitNames(),
-                 (QStringList{"cm", "mm", "in", "m", "km", "ft", "yd", "mi"}));
+        QCOMPARE(LengthUnitNames(), (QStringList{"cm", "mm", "in", "m", "km", "ft", "yd", "mi"}));
     }
 };
 

@@ -99,8 +99,8 @@ OpenedPicture OpenPictureFile(const QString& path, const PdfPageRequest& pdf)
     const auto format = PictureFileFormatOf(path);
     if (!format)
         throw UserError(QStringLiteral("\u201C%1\u201D is not a picture file Arealyx opens: JPEG "
-                                       "(.jpg), BMP (.bmp), PNG (.png), TIFF (.tif, .tiff) or "
-                                       "PBM/PGM/PPM (.pbm, .pgm, .ppm, .pnm), or a PDF page (.pdf).")
+                                       "(.jpg), BMP (.bmp), PNG (.png), TIFF (.tif, .tiff), "
+                                       "PBM/PGM/PPM (.pbm, .pgm, .ppm, .pnm) or PDF (.pdf).")
                             .arg(DisplayName(path)));
     // A pipe or a device would block the first read until some writer appears, or never end.
     const QFileInfo info(path);

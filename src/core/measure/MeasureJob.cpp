@@ -221,9 +221,9 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
         options.kind = *job.find;
         options.threshold = job.threshold;
         options.excludeEdge = job.excludeEdge;
-        options.minimumPixels =
-            minimumArea ? MinimumFigurePixels(*minimumArea, r.unitIndex, r.dpiX, r.dpiY)
-                        : DefaultMinimumFigurePixels(r.dpiX, r.dpiY);
+        options.minimumPixels = minimumArea
+                                    ? MinimumFigurePixels(*minimumArea, r.unitIndex, r.dpiX, r.dpiY)
+                                    : DefaultMinimumFigurePixels(r.dpiX, r.dpiY);
         // Holes of the speck size are noise; a smaller minimum asked for keeps them too.
         options.minimumHolePixels =
             std::min(options.minimumPixels, DefaultMinimumFigurePixels(r.dpiX, r.dpiY));

@@ -110,10 +110,10 @@ std::optional<QPoint> SnapToInkCorner(const QImage& pixels, QPointF at, double r
                                       int inkThreshold)
 {
     if (pixels.isNull() || !(radius >= 0)) return std::nullopt;
-    const QImage image = pixels.format() == QImage::Format_RGB32 ||
-                                 pixels.format() == QImage::Format_ARGB32
-                             ? pixels
-                             : pixels.convertToFormat(QImage::Format_RGB32);
+    const QImage image =
+        pixels.format() == QImage::Format_RGB32 || pixels.format() == QImage::Format_ARGB32
+            ? pixels
+            : pixels.convertToFormat(QImage::Format_RGB32);
     const int w = image.width();
     const int h = image.height();
     // Grid points are pixel corners: point (x, y) touches pixels x-1..x and y-1..y.

@@ -38,10 +38,10 @@ bool PolygonContains(const QList<QPointF>& vertices, QPointF point);
 
 // One region of a set of polygons: an outer polygon less the cut-outs that lie in it.
 struct PolygonRegion {
-    int polygon = -1;    // index of the outer polygon
-    QList<int> cutOuts;  // indexes of the cut-outs subtracted from it
-    PolygonSize size;    // area less the cut-outs'; perimeter with the cut-outs' sides, which
-                         // bound the region too; width and height the outer polygon's
+    int polygon = -1;   // index of the outer polygon
+    QList<int> cutOuts; // indexes of the cut-outs subtracted from it
+    PolygonSize size;   // area less the cut-outs'; perimeter with the cut-outs' sides, which
+                        // bound the region too; width and height the outer polygon's
 };
 
 struct PolygonRegions {

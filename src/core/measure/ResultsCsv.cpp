@@ -157,13 +157,16 @@ QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool
                             double minArea)
 {
     QStringList units;
-    if (r.units)
-        units << CsvField(r.units->AreaLabel()) << ExactNumber(r.units->mapScale);
+    if (r.units) units << CsvField(r.units->AreaLabel()) << ExactNumber(r.units->mapScale);
     if (!perFigure) {
         const MeasureResults& v = r.measurement.results;
-        QStringList row = {CsvField(file), QString::number(r.dpiX), QString::number(r.dpiY),
-                           LengthLabelOf(r), ExactNumber(v.AreaValue),
-                           ExactNumber(v.PerimeterValue), ExactNumber(v.HeightValue),
+        QStringList row = {CsvField(file),
+                           QString::number(r.dpiX),
+                           QString::number(r.dpiY),
+                           LengthLabelOf(r),
+                           ExactNumber(v.AreaValue),
+                           ExactNumber(v.PerimeterValue),
+                           ExactNumber(v.HeightValue),
                            ExactNumber(v.WidthValue),
                            QString::number(r.measurement.scan.FillPixelCount),
                            QString::number(r.measurement.scan.EdgePixelCount),
@@ -174,11 +177,16 @@ QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool
         int number = 0;
         for (const PolygonRegion& region : r.polygons.regions) {
             const PolygonSize& s = region.size;
-            QStringList polygon = {CsvField(file),       QString::number(r.dpiX),
-                                   QString::number(r.dpiY), LengthLabelOf(r),
-                                   ExactNumber(s.area),  ExactNumber(s.perimeter),
-                                   ExactNumber(s.height), ExactNumber(s.width),
-                                   QString(),            QString(),
+            QStringList polygon = {CsvField(file),
+                                   QString::number(r.dpiX),
+                                   QString::number(r.dpiY),
+                                   LengthLabelOf(r),
+                                   ExactNumber(s.area),
+                                   ExactNumber(s.perimeter),
+                                   ExactNumber(s.height),
+                                   ExactNumber(s.width),
+                                   QString(),
+                                   QString(),
                                    QString()};
             polygon << units << QString::number(++number);
             out += Line(polygon);

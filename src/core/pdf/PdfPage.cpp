@@ -28,8 +28,7 @@ std::unique_ptr<Poppler::Document> OpenDocument(const QString& path)
     SilencePoppler();
     const QString name = DisplayName(path);
     const QFileInfo info(path);
-    if (!info.exists())
-        throw UserError(QStringLiteral("\u201C%1\u201D does not exist.").arg(name));
+    if (!info.exists()) throw UserError(QStringLiteral("\u201C%1\u201D does not exist.").arg(name));
     // A pipe or a device would block the first read until some writer appears, or never end.
     if (!info.isFile())
         throw UserError(QStringLiteral("\u201C%1\u201D is not a regular file, so it cannot be "
@@ -78,8 +77,8 @@ int LargestPdfDpiThatFits(QSizeF sizePoints)
     const double area = sizePoints.width() * sizePoints.height();
     if (!(area > 0) || !std::isfinite(area)) return 0;
     // The estimate from the area, then stepped until the rounded sides agree.
-    int dpi = int(std::min<double>(kMaxPdfDpi, std::floor(72 * std::sqrt(double(kMaxPicturePixels) /
-                                                                         area))));
+    int dpi = int(
+        std::min<double>(kMaxPdfDpi, std::floor(72 * std::sqrt(double(kMaxPicturePixels) / area))));
     dpi = std::max(dpi, 0);
     while (dpi > 0 && !FitsAt(sizePoints, dpi))
         --dpi;
@@ -110,9 +109,8 @@ std::unique_ptr<Poppler::Page> PageOf(const Poppler::Document& document, int pag
     info.sizePoints = p->pageSizeF();
     if (!(info.sizePoints.width() > 0) || !(info.sizePoints.height() > 0) ||
         !std::isfinite(info.sizePoints.width()) || !std::isfinite(info.sizePoints.height()))
-        throw UserError(QStringLiteral("Page %1 of \u201C%2\u201D has no usable size.")
-                            .arg(page)
-                            .arg(name));
+        throw UserError(
+            QStringLiteral("Page %1 of \u201C%2\u201D has no usable size.").arg(page).arg(name));
     return p;
 }
 
@@ -153,11 +151,10 @@ RenderedPdfPage RenderPdfPage(const QString& path, const PdfPageRequest& request
                                  .arg(request.dpi)
                                  .arg(pixels.width())
                                  .arg(pixels.height());
-        throw UserError(head + (fits >= kMinPdfDpi
-                                    ? QStringLiteral("the largest resolution that fits is %1 dpi.")
-                                          .arg(fits)
-                                    : QStringLiteral("it does not fit even at %1 dpi.")
-                                          .arg(kMinPdfDpi)));
+        throw UserError(
+            head + (fits >= kMinPdfDpi
+                        ? QStringLiteral("the largest resolution that fits is %1 dpi.").arg(fits)
+                        : QStringLiteral("it does not fit even at %1 dpi.").arg(kMinPdfDpi)));
     }
     CheckPictureSize(pixels.width(), pixels.height(), name);
 

@@ -21,8 +21,8 @@ struct PdfPageRequest {
 // What a PDF says about one of its pages before anything is drawn.
 struct PdfPageInfo {
     int pageCount = 0;
-    int page = 0;       // from 1
-    QSizeF sizePoints;  // as drawn (the page's rotation applied), in points of 1/72 inch
+    int page = 0;      // from 1
+    QSizeF sizePoints; // as drawn (the page's rotation applied), in points of 1/72 inch
 };
 
 // The picture a page of that size becomes at dpi: each side rounded to the nearest pixel, as the

@@ -1,7 +1,7 @@
 #include "core/settings/Settings.h"
 
-#include "core/UserError.h"
 #include "core/Units.h"
+#include "core/UserError.h"
 #include "core/settings/Profile.h"
 
 #include <QDir>
