@@ -55,11 +55,12 @@ void BM_RenderPdfPage(benchmark::State& state)
         const double mine = Since(start);
         ours += mine;
 
+        // Without an output root pdftoppm writes the picture to stdout: here to nowhere.
         QProcess pdftoppm;
         pdftoppm.setStandardOutputFile(QProcess::nullDevice());
         start = Clock::now();
-        pdftoppm.start(QStringLiteral("pdftoppm"), {"-r", QString::number(dpi), "-f", "1", "-l",
-                                                    "1", "-singlefile", path, "-"});
+        pdftoppm.start(QStringLiteral("pdftoppm"),
+                       {"-r", QString::number(dpi), "-f", "1", "-l", "1", path});
         if (!pdftoppm.waitForFinished(600000) || pdftoppm.exitCode() != 0) {
             state.SkipWithError("pdftoppm did not run (apt install poppler-utils)");
             return;
