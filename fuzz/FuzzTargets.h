@@ -24,6 +24,7 @@ void FuzzPnm(const std::uint8_t* data, std::size_t size);
 void FuzzProfile(const std::uint8_t* data, std::size_t size);
 void FuzzScanFrames(const std::uint8_t* data, std::size_t size);
 void FuzzCliArguments(const std::uint8_t* data, std::size_t size);
+void FuzzPdf(const std::uint8_t* data, std::size_t size);
 
 // Every target, for the replay of the seeds and past crashes.
 std::span<const Target> Targets();

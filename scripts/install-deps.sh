@@ -6,6 +6,7 @@ packages=(
   cmake g++ ninja-build pkg-config
   qt6-base-dev
   libjpeg62-turbo-dev libpng-dev libtiff-dev
+  libpoppler-qt6-dev poppler-utils
   libsane-dev libsane1
   libbenchmark-dev
   xvfb xauth

@@ -12,7 +12,8 @@ std::span<const Target> Targets()
                                           {"pnm", FuzzPnm},
                                           {"profile", FuzzProfile},
                                           {"scan_frames", FuzzScanFrames},
-                                          {"cli_arguments", FuzzCliArguments}};
+                                          {"cli_arguments", FuzzCliArguments},
+                                          {"pdf", FuzzPdf}};
     return kTargets;
 }
 

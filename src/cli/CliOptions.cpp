@@ -1,5 +1,7 @@
 #include "cli/CliOptions.h"
 
+#include "cli/PlanOptions.h"
+
 #include "core/batch/MemoryBudget.h"
 
 #include <QRegularExpression>
@@ -188,9 +190,7 @@ CliOptions ParseArguments(const QStringList& arguments)
                                      .arg(name, text));
             (name == QLatin1String("--fill-color") ? job.fillColor : job.penColor) = *color;
         } else if (name == QLatin1String("--unit")) {
-            job.unitIndex = Choose<int>(
-                name, value(),
-                {{"cm", kUnitCentimetres}, {"mm", kUnitMillimetres}, {"in", kUnitInches}});
+            ParseUnitOption(value(), job);
         } else if (name == QLatin1String("--dpi")) {
             ParseDpi(value(), job);
         } else if (name == QLatin1String("--scale-line")) {
@@ -257,11 +257,13 @@ CliOptions ParseArguments(const QStringList& arguments)
                                                 "with K, M, G or T, like 4G or 512M (got \"%1\")")
                                      .arg(text));
             options.memoryLimit = *bytes;
+        } else if (ParsePlanOption(name, value, options)) {
         } else {
             throw UsageError(QStringLiteral("unknown option %1").arg(name));
         }
     }
     if (options.files.isEmpty()) throw UsageError(QStringLiteral("no file given"));
+    CheckPlanOptions(options);
     // The summary row's contour perimeter needs the figures too.
     job.analyzeFigures = options.command == Command::Measure;
     if (!job.find && (job.threshold || job.excludeEdge))
@@ -287,13 +289,14 @@ QString UsageText()
 
 QString HelpText()
 {
-    return QStringLiteral(
+    QString text = QStringLiteral(
         "Usage: arealyx-cli info [-j N] [--format F] FILE...\n"
         "       arealyx-cli measure [options] FILE...\n"
         "\n"
         "Measures figures on JPEG (.jpg), BMP (.bmp), PNG (.png), TIFF (.tif, .tiff) and\n"
-        "PBM/PGM/PPM (.pbm, .pgm, .ppm, .pnm) scans by the same rules as the Arealyx window:\n"
-        "the same resolution, posterize, fill and measurement, so the same numbers.\n"
+        "PBM/PGM/PPM (.pbm, .pgm, .ppm, .pnm) scans and PDF pages (.pdf) by the same rules as\n"
+        "the Arealyx window: the same resolution, posterize, fill and measurement, so the same\n"
+        "numbers.\n"
         "\n"
         "Commands:\n"
         "  info       for each file: size in pixels, bits per pixel, the resolution the window\n"
@@ -369,6 +372,9 @@ QString HelpText()
         "\n"
         "Example: the areas of a folder of scans, in square millimetres, into a spreadsheet:\n"
         "  arealyx-cli measure --seed 2480,3508 --unit mm --format csv scans/*.jpg > areas.csv\n");
+    // The options for plans and maps go with the other options of measure.
+    text.insert(text.indexOf(QLatin1String("\nOptions of both:")), PlanHelpText());
+    return text;
 }
 
 QString VersionText()

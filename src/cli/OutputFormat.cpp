@@ -37,6 +37,16 @@ QJsonObject FoundJson(const FoundFigures& found)
             {QStringLiteral("threshold_automatic"), found.threshold.automatic}};
 }
 
+// A PDF page: which of how many, and its size on paper.
+QString PdfPageText(const MeasureJobResult& r)
+{
+    if (!r.pdf) return {};
+    const auto mm = [](double points) { return QString::number(points * 25.4 / 72, 'f', 1); };
+    return QStringLiteral(", page %1 of %2, %3 x %4 mm")
+        .arg(QString::number(r.pdf->page), QString::number(r.pdf->pageCount),
+             mm(r.pdf->sizePoints.width()), mm(r.pdf->sizePoints.height()));
+}
+
 } // namespace
 
 QString FoundText(const FoundFigures& found)
@@ -56,8 +66,7 @@ int FiguresBelow(const MeasureJobResult& result, double minArea)
     int below = 0;
     if (result.figuresAnalyzed)
         for (const Figure& f : result.figures.Figures)
-            below += ComputeFigureResults(f, result.unitIndex, result.dpiX, result.dpiY).AreaValue <
-                     minArea;
+            below += FigureResultsOf(result, f).AreaValue < minArea;
     return below;
 }
 
@@ -88,7 +97,7 @@ QByteArray ResultWriter::Begin() const
     if (command_ == Command::Info)
         return "file,width,height,bits_per_pixel,dpi_x,dpi_y,file_dpi_x,file_dpi_y,source,"
                "resolution_warning\n";
-    return MeasureCsvHeader(perFigure_);
+    return MeasureCsvHeader(perFigure_, realUnits_, polygons_);
 }
 
 QByteArray ResultWriter::Record(const QString& file, const MeasureJobResult& result)
@@ -124,31 +133,46 @@ QByteArray ResultWriter::Text(const QString& file, const MeasureJobResult& r) co
                                     ? QStringLiteral("; warning: ") + ResolutionWarningText(r)
                                     : QString();
         return QStringLiteral("%1: %2 x %3 pixels, %4 bits per pixel, %5 x %6 dpi (%7; in the "
-                              "file %8 x %9 dpi)%10\n")
+                              "file %8 x %9 dpi)%10%11\n")
             .arg(file, n(r.width), n(r.height), n(r.bitsPerPixel), n(r.dpiX), n(r.dpiY),
-                 ResolutionSourceName(r.source), n(r.fileDpiX), n(r.fileDpiY), warning)
+                 ResolutionSourceName(r.source), n(r.fileDpiX), n(r.fileDpiY), PdfPageText(r),
+                 warning)
             .toUtf8();
     }
     const MeasureResults& v = r.measurement.results;
-    const QString unit = UnitName(r.unitIndex);
+    const QString unit = LengthLabelOf(r);
+    const QString area = AreaLabelOf(r);
     QString text =
-        QStringLiteral("%1: area %2 %3\u00B2, perimeter %4 %3, height %5 %3, width %6 "
+        QStringLiteral("%1: area %2 %12, perimeter %4 %3, height %5 %3, width %6 "
                        "%3 (%7 x %8 dpi, %9 fill pixels, %10 edge pixels); contour "
-                       "perimeter %11 %3\n")
+                       "perimeter %11 %3%13\n")
             .arg(file, Shown(v.AreaValue), unit, Shown(v.PerimeterValue), Shown(v.HeightValue),
                  Shown(v.WidthValue), n(r.dpiX), n(r.dpiY), n(r.measurement.scan.FillPixelCount),
-                 n(r.measurement.scan.EdgePixelCount), Shown(ContourPerimeterOf(r)));
+                 n(r.measurement.scan.EdgePixelCount), Shown(ContourPerimeterOf(r)), area,
+                 r.units && r.units->mapScale != 1
+                     ? QStringLiteral("; drawing scale ") + MapScaleText(r.units->mapScale)
+                     : QString());
+    int polygon = 0;
+    for (const PolygonRegion& region : r.polygons.regions)
+        text += QStringLiteral("  polygon %1: area %2 %3, perimeter %4 %5, height %6 %5, width "
+                               "%7 %5%8\n")
+                    .arg(n(++polygon), Shown(region.size.area), area, Shown(region.size.perimeter),
+                         unit, Shown(region.size.height), Shown(region.size.width),
+                         region.cutOuts.isEmpty()
+                             ? QString()
+                             : QStringLiteral(", less %1 cut-out(s)").arg(region.cutOuts.size()));
     if (r.found) text += QStringLiteral("  ") + FoundText(*r.found) + QLatin1Char('\n');
     for (const auto& [number, f] : ShownFigures(r))
-        text += QStringLiteral("  figure %1: area %2 %3\u00B2, perimeter %4 %3, height %5 %3, "
-                               "width %6 %3, %7 holes of %8 %3\u00B2, centroid %9, %10 %3%11\n")
+        text += QStringLiteral("  figure %1: area %2 %12, perimeter %4 %3, height %5 %3, "
+                               "width %6 %3, %7 holes of %8 %12, centroid %9, %10 %3%11\n")
                     .arg(n(number), Shown(f.AreaValue), unit, Shown(f.PerimeterValue),
                          Shown(f.HeightValue), Shown(f.WidthValue),
                          n(r.figures.Figures[std::size_t(number - 1)].HoleCount),
                          Shown(f.HoleAreaValue), Shown(f.CentroidXValue), Shown(f.CentroidYValue),
                          r.figures.Figures[std::size_t(number - 1)].TouchesEdge
                              ? QStringLiteral(", touches the edge")
-                             : QString());
+                             : QString(),
+                         area);
     return text.toUtf8();
 }
 
@@ -177,9 +201,15 @@ QByteArray ResultWriter::Json(const QString& file, const MeasureJobResult& r) co
         o[QStringLiteral("file_dpi_y")] = r.fileDpiY;
         o[QStringLiteral("source")] = ResolutionSourceName(r.source);
         o[QStringLiteral("resolution_warning")] = r.resolutionWarning;
+        if (r.pdf) {
+            o[QStringLiteral("page")] = r.pdf->page;
+            o[QStringLiteral("pages")] = r.pdf->pageCount;
+            o[QStringLiteral("page_width_mm")] = r.pdf->sizePoints.width() * 25.4 / 72;
+            o[QStringLiteral("page_height_mm")] = r.pdf->sizePoints.height() * 25.4 / 72;
+        }
     } else {
         const MeasureResults& v = r.measurement.results;
-        o[QStringLiteral("unit")] = UnitName(r.unitIndex);
+        o[QStringLiteral("unit")] = LengthLabelOf(r);
         o[QStringLiteral("area")] = v.AreaValue;
         o[QStringLiteral("perimeter")] = v.PerimeterValue;
         o[QStringLiteral("height")] = v.HeightValue;
@@ -199,6 +229,23 @@ QByteArray ResultWriter::Json(const QString& file, const MeasureJobResult& r) co
             o[QStringLiteral("figures")] = figures;
         }
         if (r.found) o[QStringLiteral("found")] = FoundJson(*r.found);
+        if (r.units) {
+            o[QStringLiteral("area_unit")] = r.units->AreaLabel();
+            o[QStringLiteral("map_scale")] = r.units->mapScale;
+        }
+        if (r.polygonsAsked) {
+            QJsonArray polygons;
+            int number = 0;
+            for (const PolygonRegion& region : r.polygons.regions)
+                polygons.append(
+                    QJsonObject{{QStringLiteral("polygon"), ++number},
+                                {QStringLiteral("area"), region.size.area},
+                                {QStringLiteral("perimeter"), region.size.perimeter},
+                                {QStringLiteral("height"), region.size.height},
+                                {QStringLiteral("width"), region.size.width},
+                                {QStringLiteral("cut_outs"), int(region.cutOuts.size())}});
+            o[QStringLiteral("polygons")] = polygons;
+        }
     }
     return "  " + QJsonDocument(o).toJson(QJsonDocument::Compact);
 }

@@ -22,6 +22,13 @@ public:
     QByteArray Record(const QString& file, const MeasureJobResult& result);
     QByteArray End() const;
 
+    // The columns the CSV header adds for real-world units and for polygons.
+    void SetPlanColumns(bool realUnits, bool polygons)
+    {
+        realUnits_ = realUnits;
+        polygons_ = polygons;
+    }
+
 private:
     QByteArray Text(const QString& file, const MeasureJobResult& result) const;
     QByteArray Csv(const QString& file, const MeasureJobResult& result) const;
@@ -35,6 +42,8 @@ private:
     bool perFigure_;
     double minArea_;
     bool first_ = true;
+    bool realUnits_ = false;
+    bool polygons_ = false;
 };
 
 // How many figures of the result are under minArea (in the unit squared).

@@ -54,8 +54,9 @@ FileOutcome RunOne(const CliOptions& options, const QString& path, std::optional
     FileOutcome outcome;
     const CountedPictureSize scope(counted);
     try {
-        outcome.result = options.command == Command::Info ? DescribeOpened(OpenPictureFile(path))
-                                                          : RunMeasureJob(path, options.job);
+        outcome.result = options.command == Command::Info
+                             ? DescribeOpened(OpenPictureFile(path, options.job.pdf))
+                             : RunMeasureJob(path, options.job);
     } catch (const UserError& e) {
         outcome.error = e.message();
     } catch (const std::bad_alloc&) {
@@ -112,6 +113,7 @@ int main(int argc, char** argv)
     const int count = int(options.files.size());
     ProgressLine progress(count > 1 && isatty(STDERR_FILENO));
     ResultWriter writer(options.command, options.format, options.perFigure, options.minArea);
+    writer.SetPlanColumns(options.job.units.has_value(), !options.job.polygons.isEmpty());
     bool anyFailed = false;
     // Written by the cost of file i and read by its work, on the same worker thread.
     std::vector<std::optional<QSize>> declared(static_cast<std::size_t>(count));
@@ -121,7 +123,7 @@ int main(int argc, char** argv)
         BatchMemory{options.memoryLimit > 0 ? options.memoryLimit : DefaultMemoryBudget(),
                     [&](int i) -> std::int64_t {
                         const auto& size = declared[std::size_t(i)] =
-                            ReadDeclaredSize(options.files[i]);
+                            ReadDeclaredSize(options.files[i], options.job.pdf);
                         if (!size) return 0;
                         if (options.command != Command::Measure) return PeakBytesFor(*size);
                         return MeasureBytesFor(*size, options.job.everyFigure
@@ -150,12 +152,12 @@ int main(int argc, char** argv)
                 if (const int below = FiguresBelow(*outcome.result, options.minArea);
                     options.perFigure && below > 0) {
                     std::fflush(stdout);
-                    Write(stderr, QStringLiteral("arealyx-cli: %1: %2 figures under %3 %4\u00B2 "
-                                                 "left out\n")
-                                      .arg(shown[i], QString::number(below),
-                                           QString::number(options.minArea),
-                                           UnitName(outcome.result->unitIndex))
-                                      .toUtf8());
+                    Write(stderr,
+                          QStringLiteral("arealyx-cli: %1: %2 figures under %3 %4 "
+                                         "left out\n")
+                              .arg(shown[i], QString::number(below),
+                                   QString::number(options.minArea), AreaLabelOf(*outcome.result))
+                              .toUtf8());
                 }
             } else {
                 anyFailed = true;

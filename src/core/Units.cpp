@@ -1,5 +1,7 @@
 #include "core/Units.h"
 
+#include <cmath>
+
 namespace arealyx {
 
 namespace {
@@ -45,6 +47,156 @@ double RulerLength(double pixels, double rulerScale, double screenPixelsPerInch,
 {
     if (!(rulerScale > 0) || !(screenPixelsPerInch > 0)) return 0;
     return pixels * 100 / rulerScale / screenPixelsPerInch * RulerUnitPerInch(unit);
+}
+
+namespace {
+
+struct LengthRow {
+    LengthUnit unit;
+    const char* name;
+    double perInch;
+};
+
+constexpr LengthRow kLengths[] = {
+    {LengthUnit::Centimetre, "cm", kCentimetresPerInch},
+    {LengthUnit::Millimetre, "mm", kCentimetresPerInch * 10},
+    {LengthUnit::Inch, "in", 1.0},
+    {LengthUnit::Metre, "m", kCentimetresPerInch / 100},
+    {LengthUnit::Kilometre, "km", kCentimetresPerInch / 100000},
+    {LengthUnit::Foot, "ft", 1.0 / 12},
+    {LengthUnit::Yard, "yd", 1.0 / 36},
+    {LengthUnit::Mile, "mi", 1.0 / 63360},
+};
+
+struct AreaRow {
+    AreaUnit unit;
+    const char* name;
+    const char* label; // UTF-8
+    double perSquareInch;
+};
+
+constexpr double kSquareCmPerSquareInch = kCentimetresPerInch * kCentimetresPerInch;
+
+// An acre is 43 560 square feet, a hectare 10 000 square metres.
+constexpr AreaRow kAreas[] = {
+    {AreaUnit::Squared, "squared", "", 0},
+    {AreaUnit::SquareMillimetre, "mm2", "mm\u00B2", kSquareCmPerSquareInch * 100},
+    {AreaUnit::SquareCentimetre, "cm2", "cm\u00B2", kSquareCmPerSquareInch},
+    {AreaUnit::SquareMetre, "m2", "m\u00B2", kSquareCmPerSquareInch / 1e4},
+    {AreaUnit::SquareKilometre, "km2", "km\u00B2", kSquareCmPerSquareInch / 1e10},
+    {AreaUnit::Hectare, "ha", "ha", kSquareCmPerSquareInch / 1e8},
+    {AreaUnit::SquareInch, "in2", "in\u00B2", 1.0},
+    {AreaUnit::SquareFoot, "ft2", "ft\u00B2", 1.0 / 144},
+    {AreaUnit::SquareYard, "yd2", "yd\u00B2", 1.0 / 1296},
+    {AreaUnit::Acre, "acre", "acre", 1.0 / (43560.0 * 144)},
+    {AreaUnit::SquareMile, "mi2", "mi\u00B2", 1.0 / (63360.0 * 63360.0)},
+};
+
+const LengthRow& RowOf(LengthUnit unit)
+{
+    for (const LengthRow& row : kLengths)
+        if (row.unit == unit) return row;
+    return kLengths[0];
+}
+
+const AreaRow& RowOf(AreaUnit unit)
+{
+    for (const AreaRow& row : kAreas)
+        if (row.unit == unit) return row;
+    return kAreas[0];
+}
+
+} // namespace
+
+QString LengthUnitName(LengthUnit unit)
+{
+    return QString::fromLatin1(RowOf(unit).name);
+}
+
+std::optional<LengthUnit> LengthUnitNamed(const QString& name)
+{
+    for (const LengthRow& row : kLengths)
+        if (name == QLatin1String(row.name)) return row.unit;
+    return std::nullopt;
+}
+
+QStringList LengthUnitNames()
+{
+    QStringList names;
+    for (const LengthRow& row : kLengths)
+        names << QString::fromLatin1(row.name);
+    return names;
+}
+
+double LengthUnitPerInch(LengthUnit unit)
+{
+    return RowOf(unit).perInch;
+}
+
+QString AreaUnitName(AreaUnit unit)
+{
+    return QString::fromLatin1(RowOf(unit).name);
+}
+
+std::optional<AreaUnit> AreaUnitNamed(const QString& name)
+{
+    for (const AreaRow& row : kAreas)
+        if (name == QLatin1String(row.name)) return row.unit;
+    return std::nullopt;
+}
+
+QStringList AreaUnitNames()
+{
+    QStringList names;
+    for (const AreaRow& row : kAreas)
+        names << QString::fromLatin1(row.name);
+    return names;
+}
+
+double AreaUnitPerSquareInch(AreaUnit unit)
+{
+    return RowOf(unit).perSquareInch;
+}
+
+std::optional<double> ParseMapScale(const QString& text)
+{
+    QString n = text.trimmed();
+    if (n.startsWith(QLatin1String("1:")) || n.startsWith(QLatin1String("1/"))) n = n.mid(2);
+    bool numeric = false;
+    const double value = n.trimmed().toDouble(&numeric);
+    if (!numeric || !std::isfinite(value) || value < 1) return std::nullopt;
+    return value;
+}
+
+QString MapScaleText(double n)
+{
+    return QStringLiteral("1:") + QString::number(n, 'g', 15);
+}
+
+double ResultUnits::AreaPerSquareInch() const
+{
+    const double paper = area == AreaUnit::Squared
+                             ? LengthUnitPerInch(length) * LengthUnitPerInch(length)
+                             : AreaUnitPerSquareInch(area);
+    return paper * mapScale * mapScale;
+}
+
+QString ResultUnits::AreaLabel() const
+{
+    if (area == AreaUnit::Squared) return LengthLabel() + QChar(0x00B2);
+    return QString::fromUtf8(RowOf(area).label);
+}
+
+LengthUnit LengthUnitOfIndex(int unitIndex)
+{
+    switch (unitIndex) {
+    case 1:
+        return LengthUnit::Millimetre;
+    case 2:
+        return LengthUnit::Inch;
+    default:
+        return LengthUnit::Centimetre;
+    }
 }
 
 } // namespace arealyx

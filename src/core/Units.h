@@ -34,4 +34,60 @@ QStringList UnitListItems();
 // they agree.
 double RulerLength(double pixels, double rulerScale, double screenPixelsPerInch, RulerUnit unit);
 
+// Real-world results: lengths in more units than the three of UnitIndex, an area unit of its own
+// and the drawing's scale 1:N, for plans and maps measured at their true size.
+enum class LengthUnit { Centimetre, Millimetre, Inch, Metre, Kilometre, Foot, Yard, Mile };
+enum class AreaUnit {
+    Squared, // the length unit squared
+    SquareMillimetre,
+    SquareCentimetre,
+    SquareMetre,
+    SquareKilometre,
+    Hectare,
+    SquareInch,
+    SquareFoot,
+    SquareYard,
+    Acre,
+    SquareMile,
+};
+
+// The name a length unit is given and shown by ("m", "ft"); nullopt for an unknown name.
+QString LengthUnitName(LengthUnit unit);
+std::optional<LengthUnit> LengthUnitNamed(const QString& name);
+QStringList LengthUnitNames();
+// How many of the unit make an inch.
+double LengthUnitPerInch(LengthUnit unit);
+
+// The name an area unit is given by ("m2", "ha", "acre") and its label ("m\u00B2", "ha");
+// Squared is named "squared" and has no label of its own.
+QString AreaUnitName(AreaUnit unit);
+std::optional<AreaUnit> AreaUnitNamed(const QString& name);
+QStringList AreaUnitNames();
+// How many of the unit make a square inch; 0 for Squared.
+double AreaUnitPerSquareInch(AreaUnit unit);
+
+// The drawing's scale 1:N: "1:100", "1/100" or "100", N a finite number of at least 1.
+std::optional<double> ParseMapScale(const QString& text);
+// "1:100"; N shown in full.
+QString MapScaleText(double n);
+
+// The units results are given in, with the drawing's scale: one length unit on the paper is
+// mapScale of them in the world, and an area mapScale squared.
+struct ResultUnits {
+    LengthUnit length = LengthUnit::Centimetre;
+    AreaUnit area = AreaUnit::Squared;
+    double mapScale = 1;
+
+    // Real-world length units per inch on the paper.
+    double LengthPerInch() const { return LengthUnitPerInch(length) * mapScale; }
+    // Real-world area units per square inch on the paper.
+    double AreaPerSquareInch() const;
+    QString LengthLabel() const { return LengthUnitName(length); }
+    // "m\u00B2" for the unit squared, else the area unit's label.
+    QString AreaLabel() const;
+};
+
+// The length unit of UnitIndex 0, 1 or 2; centimetres for any other value.
+LengthUnit LengthUnitOfIndex(int unitIndex);
+
 } // namespace arealyx

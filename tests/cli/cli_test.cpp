@@ -519,7 +519,7 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"measure", "--colour", "1", file};
         QTest::newRow("seed without Y") << QStringList{"measure", "--seed", "12", file};
         QTest::newRow("negative seed") << QStringList{"measure", "--seed", "-1,5", file};
-        QTest::newRow("unit km") << QStringList{"measure", "--unit", "km", file};
+        QTest::newRow("unit furlong") << QStringList{"measure", "--unit", "furlong", file};
         QTest::newRow("dpi 0") << QStringList{"measure", "--dpi", "0", file};
         QTest::newRow("colour above RGB")
             << QStringList{"measure", "--fill-color", "16777216", file};

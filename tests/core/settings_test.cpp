@@ -208,6 +208,27 @@ private slots:
         QVERIFY(ReadResultsOpen(path));
     }
 
+    // The drawing scale last used: its own key, kept through a write of the six.
+    void lastMapScale()
+    {
+        QTemporaryDir dir;
+        const QString path = SettingsFilePath(dir.path());
+        QCOMPARE(ReadLastMapScale(path), 1.0);
+        WriteSettings(path, DefaultSettings());
+        WriteLastMapScale(path, 2500);
+        QCOMPARE(ReadFile(path),
+                 QByteArray("[Data]\nClr=65280\nClrPen=0\nLng=eng\nLineWidth=1\nAutoPost=1\n"
+                            "Units=0\nMapScale=2500\n"));
+        WriteSettings(path, DefaultSettings());
+        QCOMPARE(ReadLastMapScale(path), 2500.0);
+        for (const char* bad : {"0.5", "0", "-100", "many", "inf"}) {
+            WriteFile(path, QByteArray("[Data]\nMapScale=") + bad + "\n");
+            QCOMPARE(ReadLastMapScale(path), 1.0);
+        }
+        WriteFile(path, "[Data]\nMapScale=1:100\n");
+        QCOMPARE(ReadLastMapScale(path), 100.0);
+    }
+
     void unwritable_data()
     {
         QTest::addColumn<QString>("relativePath");

@@ -63,6 +63,94 @@ private slots:
         QCOMPARE(RulerLength(pixels, scale, ppi, RulerUnit::ruCenti), in * 2.54);
         QCOMPARE(RulerLength(pixels, scale, ppi, RulerUnit::ruMilli), in * 25.4);
     }
+
+    // One inch of paper at a drawing scale, in a real-world unit: lengths N times, areas N
+    // squared times. Expected values from the units' definitions (1 in = 2.54 cm, 1 ft = 12 in,
+    // 1 yd = 3 ft, 1 mi = 5280 ft, 1 ha = 10 000 m\u00B2, 1 acre = 43 560 ft\u00B2).
+    void realUnits_data()
+    {
+        QTest::addColumn<QString>("length");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("perInch");
+        QTest::addColumn<double>("perSquareInch");
+        QTest::addColumn<QString>("areaLabel");
+        QTest::newRow("cm 1:1") << "cm"
+                                << "squared" << 1.0 << 2.54 << 6.4516 << "cm\u00B2";
+        QTest::newRow("mm 1:1") << "mm"
+                                << "squared" << 1.0 << 25.4 << 645.16 << "mm\u00B2";
+        QTest::newRow("m 1:100") << "m"
+                                 << "squared" << 100.0 << 2.54 << 6.4516 << "m\u00B2";
+        QTest::newRow("m 1:100 in ha") << "m"
+                                       << "ha" << 100.0 << 2.54 << 6.4516e-4 << "ha";
+        QTest::newRow("km 1:50000") << "km"
+                                    << "km2" << 50000.0 << 1.27 << 1.6129 << "km\u00B2";
+        QTest::newRow("ft 1:12") << "ft"
+                                 << "squared" << 12.0 << 1.0 << 1.0 << "ft\u00B2";
+        QTest::newRow("yd 1:36") << "yd"
+                                 << "yd2" << 36.0 << 1.0 << 1.0 << "yd\u00B2";
+        QTest::newRow("mi 1:63360") << "mi"
+                                    << "mi2" << 63360.0 << 1.0 << 1.0 << "mi\u00B2";
+        QTest::newRow("acre 1:2500")
+            << "ft"
+            << "acre" << 2500.0 << 2500.0 / 12 << 2500.0 * 2500 / 144 / 43560 << "acre";
+        QTest::newRow("m with m2 at 1:2500") << "m"
+                                             << "m2" << 2500.0 << 63.5 << 4032.25 << "m\u00B2";
+        QTest::newRow("in with ft2") << "in"
+                                     << "ft2" << 1.0 << 1.0 << 1.0 / 144 << "ft\u00B2";
+    }
+    void realUnits()
+    {
+        QFETCH(QString, length);
+        QFETCH(QString, area);
+        QFETCH(double, scale);
+        QFETCH(double, perInch);
+        QFETCH(double, perSquareInch);
+        QFETCH(QString, areaLabel);
+        const auto l = LengthUnitNamed(length);
+        const auto a = AreaUnitNamed(area);
+        QVERIFY(l && a);
+        const ResultUnits units{*l, *a, scale};
+        QVERIFY(qFuzzyCompare(units.LengthPerInch(), perInch));
+        QVERIFY2(qFuzzyCompare(units.AreaPerSquareInch(), perSquareInch),
+                 qPrintable(QString::number(units.AreaPerSquareInch(), 'g', 17)));
+        QCOMPARE(units.LengthLabel(), length);
+        QCOMPARE(units.AreaLabel(), areaLabel);
+    }
+
+    void mapScale_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("n"); // 0: refused
+        QTest::newRow("1:100") << "1:100" << 100.0;
+        QTest::newRow("1/2500") << "1/2500" << 2500.0;
+        QTest::newRow("bare") << "50" << 50.0;
+        QTest::newRow("1:1") << "1:1" << 1.0;
+        QTest::newRow("spaces") << " 1:200 " << 200.0;
+        QTest::newRow("1:0.5") << "1:0.5" << 0.0;
+        QTest::newRow("1:0") << "1:0" << 0.0;
+        QTest::newRow("2:100") << "2:100" << 0.0;
+        QTest::newRow("1:inf") << "1:inf" << 0.0;
+        QTest::newRow("1:nan") << "1:nan" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("word") << "1:many" << 0.0;
+    }
+    void mapScale()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, n);
+        const auto scale = ParseMapScale(text);
+        QCOMPARE(scale.has_value(), n > 0);
+        if (scale) QCOMPARE(*scale, n);
+    }
+
+    void unknownNames()
+    {
+        QVERIFY(!LengthUnitNamed(QStringLiteral("inch")));
+        QVERIFY(!LengthUnitNamed(QStringLiteral("M")));
+        QVERIFY(!AreaUnitNamed(QStringLiteral("m\u00B2")));
+        QCOMPARE(LengthUnitNames(), (QStringList{"cm", "mm", "in", "m", "km", "ft", "yd", "mi"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(UnitsTest)

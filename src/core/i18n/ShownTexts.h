@@ -48,6 +48,7 @@ enum class ShownText {
     ResolutionFromCalibrationTip,
     ResolutionByHandTip,
     ResolutionFromKnownLengthTip,
+    ResolutionFromPdfPageTip,
     CheckScaleHint,    // second line of the tip for a fallback
     PlaceholderHint,   // second line of the tip for 72 or 96 dpi on a large picture
     PlaceholderStatus, // status panel 0 after such a picture arrived

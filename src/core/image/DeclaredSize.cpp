@@ -124,6 +124,19 @@ std::optional<QSize> BmpDeclaredSize(QFile& file)
                     std::abs(qint64(qFromLittleEndian<qint32>(head.constData() + 22))));
 }
 
+// A page has no header to read: its size in points, from the document's page tree, at the
+// resolution it will be drawn at.
+std::optional<QSize> PdfDeclaredSize(const QString& path, const PdfPageRequest& pdf)
+{
+    if (!QFileInfo(path).isFile()) return std::nullopt;
+    try {
+        const QSize pixels = PdfPagePixels(ReadPdfPageInfo(path, pdf.page).sizePoints, pdf.dpi);
+        return Positive(pixels.width(), pixels.height());
+    } catch (const UserError&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 std::optional<QSize> ReadDeclaredSize(const QString& path)
@@ -133,11 +146,18 @@ std::optional<QSize> ReadDeclaredSize(const QString& path)
     return ReadDeclaredSize(path, *format);
 }
 
+std::optional<QSize> ReadDeclaredSize(const QString& path, const PdfPageRequest& pdf)
+{
+    if (PictureFileFormatOf(path) != PictureFileFormat::Pdf) return ReadDeclaredSize(path);
+    return PdfDeclaredSize(path, pdf);
+}
+
 std::optional<QSize> ReadDeclaredSize(const QString& path, PictureFileFormat format)
 {
     // A pipe would block the read; opening the file refuses it with its own message.
     if (!QFileInfo(path).isFile()) return std::nullopt;
     if (format == PictureFileFormat::Tiff) return TiffDeclaredSize(path);
+    if (format == PictureFileFormat::Pdf) return PdfDeclaredSize(path, PdfPageRequest{});
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     switch (format) {

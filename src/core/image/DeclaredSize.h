@@ -14,6 +14,9 @@ namespace arealyx {
 // is not a regular file, or the header cannot be read; opening the file then says why.
 std::optional<QSize> ReadDeclaredSize(const QString& path);
 
+// The same, a PDF's page as drawn at the request's resolution (nullopt for a page it lacks).
+std::optional<QSize> ReadDeclaredSize(const QString& path, const PdfPageRequest& pdf);
+
 // The same for a file of the given format, whatever its name.
 std::optional<QSize> ReadDeclaredSize(const QString& path, PictureFileFormat format);
 

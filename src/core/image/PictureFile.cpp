@@ -33,7 +33,7 @@ constexpr ExtensionFormat kExtensions[] = {
     {".png", PictureFileFormat::Png},   {".tif", PictureFileFormat::Tiff},
     {".tiff", PictureFileFormat::Tiff}, {".pbm", PictureFileFormat::Pnm},
     {".pgm", PictureFileFormat::Pnm},   {".ppm", PictureFileFormat::Pnm},
-    {".pnm", PictureFileFormat::Pnm}};
+    {".pnm", PictureFileFormat::Pnm},   {".pdf", PictureFileFormat::Pdf}};
 
 // A PNG's or TIFF's resolution, or the fallback when the file states none.
 void TakeResolution(OpenedPicture& opened, bool found, Resolution resolution,
@@ -94,13 +94,13 @@ bool IsSaveFormat(PictureFileFormat format)
            format == PictureFileFormat::Png;
 }
 
-OpenedPicture OpenPictureFile(const QString& path)
+OpenedPicture OpenPictureFile(const QString& path, const PdfPageRequest& pdf)
 {
     const auto format = PictureFileFormatOf(path);
     if (!format)
         throw UserError(QStringLiteral("\u201C%1\u201D is not a picture file Arealyx opens: JPEG "
-                                       "(.jpg), BMP (.bmp), PNG (.png), TIFF (.tif, .tiff) or "
-                                       "PBM/PGM/PPM (.pbm, .pgm, .ppm, .pnm).")
+                                       "(.jpg), BMP (.bmp), PNG (.png), TIFF (.tif, .tiff), "
+                                       "PBM/PGM/PPM (.pbm, .pgm, .ppm, .pnm) or PDF (.pdf).")
                             .arg(DisplayName(path)));
     // A pipe or a device would block the first read until some writer appears, or never end.
     const QFileInfo info(path);
@@ -126,6 +126,12 @@ OpenedPicture OpenPictureFile(const QString& path)
         TiffContents tiff = ReadTiffFile(path);
         TakeResolution(opened, tiff.hasResolution, tiff.resolution, ResolutionSource::TiffTags);
         opened.picture = std::move(tiff.picture);
+    } else if (*format == PictureFileFormat::Pdf) {
+        RenderedPdfPage page = RenderPdfPage(path, pdf);
+        opened.picture = std::move(page.picture);
+        opened.pdf = page.info;
+        opened.dpiX = opened.dpiY = opened.fileDpiX = opened.fileDpiY = pdf.dpi;
+        opened.source = ResolutionSource::PdfPage;
     } else {
         opened.picture = ReadPnmPicture(path);
         TakeResolution(opened, false, {}, ResolutionSource::Default);

@@ -2,13 +2,14 @@
 
 #include "core/image/Picture.h"
 #include "core/image/ResolutionOrigin.h"
+#include "core/pdf/PdfPage.h"
 
 #include <QString>
 #include <optional>
 
 namespace arealyx {
 
-enum class PictureFileFormat { Jpeg, Bmp, Png, Tiff, Pnm };
+enum class PictureFileFormat { Jpeg, Bmp, Png, Tiff, Pnm, Pdf };
 
 struct OpenedPicture {
     Picture picture;
@@ -17,10 +18,11 @@ struct OpenedPicture {
     int fileDpiX = 0; // what came with the file (0 when it had none): what saving writes
     int fileDpiY = 0;
     ResolutionSource source = ResolutionSource::Default;
+    std::optional<PdfPageInfo> pdf; // for a PDF page: which page of how many, and its size
 };
 
 // The format named by a file name's extension in any letter case: ".jpg", ".bmp", ".png",
-// ".tif" or ".tiff", and ".pbm", ".pgm", ".ppm" or ".pnm".
+// ".tif" or ".tiff", ".pbm", ".pgm", ".ppm" or ".pnm", and ".pdf".
 std::optional<PictureFileFormat> PictureFileFormatOf(const QString& path);
 
 // Whether Save writes the format: JPEG, BMP and PNG (TIFF and PBM/PGM/PPM are only read).
@@ -33,8 +35,9 @@ bool IsSaveFormat(PictureFileFormat format);
 // 100 x 100 and the file's resolution is 0 x 0. Everything is read and decoded before anything is
 // returned, so a failure (unsupported extension, unreadable, cut-off or undecodable file, picture
 // too large to hold) throws UserError and leaves the caller's state alone. The picture is not
-// posterized here.
-OpenedPicture OpenPictureFile(const QString& path);
+// posterized here. A PDF's page pdf.page is drawn at pdf.dpi, which becomes the resolution of both
+// the fields and the file (see RenderPdfPage); other files ignore pdf.
+OpenedPicture OpenPictureFile(const QString& path, const PdfPageRequest& pdf = {});
 
 // Writes the picture in the format its extension names, with the file resolution: JPEG with a
 // JFIF density in dots per inch, BMP and PNG with the pixels per metre. The bytes go to a temporary

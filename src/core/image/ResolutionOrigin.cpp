@@ -41,6 +41,8 @@ QString ResolutionSourceLine(ResolutionSource source, int dpiX, int dpiY, const 
         return text(ShownText::ResolutionFromFileTip).arg(pair, QStringLiteral("PNG"));
     case ResolutionSource::TiffTags:
         return text(ShownText::ResolutionFromFileTip).arg(pair, QStringLiteral("TIFF"));
+    case ResolutionSource::PdfPage:
+        return text(ShownText::ResolutionFromPdfPageTip).arg(pair);
     case ResolutionSource::Default:
         return text(ShownText::ResolutionAssumedTip).arg(AssumedText(dpiX, dpiY));
     case ResolutionSource::Scanner:
@@ -63,7 +65,7 @@ bool IsUserSet(ResolutionSource source)
 
 bool IsDoubtfulResolution(ResolutionSource source, int dpiX, int dpiY, QSize picture)
 {
-    if (IsUserSet(source)) return false;
+    if (IsUserSet(source) || source == ResolutionSource::PdfPage) return false;
     if (source == ResolutionSource::Default) return true;
     const bool placeholder = IsPlaceholderDpi(dpiX) || IsPlaceholderDpi(dpiY);
     return placeholder && std::max(picture.width(), picture.height()) > kPlaceholderMinimumSide;

@@ -17,6 +17,7 @@ enum class ResolutionSource {
     KnownLength, // Set scale: a line of known length on the picture
     PngPhys,
     TiffTags,
+    PdfPage, // the page drawn at a chosen resolution: exact by construction
 };
 
 // Set by the user in the window rather than read from a file or a scanner.

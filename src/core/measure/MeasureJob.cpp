@@ -36,6 +36,37 @@ void CheckResolution(int dpiX, int dpiY)
     throw UserError(QStringLiteral("%1 (%2 \u00D7 %3 dpi)").arg(message).arg(dpiX).arg(dpiY));
 }
 
+// Vertices lie on the picture, edges included; a cut-out must lie in some polygon.
+void MeasureJobPolygons(const QList<PlacedPolygon>& polygons, QSize picture, MeasureJobResult& r)
+{
+    const QRectF area(0, 0, picture.width(), picture.height());
+    for (qsizetype i = 0; i < polygons.size(); ++i) {
+        for (const QPointF& v : polygons[i].vertices)
+            if (!(v.x() >= 0 && v.y() >= 0 && v.x() <= area.right() && v.y() <= area.bottom()))
+                throw UserError(QStringLiteral("The vertex %1,%2 of polygon %3 lies outside the "
+                                               "picture of %4 \u00D7 %5 pixels.")
+                                    .arg(v.x())
+                                    .arg(v.y())
+                                    .arg(i + 1)
+                                    .arg(picture.width())
+                                    .arg(picture.height()));
+    }
+    r.polygonsAsked = true;
+    r.polygons = MeasurePolygons(polygons, r.dpiX, r.dpiY);
+    if (!r.polygons.unplaced.isEmpty())
+        throw UserError(QStringLiteral("The cut-out %1 lies in no polygon, so it could be "
+                                       "subtracted from nothing.")
+                            .arg(r.polygons.unplaced.first() + 1));
+    const double l = LengthFactorOf(r);
+    const double a = AreaFactorOf(r);
+    for (PolygonRegion& region : r.polygons.regions) {
+        region.size.area *= a;
+        region.size.perimeter *= l;
+        region.size.width *= l;
+        region.size.height *= l;
+    }
+}
+
 } // namespace
 
 Measurement MeasureFillPixels(const QImage& pixels, Color fillColor, int unitIndex, int dpiX,
@@ -83,6 +114,46 @@ std::optional<double> SpecksLeftOut(const QImage& pixels, Color fillColor, const
     return SpeckShare(*figures);
 }
 
+double LengthFactorOf(const MeasureJobResult& r)
+{
+    if (r.units) return r.units->LengthPerInch();
+    return LengthUnitPerInch(LengthUnitOfIndex(r.unitIndex));
+}
+
+double AreaFactorOf(const MeasureJobResult& r)
+{
+    if (r.units) return r.units->AreaPerSquareInch();
+    const double l = LengthUnitPerInch(LengthUnitOfIndex(r.unitIndex));
+    return l * l;
+}
+
+QString LengthLabelOf(const MeasureJobResult& r)
+{
+    return r.units ? r.units->LengthLabel() : LengthUnitName(LengthUnitOfIndex(r.unitIndex));
+}
+
+QString AreaLabelOf(const MeasureJobResult& r)
+{
+    return r.units ? r.units->AreaLabel() : LengthLabelOf(r) + QChar(0x00B2);
+}
+
+FigureResults FigureResultsOf(const MeasureJobResult& r, const Figure& figure)
+{
+    FigureResults v = ComputeFigureResults(figure, r.unitIndex, r.dpiX, r.dpiY);
+    if (!r.units) return v;
+    // Computed in inches: the real-world units are a factor away.
+    const double l = r.units->LengthPerInch();
+    const double a = r.units->AreaPerSquareInch();
+    v.AreaValue *= a;
+    v.HoleAreaValue *= a;
+    v.PerimeterValue *= l;
+    v.HeightValue *= l;
+    v.WidthValue *= l;
+    v.CentroidXValue *= l;
+    v.CentroidYValue *= l;
+    return v;
+}
+
 MeasureJobResult DescribeOpened(const OpenedPicture& opened)
 {
     MeasureJobResult r;
@@ -94,6 +165,7 @@ MeasureJobResult DescribeOpened(const OpenedPicture& opened)
     r.fileDpiY = opened.fileDpiY;
     r.dpiX = opened.dpiX;
     r.dpiY = opened.dpiY;
+    r.pdf = opened.pdf;
     r.resolutionWarning =
         IsDoubtfulResolution(opened.source, opened.dpiX, opened.dpiY, opened.picture.pixels.size());
     return r;
@@ -101,7 +173,7 @@ MeasureJobResult DescribeOpened(const OpenedPicture& opened)
 
 MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
 {
-    OpenedPicture opened = OpenPictureFile(path);
+    OpenedPicture opened = OpenPictureFile(path, job.pdf);
     MeasureJobResult r = DescribeOpened(opened);
     PosterizeOnOpening(opened.picture, job.autoPosterize);
     r.dpiX = job.dpiX.value_or(opened.dpiX);
@@ -124,9 +196,15 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
         if (scale.axis != ScaleAxis::Horizontal) r.dpiY = scale.dpi;
         r.resolutionWarning = false;
     }
-    r.unitIndex = job.unitIndex;
+    // Real-world units are reached from inches by one factor each.
+    r.unitIndex = job.units ? kUnitInches : job.unitIndex;
+    r.units = job.units;
+    const std::optional<double> minimumArea =
+        job.minimumArea && job.units ? std::optional(*job.minimumArea / AreaFactorOf(r))
+                                     : job.minimumArea;
     // Refused before any work, so a failed file leaves no half-done saved picture behind.
     CheckResolution(r.dpiX, r.dpiY);
+    if (!job.polygons.isEmpty()) MeasureJobPolygons(job.polygons, opened.picture.pixels.size(), r);
     for (const QPoint& seed : job.seeds) {
         if (!opened.picture.pixels.rect().contains(seed))
             throw UserError(QStringLiteral("The seed %1,%2 lies outside the picture of %3 \u00D7 "
@@ -143,9 +221,9 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
         options.kind = *job.find;
         options.threshold = job.threshold;
         options.excludeEdge = job.excludeEdge;
-        options.minimumPixels =
-            job.minimumArea ? MinimumFigurePixels(*job.minimumArea, job.unitIndex, r.dpiX, r.dpiY)
-                            : DefaultMinimumFigurePixels(r.dpiX, r.dpiY);
+        options.minimumPixels = minimumArea
+                                    ? MinimumFigurePixels(*minimumArea, r.unitIndex, r.dpiX, r.dpiY)
+                                    : DefaultMinimumFigurePixels(r.dpiX, r.dpiY);
         // Holes of the speck size are noise; a smaller minimum asked for keeps them too.
         options.minimumHolePixels =
             std::min(options.minimumPixels, DefaultMinimumFigurePixels(r.dpiX, r.dpiY));
@@ -160,7 +238,14 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
     if (!job.saveFilledAs.isEmpty())
         SavePictureFile(opened.picture, job.saveFilledAs, opened.fileDpiX, opened.fileDpiY);
     r.measurement =
-        MeasureFillPixels(opened.picture.pixels, job.fillColor, job.unitIndex, r.dpiX, r.dpiY);
+        MeasureFillPixels(opened.picture.pixels, job.fillColor, r.unitIndex, r.dpiX, r.dpiY);
+    if (r.units) {
+        MeasureResults& v = r.measurement.results;
+        v.AreaValue *= AreaFactorOf(r);
+        v.PerimeterValue *= LengthFactorOf(r);
+        v.HeightValue *= LengthFactorOf(r);
+        v.WidthValue *= LengthFactorOf(r);
+    }
     if (job.analyzeFigures) {
         r.figures =
             AnalyzeFigures(opened.picture.pixels, job.fillColor, r.dpiX, r.dpiY,

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/Color.h"
+#include "core/Units.h"
 #include "core/detect/FindFigures.h"
 #include "core/image/PictureFile.h"
 #include "core/measure/Figures.h"
 #include "core/measure/FloodFill.h"
 #include "core/measure/KnownLength.h"
 #include "core/measure/Measurement.h"
+#include "core/measure/Polygon.h"
 
 #include <QImage>
 #include <QList>
@@ -48,6 +50,7 @@ struct MeasureJob {
     Color fillColor = kLime;
     Color penColor = kBlack;
     int unitIndex = kUnitCentimetres;
+    PdfPageRequest pdf;      // which page of a PDF, drawn at which resolution
     std::optional<int> dpiX; // instead of the file's, as typed into the resolution fields
     std::optional<int> dpiY;
     // Set scale on the opened picture: a line in picture pixels and its real length.
@@ -68,6 +71,11 @@ struct MeasureJob {
     // With analyzeFigures, keep a record of each figure; without, only their totals, in one bit
     // per pixel however many figures there are.
     bool everyFigure = true;
+    // Real-world units and the drawing's scale; when set they replace unitIndex in every result
+    // (and minimumArea is in their area unit). Unset, the results are exactly as before.
+    std::optional<ResultUnits> units;
+    // Polygons in picture pixels, measured from their vertices; cut-outs subtracted.
+    QList<PlacedPolygon> polygons;
 };
 
 // The fewest pixels a figure of at least `area` (in the unit squared) has at the resolution, by
@@ -83,6 +91,7 @@ struct MeasureJobResult {
     int fileDpiY = 0;
     int dpiX = 0; // the resolution the results were computed with
     int dpiY = 0;
+    std::optional<PdfPageInfo> pdf; // the page of a PDF: its number, the page count, its size
     // The resolution the results use is probably wrong (see IsDoubtfulResolution); never when it
     // was given with the command.
     bool resolutionWarning = false;
@@ -90,6 +99,9 @@ struct MeasureJobResult {
     Measurement measurement;
     bool figuresAnalyzed = false; // figures holds every figure only when the job asked for them
     FigureAnalysis figures;
+    std::optional<ResultUnits> units; // the job's real-world units, when it gave them
+    bool polygonsAsked = false;       // the job placed polygons (even if only cut-outs)
+    PolygonRegions polygons;          // sizes in the result's units
     // What finding figures did, when the job asked for it (without the spans).
     std::optional<FoundFigures> found;
     // The share of the figures' area the fill left out in specks, when it is enough to warn about
@@ -106,6 +118,15 @@ struct MeasureJobResult {
 // say.
 std::optional<double> SpecksLeftOut(const QImage& pixels, Color fillColor, const FillScan& scan,
                                     const FigureAnalysis* figures = nullptr);
+
+// What one inch on the paper is in the result's length unit, and one square inch in its area unit.
+double LengthFactorOf(const MeasureJobResult& result);
+double AreaFactorOf(const MeasureJobResult& result);
+// The labels of the result's units: "cm" and "cm\u00B2" without real-world units, else theirs.
+QString LengthLabelOf(const MeasureJobResult& result);
+QString AreaLabelOf(const MeasureJobResult& result);
+// A figure's results in the result's units.
+FigureResults FigureResultsOf(const MeasureJobResult& result, const Figure& figure);
 
 // What opening told about the file: its size, depth and resolutions; no measurement yet.
 MeasureJobResult DescribeOpened(const OpenedPicture& opened);

@@ -50,7 +50,7 @@ QList<NumberedFigure> FiguresAtLeast(const MeasureJobResult& r, double minArea)
     int number = 0;
     for (const Figure& f : r.figures.Figures) {
         ++number;
-        const FigureResults v = ComputeFigureResults(f, r.unitIndex, r.dpiX, r.dpiY);
+        const FigureResults v = FigureResultsOf(r, f);
         if (v.AreaValue >= minArea) shown.append({number, v});
     }
     return shown;
@@ -58,7 +58,9 @@ QList<NumberedFigure> FiguresAtLeast(const MeasureJobResult& r, double minArea)
 
 double ContourPerimeterOf(const MeasureJobResult& r)
 {
-    return r.figuresAnalyzed ? ContourPerimeterValue(r.figures, r.unitIndex, r.dpiX) : 0;
+    if (!r.figuresAnalyzed) return 0;
+    const double value = ContourPerimeterValue(r.figures, r.unitIndex, r.dpiX);
+    return r.units ? value * r.units->LengthPerInch() : value;
 }
 
 QString ResolutionSourceName(ResolutionSource source)
@@ -82,6 +84,8 @@ QString ResolutionSourceName(ResolutionSource source)
         return QStringLiteral("PNG pHYs");
     case ResolutionSource::TiffTags:
         return QStringLiteral("TIFF tags");
+    case ResolutionSource::PdfPage:
+        return QStringLiteral("PDF page");
     case ResolutionSource::Default:
         break;
     }
@@ -132,41 +136,73 @@ QString CsvValue(const QJsonValue& value)
 
 } // namespace
 
-QByteArray MeasureCsvHeader(bool perFigure)
+QByteArray MeasureCsvHeader(bool perFigure, bool realUnits, bool polygons)
 {
+    const QByteArray extra = QByteArray(realUnits ? ",area_unit,map_scale" : "") +
+                             QByteArray(polygons && !perFigure ? ",polygon" : "");
     if (!perFigure)
         return "file,dpi_x,dpi_y,unit,area,perimeter,height,width,fill_pixel_count,"
-               "edge_pixel_count,contour_perimeter\n";
+               "edge_pixel_count,contour_perimeter" +
+               extra + "\n";
     QStringList names;
     for (const char* name : CalculationColumns())
         names << QLatin1String(name);
     for (const FigureColumn& column : FigureColumns())
         names << QLatin1String(column.name);
+    if (realUnits) names << QStringLiteral("area_unit") << QStringLiteral("map_scale");
     return Line(names);
 }
 
 QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool perFigure,
                             double minArea)
 {
+    QStringList units;
+    if (r.units) units << CsvField(r.units->AreaLabel()) << ExactNumber(r.units->mapScale);
     if (!perFigure) {
         const MeasureResults& v = r.measurement.results;
-        return Line({CsvField(file), QString::number(r.dpiX), QString::number(r.dpiY),
-                     UnitName(r.unitIndex), ExactNumber(v.AreaValue), ExactNumber(v.PerimeterValue),
-                     ExactNumber(v.HeightValue), ExactNumber(v.WidthValue),
-                     QString::number(r.measurement.scan.FillPixelCount),
-                     QString::number(r.measurement.scan.EdgePixelCount),
-                     ExactNumber(ContourPerimeterOf(r))});
+        QStringList row = {CsvField(file),
+                           QString::number(r.dpiX),
+                           QString::number(r.dpiY),
+                           LengthLabelOf(r),
+                           ExactNumber(v.AreaValue),
+                           ExactNumber(v.PerimeterValue),
+                           ExactNumber(v.HeightValue),
+                           ExactNumber(v.WidthValue),
+                           QString::number(r.measurement.scan.FillPixelCount),
+                           QString::number(r.measurement.scan.EdgePixelCount),
+                           ExactNumber(ContourPerimeterOf(r))};
+        row << units;
+        if (r.polygonsAsked) row << QString();
+        QByteArray out = Line(row);
+        int number = 0;
+        for (const PolygonRegion& region : r.polygons.regions) {
+            const PolygonSize& s = region.size;
+            QStringList polygon = {CsvField(file),
+                                   QString::number(r.dpiX),
+                                   QString::number(r.dpiY),
+                                   LengthLabelOf(r),
+                                   ExactNumber(s.area),
+                                   ExactNumber(s.perimeter),
+                                   ExactNumber(s.height),
+                                   ExactNumber(s.width),
+                                   QString(),
+                                   QString(),
+                                   QString()};
+            polygon << units << QString::number(++number);
+            out += Line(polygon);
+        }
+        return out;
     }
     // Kept in the order of CalculationColumns().
     const QStringList calculation = {CsvField(file), QString::number(r.dpiX),
-                                     QString::number(r.dpiY), UnitName(r.unitIndex),
+                                     QString::number(r.dpiY), LengthLabelOf(r),
                                      CsvField(ResolutionSourceName(r.source))};
     const QList<NumberedFigure> figures = FiguresAtLeast(r, minArea);
     if (figures.isEmpty()) {
         QStringList row = calculation;
         for (std::size_t i = 0; i < FigureColumns().size(); ++i)
             row << QString();
-        return Line(row);
+        return Line(row << units);
     }
     QByteArray out;
     for (const NumberedFigure& numbered : figures) {
@@ -174,7 +210,7 @@ QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool
         QStringList row = calculation;
         for (const FigureColumn& column : FigureColumns())
             row << CsvValue(column.value(figure, numbered));
-        out += Line(row);
+        out += Line(row << units);
     }
     return out;
 }

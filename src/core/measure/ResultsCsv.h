@@ -52,11 +52,14 @@ struct FigureColumn {
 const std::vector<FigureColumn>& FigureColumns();
 
 // The header line: without perFigure the calculation rows' (one row per calculation with the
-// window's four fields), with perFigure the per-figure table's.
-QByteArray MeasureCsvHeader(bool perFigure);
+// window's four fields), with perFigure the per-figure table's. With realUnits two columns
+// follow, area_unit and map_scale (the N of 1:N); with polygons (calculation rows only) one
+// more, polygon: empty on a calculation's row, the polygon's number on each polygon's row.
+QByteArray MeasureCsvHeader(bool perFigure, bool realUnits = false, bool polygons = false);
 
-// One calculation: without perFigure its row; with perFigure a row for each figure of at least
-// minArea, or a single row with empty figure columns when none is left, so no file disappears.
+// One calculation: without perFigure its row, then a row for each polygon region; with perFigure
+// a row for each figure of at least minArea, or a single row with empty figure columns when none
+// is left, so no file disappears. The extra columns follow the result's units and polygons.
 QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& result, bool perFigure,
                             double minArea = 0);
 

@@ -1,5 +1,6 @@
 #include "core/settings/Settings.h"
 
+#include "core/Units.h"
 #include "core/UserError.h"
 #include "core/settings/Profile.h"
 
@@ -131,6 +132,22 @@ bool ReadResultsOpen(const QString& iniPath)
     const Profile profile(iniPath);
     return ParseProfileInteger(profile.ReadString(QString::fromLatin1(kResultsSection),
                                                   QString::fromLatin1(kOpenKey), QString())) == 1;
+}
+
+double ReadLastMapScale(const QString& iniPath)
+{
+    const Profile profile(iniPath);
+    const QString text =
+        profile.ReadString(Section(), QString::fromLatin1(kMapScaleKey), QStringLiteral("1"));
+    return ParseMapScale(text).value_or(1);
+}
+
+void WriteLastMapScale(const QString& iniPath, double mapScale)
+{
+    Profile profile(iniPath);
+    profile.WriteString(Section(), QString::fromLatin1(kMapScaleKey),
+                        QString::number(mapScale, 'g', 15));
+    profile.Save();
 }
 
 void WriteSettings(const QString& iniPath, const Settings& settings,

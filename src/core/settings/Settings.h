@@ -65,6 +65,15 @@ std::optional<QRect> ReadResultsGeometry(const QString& iniPath);
 // Key "Open" of the same section: whether the window was open when the program last closed.
 bool ReadResultsOpen(const QString& iniPath);
 
+// The drawing scale 1:N last used, key "MapScale" of section "Data" (N as a number, "100"): 1 when
+// the key is missing or does not read as N of at least 1. Kept apart from the six keys, so a file
+// that never had a scale is written as before.
+inline constexpr const char* kMapScaleKey = "MapScale";
+double ReadLastMapScale(const QString& iniPath);
+// Writes the key into the file as it is on disk now, keeping its other lines. Throws UserError as
+// WriteSettings does.
+void WriteLastMapScale(const QString& iniPath, double mapScale);
+
 // Writes all six keys into the file as it is on disk now, keeping its other lines, and the
 // Results window's place and whether it is open when there is a place (a run that never opened it
 // leaves the section alone). Throws UserError "Unable to write to <path>: <why>." and leaves the

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/image/Picture.h"
+
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+namespace arealyx {
+
+// A page of a PDF drawn as a picture: which page (from 1) and at how many dots per inch.
+inline constexpr int kDefaultPdfDpi = 300;
+inline constexpr int kMinPdfDpi = 72;
+inline constexpr int kMaxPdfDpi = 1200;
+
+struct PdfPageRequest {
+    int page = 1;
+    int dpi = kDefaultPdfDpi;
+};
+
+// What a PDF says about one of its pages before anything is drawn.
+struct PdfPageInfo {
+    int pageCount = 0;
+    int page = 0;      // from 1
+    QSizeF sizePoints; // as drawn (the page's rotation applied), in points of 1/72 inch
+};
+
+// The picture a page of that size becomes at dpi: each side rounded to the nearest pixel, as the
+// renderer sizes it.
+QSize PdfPagePixels(QSizeF sizePoints, int dpi);
+
+// The highest resolution up to kMaxPdfDpi at which the page's picture can be held; 0 when it
+// cannot be held even at 1 dpi.
+int LargestPdfDpiThatFits(QSizeF sizePoints);
+
+// Opens the PDF and reads the page's size without drawing it. Throws UserError for a file that is
+// not a readable PDF, one locked with a password, a page it does not have, or a page without a
+// usable size.
+PdfPageInfo ReadPdfPageInfo(const QString& path, int page);
+
+struct RenderedPdfPage {
+    Picture picture; // Format_RGB32, the resolution source PdfPage
+    PdfPageInfo info;
+};
+
+// Draws the page at request.dpi (kMinPdfDpi to kMaxPdfDpi) on white paper. The picture's size is
+// checked before anything is drawn: a page too large at that resolution is refused with a message
+// naming the largest resolution that fits. Throws UserError; nothing is returned half-done.
+RenderedPdfPage RenderPdfPage(const QString& path, const PdfPageRequest& request);
+
+} // namespace arealyx

@@ -1,0 +1,167 @@
+// arealyx-cli on plans and maps: PDF pages, the drawing scale, real-world units and polygons.
+#include "core/PdfFixtures.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run RunCli(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(AREALYX_CLI), arguments);
+    if (!process.waitForFinished(120000)) qFatal("arealyx-cli did not finish");
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QList<QByteArray> Lines(const QByteArray& out)
+{
+    QList<QByteArray> lines = out.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+class PlansCliTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+    // Page 1 A4 and empty; page 2 of 200 x 100 points.
+    QString TwoPages()
+    {
+        return fixtures::WritePdf(dir_.filePath("two.pdf"),
+                                  fixtures::MakePdf({{}, {200, 100, {}}}));
+    }
+
+private slots:
+    void infoShowsThePage()
+    {
+        const Run run =
+            RunCli({"info", "--page", "2", "--pdf-dpi", "144", "--format", "json", TwoPages()});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject o = QJsonDocument::fromJson(run.out).array().at(0).toObject();
+        QCOMPARE(o["width"].toInt(), 400);
+        QCOMPARE(o["height"].toInt(), 200);
+        QCOMPARE(o["dpi_x"].toInt(), 144);
+        QCOMPARE(o["file_dpi_y"].toInt(), 144);
+        QCOMPARE(o["source"].toString(), QStringLiteral("PDF page"));
+        QCOMPARE(o["page"].toInt(), 2);
+        QCOMPARE(o["pages"].toInt(), 2);
+        QCOMPARE(o["page_width_mm"].toDouble(), 200 * 25.4 / 72);
+        QCOMPARE(o["resolution_warning"].toBool(), false);
+        const Run text = RunCli({"info", TwoPages()});
+        QVERIFY2(text.out.contains("2480 x 3508 pixels") && text.out.contains("page 1 of 2, "
+                                                                              "210.0 x 297.0 mm"),
+                 text.out.constData());
+    }
+
+    // A page the file lacks fails that file only; the others are still measured.
+    void missingPage()
+    {
+        const QString other = fixtures::WritePdf(dir_.filePath("three.pdf"),
+                                                 fixtures::MakePdf({{}, {}, {200, 100, {}}}));
+        const Run run = RunCli({"measure", "--page", "3", "--format", "csv", TwoPages(), other});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("two.pdf: \xE2\x80\x9Ctwo.pdf\xE2\x80\x9D has 2 page(s); there "
+                                  "is no page 3"),
+                 run.err.constData());
+        const QList<QByteArray> lines = Lines(run.out);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[1].startsWith(other.toUtf8() + ",300,300,cm,"));
+    }
+
+    // At 300 dpi 300 pixels are an inch of paper: a 300-pixel square at 1:100 is 6.4516 m\u00B2
+    // and 10.16 m round; the cut-out, a tenth of it across, takes a hundredth of the area.
+    void polygonRows()
+    {
+        const Run run =
+            RunCli({"measure", "--page", "2", "--map-scale", "1:100", "--unit", "m", "--polygon",
+                    "10,10 310,10 310,310 10,310", "--cut-out", "100,100 130,100 130,130 100,130",
+                    "--polygon", "0,0 150,0 0,200", "--format", "csv", TwoPages()});
+        QCOMPARE(run.exitCode, 0);
+        const QList<QByteArray> lines = Lines(run.out);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QByteArray("file,dpi_x,dpi_y,unit,area,perimeter,height,width,"
+                                      "fill_pixel_count,edge_pixel_count,contour_perimeter,"
+                                      "area_unit,map_scale,polygon"));
+        const QList<QByteArray> first = lines[2].split(',');
+        QCOMPARE(first.size(), 14);
+        QCOMPARE(first[3], QByteArray("m"));
+        QCOMPARE(first[4].toDouble(), 6.4516 * 0.99);
+        QCOMPARE(first[5].toDouble(), 10.16 * 1.1);
+        QCOMPARE(first[6].toDouble(), 2.54);
+        QCOMPARE(first[11], QByteArray("m\xC2\xB2"));
+        QCOMPARE(first[12], QByteArray("100"));
+        QCOMPARE(first[13], QByteArray("1"));
+        // A 3-4-5 triangle of 0.5 x 0.667 in on the paper.
+        const QList<QByteArray> second = lines[3].split(',');
+        QCOMPARE(second[4].toDouble(), 150.0 * 200 / 2 / 90000 * 6.4516);
+        QCOMPARE(second[5].toDouble(), 600.0 / 300 * 2.54);
+        QCOMPARE(second[13], QByteArray("2"));
+        // The file's own row keeps its place, its polygon column empty.
+        QVERIFY(lines[1].endsWith(",m\xC2\xB2,100,"));
+    }
+
+    // A 1:2500 map: 40 mm of paper (472.44 pixels at 300 dpi) are 100 m, a square of them 1 ha.
+    void hectare()
+    {
+        const QString far = QString::number(5 + 40 / 25.4 * 300, 'g', 17);
+        const QString square = QStringLiteral("5,5 %1,5 %1,%1 5,%1").arg(far);
+        const Run run = RunCli({"measure", "--map-scale", "1:2500", "--unit", "m", "--area-unit",
+                                "ha", "--polygon", square, TwoPages()});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains("drawing scale 1:2500"), run.out.constData());
+        QVERIFY2(run.out.contains("  polygon 1: area 1 ha, perimeter 400 m"), run.out.constData());
+    }
+
+    void wrongUsage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const QString file = dir_.filePath("any.pdf");
+        QTest::newRow("page 0") << QStringList{"info", "--page", "0", file};
+        QTest::newRow("pdf dpi 71") << QStringList{"info", "--pdf-dpi", "71", file};
+        QTest::newRow("pdf dpi 1201") << QStringList{"measure", "--pdf-dpi", "1201", file};
+        QTest::newRow("scale 1:0") << QStringList{"measure", "--map-scale", "1:0", file};
+        QTest::newRow("scale for info") << QStringList{"info", "--map-scale", "1:100", file};
+        QTest::newRow("area unit") << QStringList{"measure", "--area-unit", "rood", file};
+        QTest::newRow("two vertices") << QStringList{"measure", "--polygon", "1,1 5,5", file};
+        QTest::newRow("flat polygon") << QStringList{"measure", "--polygon", "1,1 5,5 9,9", file};
+        QTest::newRow("negative vertex")
+            << QStringList{"measure", "--polygon", "1,1 -5,5 9,1", file};
+        QTest::newRow("polygon per figure")
+            << QStringList{"measure", "--per-figure", "--polygon", "1,1 5,1 5,5", file};
+        QTest::newRow("cut-out alone") << QStringList{"measure", "--cut-out", "1,1 5,1 5,5", file};
+    }
+    void wrongUsage()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = RunCli(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(run.err.contains("Usage: arealyx-cli"), run.err.constData());
+    }
+
+    void helpNamesThePlanOptions()
+    {
+        const Run run = RunCli({"--help"});
+        for (const char* option : {"--page", "--pdf-dpi", "--map-scale", "--area-unit", "--polygon",
+                                   "--cut-out", "m, km, ft, yd and mi"})
+            QVERIFY2(run.out.contains(option), option);
+    }
+};
+
+QTEST_GUILESS_MAIN(PlansCliTest)
+#include "plans_cli_test.moc"
