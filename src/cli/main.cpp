@@ -54,8 +54,13 @@ FileOutcome RunOne(const CliOptions& options, const QString& path, std::optional
     FileOutcome outcome;
     const CountedPictureSize scope(counted);
     try {
-        outcome.result = options.command == Command::Info ? DescribeOpened(OpenPictureFile(path))
-                                                          : RunMeasureJob(path, options.job);
+        if (options.command == Command::Info) {
+            OpenedPicture opened = OpenPictureFile(path);
+            if (options.job.reference) StraightenOpened(opened, *options.job.reference);
+            outcome.result = DescribeOpened(opened);
+        } else {
+            outcome.result = RunMeasureJob(path, options.job);
+        }
     } catch (const UserError& e) {
         outcome.error = e.message();
     } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 #include "core/measure/FloodFill.h"
 #include "core/measure/KnownLength.h"
 #include "core/measure/Measurement.h"
+#include "core/photo/PhotoReference.h"
 
 #include <QImage>
 #include <QList>
@@ -68,6 +69,9 @@ struct MeasureJob {
     // With analyzeFigures, keep a record of each figure; without, only their totals, in one bit
     // per pixel however many figures there are.
     bool everyFigure = true;
+    // A photo straightened from its reference right after opening; the results use the
+    // straightened picture and its resolution.
+    std::optional<PhotoReference> reference;
 };
 
 // The fewest pixels a figure of at least `area` (in the unit squared) has at the resolution, by
@@ -110,7 +114,7 @@ std::optional<double> SpecksLeftOut(const QImage& pixels, Color fillColor, const
 // What opening told about the file: its size, depth and resolutions; no measurement yet.
 MeasureJobResult DescribeOpened(const OpenedPicture& opened);
 
-// Open, the resolution given or set from a known length, optional black and white, the clicks,
+// Open (then straighten, with a reference), the resolution given or set from a known length, optional black and white, the clicks,
 // optional save, Calculate: the window's steps on one file. A seed outside the picture is refused
 // (a click there would fill nothing and the results would silently miss the figure). Throws
 // UserError naming what went wrong.

@@ -82,6 +82,10 @@ QString ResolutionSourceName(ResolutionSource source)
         return QStringLiteral("PNG pHYs");
     case ResolutionSource::TiffTags:
         return QStringLiteral("TIFF tags");
+    case ResolutionSource::ReferenceMarks:
+        return QStringLiteral("reference marks");
+    case ResolutionSource::ReferenceSquare:
+        return QStringLiteral("reference square");
     case ResolutionSource::Default:
         break;
     }
