@@ -23,6 +23,8 @@ struct Ellipse {
     QPointF centre; // mm from the top-left mark's centre, x right, y down
     double a = 0, b = 0, angleDeg = 0;
     double holeRadius = 0; // a round hole in the middle
+    // Above 0: how far its measured area may be off, instead of the test's own tolerance.
+    double areaTolerance = 0;
 
     double Area() const { return kPi * (a * b - holeRadius * holeRadius); }
     double HoleArea() const { return kPi * holeRadius * holeRadius; }

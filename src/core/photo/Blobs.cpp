@@ -35,39 +35,52 @@ QImage Reduce(const QImage& photo, int factor)
     return grey;
 }
 
-} // namespace
-
-bool InsideEllipse(const Blob& b, QPointF p, double scale)
+// A pixel stays when it and its four neighbours are set; outside counts as set.
+BitMask ErodeCross(const BitMask& mask)
 {
-    const double dx = p.x() - b.centre.x(), dy = p.y() - b.centre.y();
-    const double c = std::cos(b.angle), s = std::sin(b.angle);
-    const double u = (dx * c + dy * s) / (b.major * scale);
-    const double v = (-dx * s + dy * c) / (b.minor * scale);
-    return u * u + v * v <= 1;
+    BitMask out(mask.width, mask.height);
+    const int n = mask.words;
+    if (n == 0) return out;
+    const std::uint64_t last = mask.width % 64 ? (std::uint64_t{1} << (mask.width % 64)) - 1
+                                               : ~std::uint64_t{0};
+    // Rows with the bits past the row's end set, so they never erode the last pixels.
+    auto padded = [&](int y, std::vector<std::uint64_t>& row) {
+        if (y < 0 || y >= mask.height) {
+            std::fill(row.begin(), row.end(), ~std::uint64_t{0});
+            return;
+        }
+        std::copy(mask.Row(y), mask.Row(y) + n, row.begin());
+        row[std::size_t(n - 1)] |= ~last;
+    };
+    const auto words = static_cast<std::size_t>(n);
+    std::vector<std::uint64_t> up(words), r(words), down(words);
+    for (int y = 0; y < mask.height; ++y) {
+        padded(y - 1, up);
+        padded(y, r);
+        padded(y + 1, down);
+        std::uint64_t* o = out.Row(y);
+        for (std::size_t i = 0; i < std::size_t(n); ++i) {
+            const std::uint64_t left = i > 0 ? r[i - 1] >> 63 : 1;
+            const std::uint64_t right = i + 1 < std::size_t(n) ? r[i + 1] << 63 : std::uint64_t{1} << 63;
+            o[i] = r[i] & ((r[i] << 1) | left) & ((r[i] >> 1) | right) & up[i] & down[i];
+        }
+        o[n - 1] &= last;
+    }
+    return out;
 }
 
-ReducedPhoto ReducePhoto(const QImage& input)
+ErodedRegions Label(const BitMask& cores, int depth)
 {
-    QImage converted;
-    const QImage& photo = input.format() == QImage::Format_RGB32 ||
-                                  input.format() == QImage::Format_ARGB32
-                              ? input
-                              : (converted = input.convertToFormat(QImage::Format_RGB32));
-    ReducedPhoto r;
-    r.factor = std::max(1, std::max(photo.width(), photo.height()) / kReducedSide);
-    r.grey = Reduce(photo, r.factor);
-    r.ink = InkMask(r.grey, AutomaticThreshold(r.grey));
-    r.cores = r.ink;
-    for (int i = 0; i < kErosion; ++i)
-        r.cores = Erode3x3(r.cores);
-    r.regions = LabelRegions(r.cores, true, Connectivity::Four);
-    const std::size_t count = r.regions.regions.size();
+    ErodedRegions level;
+    level.depth = depth;
+    level.regions = LabelRegions(cores, true, Connectivity::Four);
+    const std::size_t count = level.regions.regions.size();
     struct Sums {
         double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
         int x1 = INT32_MAX, y1 = INT32_MAX, x2 = -1, y2 = -1;
     };
     std::vector<Sums> sums(count);
-    for (const MaskRun& run : r.regions.runs) {
+    for (const MaskRun& run : level.regions.runs) {
         Sums& s = sums[std::size_t(run.region)];
         const double n = run.x2 - run.x1 + 1;
         const double a = run.x1, b = run.x2, y = run.y;
@@ -90,6 +103,7 @@ ReducedPhoto ReducePhoto(const QImage& input)
         if (s.n < 4) continue;
         Blob b;
         b.region = int(i);
+        b.depth = depth;
         b.pixels = s.n;
         const double cx = s.sx / s.n, cy = s.sy / s.n;
         b.centre = {cx + 0.5, cy + 0.5}; // pixel centres
@@ -98,13 +112,46 @@ ReducedPhoto ReducePhoto(const QImage& input)
         b.yy = s.syy / s.n - cy * cy + 1.0 / 12;
         b.xy = s.sxy / s.n - cx * cy;
         b.bounds = QRect(QPoint(s.x1, s.y1), QPoint(s.x2, s.y2));
-        b.touchesEdge = r.regions.regions[i].touchesEdge;
+        b.touchesEdge = level.regions.regions[i].touchesEdge;
         const double mid = (b.xx + b.yy) / 2;
-        const double diff = std::sqrt(std::max(0.0, (b.xx - b.yy) * (b.xx - b.yy) / 4 + b.xy * b.xy));
-        b.major = 2 * std::sqrt(mid + diff) + kErosion;
-        b.minor = 2 * std::sqrt(std::max(1e-9, mid - diff)) + kErosion;
+        const double diff =
+            std::sqrt(std::max(0.0, (b.xx - b.yy) * (b.xx - b.yy) / 4 + b.xy * b.xy));
+        b.major = 2 * std::sqrt(mid + diff) + depth;
+        b.minor = 2 * std::sqrt(std::max(1e-9, mid - diff)) + depth;
         b.angle = 0.5 * std::atan2(2 * b.xy, b.xx - b.yy);
-        r.blobs.push_back(b);
+        level.blobs.push_back(b);
+    }
+    return level;
+}
+
+} // namespace
+
+bool InsideEllipse(const Blob& b, QPointF p, double scale)
+{
+    const double dx = p.x() - b.centre.x(), dy = p.y() - b.centre.y();
+    const double c = std::cos(b.angle), s = std::sin(b.angle);
+    const double u = (dx * c + dy * s) / (b.major * scale);
+    const double v = (-dx * s + dy * c) / (b.minor * scale);
+    return u * u + v * v <= 1;
+}
+
+ReducedPhoto ReducePhoto(const QImage& input)
+{
+    QImage converted;
+    const QImage& photo = input.format() == QImage::Format_RGB32 ||
+                                  input.format() == QImage::Format_ARGB32
+                              ? input
+                              : (converted = input.convertToFormat(QImage::Format_RGB32));
+    ReducedPhoto r;
+    r.factor = std::max(1, std::max(photo.width(), photo.height()) / kReducedSide);
+    r.grey = Reduce(photo, r.factor);
+    r.ink = InkMask(r.grey, AutomaticThreshold(r.grey));
+    BitMask cores = r.ink;
+    int depth = 0;
+    for (const int target : kErosionDepths) {
+        for (; depth < target; ++depth)
+            cores = depth % 2 ? ErodeCross(cores) : Erode3x3(cores);
+        r.levels.push_back(Label(cores, depth));
     }
     return r;
 }

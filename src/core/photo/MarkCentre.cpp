@@ -59,7 +59,7 @@ std::optional<std::vector<Weighted>> MarkPixels(const QImage& photo, const MarkW
     const double paper = Median(ring), ink = Median(core);
     if (ring.empty() || core.empty() || paper - ink < 20) return std::nullopt;
     // Blur spreads the edge over a few pixels; they belong to the mark by halves.
-    const double margin = 3;
+    const double margin = 2;
     std::vector<Weighted> out;
     for (int y = box.top(); y <= box.bottom(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(photo.constScanLine(y));

@@ -32,8 +32,9 @@ bool LooksLikeMark(const ReducedPhoto& r, const Blob& b, const std::vector<const
     if (b.touchesEdge || b.minor < 3 || b.minor / b.major < 0.65) return false;
     // The core is the mark shrunk by the erosion: compare it with the ellipse shrunk alike.
     Blob core = b;
-    core.major -= kErosion;
-    core.minor -= kErosion;
+    core.major -= b.depth;
+    core.minor -= b.depth;
+    if (core.minor < 2) return false;
     double inside = 0, outside = 0;
     for (const MaskRun* run : runs)
         for (int x = run->x1; x <= run->x2; ++x)
@@ -147,13 +148,21 @@ FoundMarks FindReferenceMarks(const QImage& photo, double widthOverHeight)
     if (photo.isNull() || !(widthOverHeight > 0)) return result;
     const ReducedPhoto r = ReducePhoto(photo);
 
-    std::vector<std::vector<const MaskRun*>> runsOf(r.regions.regions.size());
-    for (const MaskRun& run : r.regions.runs)
-        runsOf[std::size_t(run.region)].push_back(&run);
     std::vector<Candidate> candidates;
-    for (const Blob& b : r.blobs)
-        if (LooksLikeMark(r, b, runsOf[std::size_t(b.region)]))
-            candidates.push_back({b, kPi * b.major * b.minor});
+    for (const ErodedRegions& level : r.levels) {
+        std::vector<std::vector<const MaskRun*>> runsOf(level.regions.regions.size());
+        for (const MaskRun& run : level.regions.runs)
+            runsOf[std::size_t(run.region)].push_back(&run);
+        for (const Blob& b : level.blobs) {
+            // A deeper erosion sees the same mark again: the shallower one's shape is truer.
+            const bool seen = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+                return std::hypot(c.blob.centre.x() - b.centre.x(), c.blob.centre.y() - b.centre.y()) <
+                       c.blob.minor;
+            });
+            if (!seen && LooksLikeMark(r, b, runsOf[std::size_t(b.region)]))
+                candidates.push_back({b, kPi * b.major * b.minor});
+        }
+    }
     result.roundMarks = int(candidates.size());
     if (candidates.size() < 4) return result;
     std::sort(candidates.begin(), candidates.end(),

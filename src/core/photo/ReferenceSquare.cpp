@@ -160,14 +160,15 @@ FoundSquare FindReferenceSquare(const QImage& input)
                              ? input
                              : input.convertToFormat(QImage::Format_RGB32);
     const ReducedPhoto r = ReducePhoto(photo);
-    std::vector<std::vector<QPointF>> outlines(r.regions.regions.size());
-    for (const MaskRun& run : r.regions.runs) {
+    const ErodedRegions& level = r.levels.front();
+    std::vector<std::vector<QPointF>> outlines(level.regions.regions.size());
+    for (const MaskRun& run : level.regions.runs) {
         auto& o = outlines[std::size_t(run.region)];
         o.push_back(QPointF(run.x1, run.y + 0.5));
         o.push_back(QPointF(run.x2 + 1, run.y + 0.5));
     }
     double bestArea = 0;
-    for (const Blob& b : r.blobs) {
+    for (const Blob& b : level.blobs) {
         if (b.touchesEdge || b.minor < 4 || b.minor / b.major < 0.5) continue;
         const auto rough = OutlineCorners(outlines[std::size_t(b.region)], b.centre);
         if (!rough || !RightAngled(*rough)) continue;
@@ -179,7 +180,7 @@ FoundSquare FindReferenceSquare(const QImage& input)
         std::array<QPointF, 4> corners;
         for (std::size_t k = 0; k < 4; ++k) {
             const QPointF out = (*rough)[k] - b.centre;
-            corners[k] = (b.centre + out * (1 + kErosion * std::sqrt(2.0) / std::hypot(out.x(), out.y()))) * f;
+            corners[k] = (b.centre + out * (1 + level.depth * std::sqrt(2.0) / std::hypot(out.x(), out.y()))) * f;
         }
         const QPointF centre = b.centre * f;
         std::vector<QPointF> in, around;

@@ -27,28 +27,30 @@ double Length(QPointF a, QPointF b)
     throw UserError(MessageText(ShownText::CannotStraightenMessage, QStringLiteral("eng")));
 }
 
-// Per channel, the median colour of the picture's pixels inside `ring`.
-QRgb MedianColour(const QImage& picture, const QPainterPath& ring)
+// The paper's colour among the picture's pixels inside `area` (on a grid of every `step`-th
+// pixel): the mean of the lighter pixels (from 60 to 80 % by luma), so the leaves, marks and ink
+// on the sheet do not count unless they cover most of it.
+QRgb PaperColour(const QImage& picture, const QPainterPath& area, int step = 1)
 {
-    std::array<std::vector<int>, 3> channels;
-    const QRect box = ring.boundingRect().toAlignedRect().intersected(picture.rect());
-    for (int y = box.top(); y <= box.bottom(); ++y) {
+    std::vector<std::pair<int, QRgb>> pixels;
+    const QRect box = area.boundingRect().toAlignedRect().intersected(picture.rect());
+    for (int y = box.top(); y <= box.bottom(); y += step) {
         const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = box.left(); x <= box.right(); ++x)
-            if (ring.contains(QPointF(x + 0.5, y + 0.5))) {
-                channels[0].push_back(qRed(row[x]));
-                channels[1].push_back(qGreen(row[x]));
-                channels[2].push_back(qBlue(row[x]));
-            }
+        for (int x = box.left(); x <= box.right(); x += step)
+            if (area.contains(QPointF(x + 0.5, y + 0.5))) pixels.push_back({qGray(row[x]), row[x]});
     }
-    if (channels[0].empty()) return qRgb(255, 255, 255);
-    int median[3];
-    for (int c = 0; c < 3; ++c) {
-        auto& v = channels[std::size_t(c)];
-        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-        median[c] = v[v.size() / 2];
+    if (pixels.empty()) return qRgb(255, 255, 255);
+    std::sort(pixels.begin(), pixels.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::size_t from = pixels.size() * 6 / 10, to = std::max(from + 1, pixels.size() * 8 / 10);
+    double r = 0, g = 0, b = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        r += qRed(pixels[i].second);
+        g += qGreen(pixels[i].second);
+        b += qBlue(pixels[i].second);
     }
-    return qRgb(median[0], median[1], median[2]);
+    const double n = double(to - from);
+    return qRgb(int(std::lround(r / n)), int(std::lround(g / n)), int(std::lround(b / n)));
 }
 
 QSize PictureSize(double width, double height)
@@ -68,7 +70,7 @@ int KeptDetailDpi(const std::array<QPointF, 4>& c, double widthInches, double he
     return std::max(1, RoundInt(pixels / std::max(widthInches, heightInches)));
 }
 
-QImage Resample(const QImage& input, const Homography& h, QSize size, QRgb outside)
+QImage Resample(const QImage& input, const Homography& h, QSize size)
 {
     const QImage photo = input.format() == QImage::Format_RGB32 ||
                                  input.format() == QImage::Format_ARGB32
@@ -89,11 +91,10 @@ QImage Resample(const QImage& input, const Homography& h, QSize size, QRgb outsi
         double W = m[6] * 0.5 + m[7] * cy + m[8];
         for (int x = 0; x < size.width(); ++x, X += m[0], Y += m[3], W += m[6]) {
             // Photo pixel centres are at .5: shift so the four taps are whole indices.
-            const double sx = X / W - 0.5, sy = Y / W - 0.5;
-            if (!(sx >= 0 && sy >= 0 && sx <= pw - 1 && sy <= ph - 1)) {
-                row[x] = outside;
-                continue;
-            }
+            // Written so a point at the horizon (a division by 0) lands on the edge too.
+            const double u = X / W - 0.5, v = Y / W - 0.5;
+            const double sx = u >= 0 ? std::min(u, pw - 1.0) : 0.0;
+            const double sy = v >= 0 ? std::min(v, ph - 1.0) : 0.0;
             const int ix = std::min(int(sx), pw - 2 < 0 ? 0 : pw - 2);
             const int iy = std::min(int(sy), ph - 2 < 0 ? 0 : ph - 2);
             const std::uint32_t fx = std::uint32_t((sx - ix) * 256 + 0.5);
@@ -128,23 +129,26 @@ StraightenedPhoto StraightenFromMarks(const QImage& photo, const std::array<QPoi
     const auto toPhoto = toPicture ? Inverse(*toPicture) : std::nullopt;
     if (!toPhoto) CannotStraighten();
     s.fromPhoto = *toPicture;
-    s.pixels = Resample(photo, *toPhoto, PictureSize(std::round(w), std::round(h)),
-                        qRgb(255, 255, 255));
+    s.pixels = Resample(photo, *toPhoto, PictureSize(std::round(w), std::round(h)));
     if (s.pixels.isNull()) CannotStraighten();
-    // Each mark's quarter inside the rectangle takes the paper's colour around it.
+    // Each mark's quarter inside the rectangle takes the sheet's paper colour: a leaf may fill
+    // all the paper near a mark.
+    QPainterPath whole;
+    whole.addRect(QRectF(s.pixels.rect()));
+    const QColor paper(PaperColour(s.pixels, whole, std::max(1, s.pixels.width() / 200)));
     QPainter painter(&s.pixels);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (std::size_t k = 0; k < 4; ++k) {
         const QPointF at = toPicture->Map(centres[k]);
-        const QPointF side = toPicture->Map(centres[k] + QPointF(radii[k], 0));
-        const double r = 1.3 * Length(at, side) + 3;
-        QPainterPath disc, ring;
-        disc.addEllipse(at, r, r);
-        ring.addEllipse(at, 1.6 * r, 1.6 * r);
-        ring = ring.subtracted(disc);
-        painter.setBrush(QColor(MedianColour(s.pixels, ring)));
-        painter.drawPath(disc);
+        // The mark's own radius and its blurred rim; a leaf lying against it loses no more. The
+        // photo's disc of the mark's mean radius reaches at least as far as the mark's edge.
+        double r = 0;
+        for (const QPointF step : {QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0), QPointF(0, -1)})
+            r = std::max(r, Length(at, toPicture->Map(centres[k] + step * radii[k])));
+        r += 2.5;
+        painter.setBrush(paper);
+        painter.drawEllipse(at, r, r);
     }
     return s;
 }
@@ -201,10 +205,9 @@ StraightenedPhoto StraightenFromSquare(const QImage& photo, const std::array<QPo
     paint.closeSubpath();
     s.pixels = Resample(photo, *toPhoto,
                         PictureSize(std::ceil(right) - std::floor(left) + 1,
-                                    std::ceil(bottom) - std::floor(top) + 1),
-                        qRgb(255, 255, 255));
+                                    std::ceil(bottom) - std::floor(top) + 1));
     if (s.pixels.isNull()) CannotStraighten();
-    const QRgb paper = MedianColour(s.pixels, outer.subtracted(paint));
+    const QRgb paper = PaperColour(s.pixels, outer.subtracted(paint));
     QPainter painter(&s.pixels);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -23,8 +23,9 @@ struct StraightenedPhoto {
 int KeptDetailDpi(const std::array<QPointF, 4>& corners, double widthInches, double heightInches);
 
 // Resamples `photo` through `toPhoto` (picture coordinates to photo coordinates, pixel edges at
-// whole numbers) into a picture of `size`, bilinearly; what falls outside the photo takes `outside`.
-QImage Resample(const QImage& photo, const Homography& toPhoto, QSize size, QRgb outside);
+// whole numbers) into a picture of `size`, bilinearly; what falls outside the photo repeats the
+// photo's nearest edge pixel, so paper running off the photo stays paper.
+QImage Resample(const QImage& photo, const Homography& toPhoto, QSize size);
 
 // Four marks (top left, top right, bottom right, bottom left in the photo) at the corners of a
 // widthInches x heightInches rectangle: only the inside of the rectangle is kept, the marks'
