@@ -76,42 +76,65 @@ QImage Resample(const QImage& input, const Homography& h, QSize size)
                                  input.format() == QImage::Format_ARGB32
                              ? input
                              : input.convertToFormat(QImage::Format_RGB32);
-    QImage out(size, QImage::Format_RGB32);
-    if (out.isNull()) return out;
+    // A buffer let go of by the picture before is reused: first writes to fresh memory cost more
+    // than the resampling itself.
+    QImage out = NewPicturePixels(size.width(), size.height(), QStringLiteral("straightened photo"));
     const int pw = photo.width(), ph = photo.height();
     const qsizetype stride = photo.bytesPerLine() / 4;
     const auto* base = reinterpret_cast<const std::uint32_t*>(photo.constBits());
     const auto& m = h.m;
+    const std::uint32_t dx = pw > 1 ? 1 : 0;
+    const qsizetype dy = ph > 1 ? stride : 0;
+    // Photo positions in 1/65536 pixel, kept where the four taps stay inside the photo.
+    const std::int64_t maxU = pw > 1 ? (std::int64_t(pw - 1) << 16) - 1 : 0;
+    const std::int64_t maxV = ph > 1 ? (std::int64_t(ph - 1) << 16) - 1 : 0;
+    auto fixedAt = [&](double x, double y, std::int64_t& u, std::int64_t& v) {
+        const double w = m[6] * x + m[7] * y + m[8];
+        // Photo pixel centres are at .5; a point at the horizon (w = 0) lands on the edge.
+        const double px = (m[0] * x + m[1] * y + m[2]) / w - 0.5;
+        const double py = (m[3] * x + m[4] * y + m[5]) / w - 0.5;
+        u = px >= 0 ? std::min(std::int64_t(px * 65536), maxU) : 0;
+        v = py >= 0 ? std::min(std::int64_t(py * 65536), maxV) : 0;
+    };
+    // Exact every kRun pixels and linear between: over so few pixels the perspective's curve
+    // departs from its chord by far less than 1/256 pixel, and the inner loop needs no division.
+    constexpr int kRun = 16;
     for (int y = 0; y < size.height(); ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
         const double cy = y + 0.5;
-        // The numerators and the denominator grow linearly along a row.
-        double X = m[0] * 0.5 + m[1] * cy + m[2];
-        double Y = m[3] * 0.5 + m[4] * cy + m[5];
-        double W = m[6] * 0.5 + m[7] * cy + m[8];
-        for (int x = 0; x < size.width(); ++x, X += m[0], Y += m[3], W += m[6]) {
-            // Photo pixel centres are at .5: shift so the four taps are whole indices.
-            // Written so a point at the horizon (a division by 0) lands on the edge too.
-            const double u = X / W - 0.5, v = Y / W - 0.5;
-            const double sx = u >= 0 ? std::min(u, pw - 1.0) : 0.0;
-            const double sy = v >= 0 ? std::min(v, ph - 1.0) : 0.0;
-            const int ix = std::min(int(sx), pw - 2 < 0 ? 0 : pw - 2);
-            const int iy = std::min(int(sy), ph - 2 < 0 ? 0 : ph - 2);
-            const std::uint32_t fx = std::uint32_t((sx - ix) * 256 + 0.5);
-            const std::uint32_t fy = std::uint32_t((sy - iy) * 256 + 0.5);
-            const std::uint32_t* p = base + iy * stride + ix;
-            const std::uint32_t dx = pw > 1 ? 1 : 0;
-            const std::uint32_t* q = ph > 1 ? p + stride : p;
-            const std::uint32_t w11 = (fx * fy) >> 8, w10 = fx - w11, w01 = fy - w11;
-            const std::uint32_t w00 = 256 - fx - fy + w11;
-            const std::uint32_t a = p[0], b = p[dx], c = q[0], d = q[dx];
-            const std::uint32_t rb = ((a & 0xFF00FF) * w00 + (b & 0xFF00FF) * w10 +
-                                      (c & 0xFF00FF) * w01 + (d & 0xFF00FF) * w11) >>
-                                     8;
-            const std::uint32_t g = ((a & 0xFF00) * w00 + (b & 0xFF00) * w10 + (c & 0xFF00) * w01 +
-                                     (d & 0xFF00) * w11) >>
-                                    8;
-            row[x] = 0xFF000000u | (rb & 0xFF00FF) | (g & 0xFF00);
+        std::int64_t u0, v0;
+        fixedAt(0.5, cy, u0, v0);
+        for (int x0 = 0; x0 < size.width(); x0 += kRun) {
+            const int n = std::min(kRun, size.width() - x0);
+            std::int64_t u1, v1;
+            fixedAt(x0 + n + 0.5, cy, u1, v1);
+            const std::int64_t du = (u1 - u0) / n, dv = (v1 - v0) / n;
+            std::int64_t u = u0, v = v0;
+            // The next rows of the picture read the photo a few rows further on; a turned photo
+            // is read aslant, where the hardware does not fetch ahead by itself.
+            for (const qsizetype ahead : {qsizetype(4), qsizetype(5)}) {
+                const qsizetype py = std::min<qsizetype>((v0 >> 16) + ahead, ph - 1);
+                __builtin_prefetch(base + py * stride + (u0 >> 16));
+                __builtin_prefetch(base + py * stride + (u1 >> 16));
+            }
+            for (int x = x0; x < x0 + n; ++x, u += du, v += dv) {
+                const auto ix = qsizetype(u >> 16), iy = qsizetype(v >> 16);
+                const auto fx = std::uint32_t((u >> 8) & 0xFF), fy = std::uint32_t((v >> 8) & 0xFF);
+                const std::uint32_t* p = base + iy * stride + ix;
+                const std::uint32_t* q = p + dy;
+                const std::uint32_t w11 = (fx * fy) >> 8, w10 = fx - w11, w01 = fy - w11;
+                const std::uint32_t w00 = 256 - fx - fy + w11;
+                const std::uint32_t a = p[0], b = p[dx], c = q[0], d = q[dx];
+                const std::uint32_t rb = ((a & 0xFF00FF) * w00 + (b & 0xFF00FF) * w10 +
+                                          (c & 0xFF00FF) * w01 + (d & 0xFF00FF) * w11) >>
+                                         8;
+                const std::uint32_t g = ((a & 0xFF00) * w00 + (b & 0xFF00) * w10 +
+                                         (c & 0xFF00) * w01 + (d & 0xFF00) * w11) >>
+                                        8;
+                row[x] = 0xFF000000u | (rb & 0xFF00FF) | (g & 0xFF00);
+            }
+            u0 = u1;
+            v0 = v1;
         }
     }
     return out;
