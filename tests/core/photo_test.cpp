@@ -120,29 +120,31 @@ void PhotoTest::marks_data()
     QTest::addColumn<Camera>("camera");
     QTest::addColumn<Effects>("effects");
     QTest::addColumn<bool>("found");
+    QTest::addColumn<double>("cornerError"); // pixels: where the circle's centre projects
     Scene plain;
     plain.leaves = Leaves();
     const Effects phone{true, 3, 0.25, 88};
-    QTest::newRow("square-on") << plain << Camera{} << Effects{} << true;
-    QTest::newRow("tilted 30") << plain << Camera{30, 0, 0} << Effects{} << true;
-    QTest::newRow("tilted 20, yawed 15, turned 25") << plain << Camera{20, 15, 25} << Effects{} << true;
-    QTest::newRow("turned -30, tilted back 20") << plain << Camera{-20, 0, -30} << Effects{} << true;
-    QTest::newRow("blur, noise, light, JPEG, tilted 25") << plain << Camera{25, -10, 10} << phone << true;
+    QTest::newRow("square-on") << plain << Camera{} << Effects{} << true << 0.1;
+    QTest::newRow("tilted 30") << plain << Camera{30, 0, 0} << Effects{} << true << 0.1;
+    QTest::newRow("tilted 20, yawed 15, turned 25") << plain << Camera{20, 15, 25} << Effects{} << true << 0.1;
+    QTest::newRow("turned -30, tilted back 20") << plain << Camera{-20, 0, -30} << Effects{} << true << 0.1;
+    QTest::newRow("blur, noise, light, JPEG, tilted 25") << plain << Camera{25, -10, 10} << phone << true << 0.1;
     Scene table = plain;
     table.sheetMarginMm = 15;
-    QTest::newRow("dark table around the sheet") << table << Camera{15, 10, 5} << phone << true;
+    QTest::newRow("dark table around the sheet") << table << Camera{15, 10, 5} << phone << true << 0.1;
     Scene decoy = plain;
     decoy.decoys = {QPointF(200, 60), QPointF(-20, 150)};
-    QTest::newRow("decoy dots outside") << decoy << Camera{10, 0, 5} << phone << true;
+    QTest::newRow("decoy dots outside") << decoy << Camera{10, 0, 5} << phone << true << 0.1;
     Scene touching = plain;
     // Tangent to the top-right mark from inside the rectangle. Painting the mark out as paper
     // takes its blurred rim, and with it a sliver of the leaf where they meet.
     const QPointF towards(-std::sqrt(0.5), std::sqrt(0.5));
     touching.leaves.push_back({QPointF(180, 0) + towards * 14, 12, 9, 45, 0, 0.03});
-    QTest::newRow("leaf against a mark") << touching << Camera{15, 0, 0} << phone << true;
+    // The leaf's edge next to the mark pulls its centre a little.
+    QTest::newRow("leaf against a mark") << touching << Camera{15, 0, 0} << phone << true << 0.3;
     Scene missing = plain;
     missing.missingMark = 2;
-    QTest::newRow("a mark missing") << missing << Camera{10, 0, 0} << phone << false;
+    QTest::newRow("a mark missing") << missing << Camera{10, 0, 0} << phone << false << 0.0;
 }
 
 void PhotoTest::marks()
@@ -151,6 +153,7 @@ void PhotoTest::marks()
     QFETCH(Camera, camera);
     QFETCH(Effects, effects);
     QFETCH(bool, found);
+    QFETCH(double, cornerError);
     const QImage photo = Photograph(scene, camera, effects);
     const FoundMarks marks = FindReferenceMarks(photo, scene.widthMm / scene.heightMm);
     QCOMPARE(marks.found, found);
@@ -161,7 +164,7 @@ void PhotoTest::marks()
     const auto truth = scene.MarkCentres();
     for (std::size_t k = 0; k < 4; ++k) {
         const QPointF expected = InPhoto(camera, truth[k]);
-        QVERIFY2(Distance(marks.centres[k], expected) < 0.3,
+        QVERIFY2(Distance(marks.centres[k], expected) < cornerError,
                  qPrintable(QStringLiteral("mark %1 at %2,%3, truly %4,%5")
                                 .arg(k)
                                 .arg(marks.centres[k].x())

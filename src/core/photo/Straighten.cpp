@@ -77,7 +77,8 @@ QImage Resample(const QImage& input, const Homography& h, QSize size)
                              ? input
                              : input.convertToFormat(QImage::Format_RGB32);
     // A buffer let go of by the picture before is reused: first writes to fresh memory cost more
-    // than the resampling itself.
+    // than the resampling itself. The straightened picture is not the file's: its size is its own.
+    const CountedPictureSize ownSize(size);
     QImage out = NewPicturePixels(size.width(), size.height(), QStringLiteral("straightened photo"));
     const int pw = photo.width(), ph = photo.height();
     const qsizetype stride = photo.bytesPerLine() / 4;
