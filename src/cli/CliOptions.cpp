@@ -306,13 +306,13 @@ CliOptions ParseArguments(const QStringList& arguments)
         throw UsageError(QStringLiteral("--dpi and --scale-line both set the resolution; give "
                                         "one of them"));
     if (job.reference && (job.dpiX || job.scaleLine))
-        throw UsageError(QStringLiteral("%1 sets the resolution from the photo's reference; "
-                                        "leave out %2")
-                             .arg(job.reference->kind == PhotoReference::Kind::Marks
-                                      ? QStringLiteral("--marks")
-                                      : QStringLiteral("--square"),
-                                  job.dpiX ? QStringLiteral("--dpi")
-                                           : QStringLiteral("--scale-line")));
+        throw UsageError(
+            QStringLiteral("%1 sets the resolution from the photo's reference; "
+                           "leave out %2")
+                .arg(job.reference->kind == PhotoReference::Kind::Marks
+                         ? QStringLiteral("--marks")
+                         : QStringLiteral("--square"),
+                     job.dpiX ? QStringLiteral("--dpi") : QStringLiteral("--scale-line")));
     if (!job.saveFilledAs.isEmpty() && options.files.size() > 1)
         throw UsageError(QStringLiteral("--save-filled takes exactly one input file (got %1)")
                              .arg(options.files.size()));

@@ -551,7 +551,8 @@ private slots:
         QTest::newRow("find for info") << QStringList{"info", "--find", "objects", file};
         QTest::newRow("scale line length 0")
             << QStringList{"measure", "--scale-line", "0,0,100,0,0,in", file};
-        QTest::newRow("marks and dpi") << QStringList{"measure", "--marks", "17cm", "--dpi", "300", file};
+        QTest::newRow("marks and dpi")
+            << QStringList{"measure", "--marks", "17cm", "--dpi", "300", file};
         QTest::newRow("square and scale line")
             << QStringList{"measure", "--square", "4cm", "--scale-line", "0,0,100,0,1,in", file};
         QTest::newRow("marks and square")
@@ -574,10 +575,11 @@ private slots:
         const Run run = RunCli({"--help"});
         QCOMPARE(run.exitCode, 0);
         for (const char* option :
-             {"info", "measure", "--seed", "--border", "--fill-color", "--pen-color", "--unit",
-              "--dpi", "--scale-line", "--posterize", "--black-white", "--save-filled",
-              "--per-figure", "--min-area", "--find", "--threshold", "--exclude-edge",
-              "--format", "-j N", "--memory-limit", "--version", "--marks", "--square"})
+             {"info",          "measure",        "--seed",       "--border",     "--fill-color",
+              "--pen-color",   "--unit",         "--dpi",        "--scale-line", "--posterize",
+              "--black-white", "--save-filled",  "--per-figure", "--min-area",   "--find",
+              "--threshold",   "--exclude-edge", "--format",     "-j N",         "--memory-limit",
+              "--version",     "--marks",        "--square"})
             QVERIFY2(run.out.contains(option), option);
         const Run version = RunCli({"--version"});
         QCOMPARE(version.exitCode, 0);
@@ -878,8 +880,10 @@ private slots:
         QTest::addColumn<QString>("reference");
         QTest::addColumn<QString>("source");
         QTest::addColumn<double>("tolerance");
-        QTest::newRow("marks") << "--marks=18x14cm" << "reference marks" << 0.01;
-        QTest::newRow("square") << "--square=40mm" << "reference square" << 0.02;
+        QTest::newRow("marks") << "--marks=18x14cm"
+                               << "reference marks" << 0.01;
+        QTest::newRow("square") << "--square=40mm"
+                                << "reference square" << 0.02;
     }
 
     void photosWithReference()
@@ -911,9 +915,8 @@ private slots:
             QVERIFY(Photograph(shown, c, phone).save(path, "JPG", 95));
             files << path;
         }
-        const Run run = RunCli(QStringList{"measure", reference, "--find", "objects",
-                                           "--posterize", "off", "--per-figure", "--format",
-                                           "json"}
+        const Run run = RunCli(QStringList{"measure", reference, "--find", "objects", "--posterize",
+                                           "off", "--per-figure", "--format", "json"}
                                << files);
         QCOMPARE(run.exitCode, 1);
         const QStringList errors = QString::fromUtf8(run.err).split('\n', Qt::SkipEmptyParts);
@@ -940,7 +943,7 @@ private slots:
         const QString row = QString::fromUtf8(info.out).split('\n').value(1);
         QCOMPARE(row.section(',', 8, 8), source);
         QCOMPARE(row.section(',', 9, 9), QStringLiteral("false")); // no guessed-resolution warning
-        QCOMPARE(row.section(',', 4, 4), row.section(',', 6, 6)); // saved as it was measured
+        QCOMPARE(row.section(',', 4, 4), row.section(',', 6, 6));  // saved as it was measured
     }
 
     void findFigures_data()

@@ -42,8 +42,8 @@ struct Scene {
     double widthMm = 180, heightMm = 140; // between the marks' centres
     double markRadiusMm = 5;
     bool marks = true;
-    int missingMark = -1;    // 0 to 3: that mark is not drawn
-    double sheetMarginMm = 0; // above 0: a dark table beyond this margin around the marks
+    int missingMark = -1;        // 0 to 3: that mark is not drawn
+    double sheetMarginMm = 0;    // above 0: a dark table beyond this margin around the marks
     std::vector<QPointF> decoys; // dots like a mark, mm
     std::vector<Ellipse> leaves;
     // A square of this side (mm) with its top-left corner at squareAt, instead of marks.
@@ -66,8 +66,8 @@ struct Scene {
     {
         const QRgb paper = qRgb(235, 232, 222), ink = qRgb(25, 25, 28), leaf = qRgb(60, 112, 45);
         if (sheetMarginMm > 0 &&
-            (p.x() < -sheetMarginMm || p.y() < -sheetMarginMm ||
-             p.x() > widthMm + sheetMarginMm || p.y() > heightMm + sheetMarginMm))
+            (p.x() < -sheetMarginMm || p.y() < -sheetMarginMm || p.x() > widthMm + sheetMarginMm ||
+             p.y() > heightMm + sheetMarginMm))
             return qRgb(55, 42, 33);
         auto inDisc = [&](QPointF c) {
             const QPointF d = p - c;
@@ -103,8 +103,8 @@ struct Camera {
     double yawDeg = 0;  // about its vertical axis
     double turnDeg = 0; // in the picture's plane
     int width = 1600, height = 1200;
-    double focal = 1500;    // pixels
-    double viewMm = 200;    // the scene's extent that fills about 1000 pixels seen square-on
+    double focal = 1500;      // pixels
+    double viewMm = 200;      // the scene's extent that fills about 1000 pixels seen square-on
     QPointF centreMm{90, 70}; // the point of the sheet on the optical axis
 };
 
@@ -113,9 +113,12 @@ inline QTransform SheetToPhoto(const Camera& c)
 {
     const double t = c.tiltDeg * kPi / 180, y = c.yawDeg * kPi / 180, r = c.turnDeg * kPi / 180;
     // R = Rz(turn) * Rx(tilt) * Ry(yaw), applied to points of the plane z = 0.
-    const double Rx[3][3] = {{1, 0, 0}, {0, std::cos(t), -std::sin(t)}, {0, std::sin(t), std::cos(t)}};
-    const double Ry[3][3] = {{std::cos(y), 0, std::sin(y)}, {0, 1, 0}, {-std::sin(y), 0, std::cos(y)}};
-    const double Rz[3][3] = {{std::cos(r), -std::sin(r), 0}, {std::sin(r), std::cos(r), 0}, {0, 0, 1}};
+    const double Rx[3][3] = {
+        {1, 0, 0}, {0, std::cos(t), -std::sin(t)}, {0, std::sin(t), std::cos(t)}};
+    const double Ry[3][3] = {
+        {std::cos(y), 0, std::sin(y)}, {0, 1, 0}, {-std::sin(y), 0, std::cos(y)}};
+    const double Rz[3][3] = {
+        {std::cos(r), -std::sin(r), 0}, {std::sin(r), std::cos(r), 0}, {0, 0, 1}};
     double A[3][3] = {}, R[3][3] = {};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
@@ -130,7 +133,8 @@ inline QTransform SheetToPhoto(const Camera& c)
     const double cx = c.width / 2.0, cy = c.height / 2.0;
     double H[3][3];
     for (int i = 0; i < 3; ++i) {
-        const double tx = -(R[i][0] * c.centreMm.x() + R[i][1] * c.centreMm.y()) + (i == 2 ? distance : 0);
+        const double tx =
+            -(R[i][0] * c.centreMm.x() + R[i][1] * c.centreMm.y()) + (i == 2 ? distance : 0);
         H[i][0] = R[i][0];
         H[i][1] = R[i][1];
         H[i][2] = tx;
@@ -148,9 +152,9 @@ inline QTransform SheetToPhoto(const Camera& c)
 
 struct Effects {
     bool blur = false;
-    double noise = 0;       // standard deviation in levels
-    double gradient = 0;    // light falling off by this share across the photo
-    int jpegQuality = 0;    // above 0: a JPEG round trip at this quality
+    double noise = 0;    // standard deviation in levels
+    double gradient = 0; // light falling off by this share across the photo
+    int jpegQuality = 0; // above 0: a JPEG round trip at this quality
 };
 
 inline QImage Photograph(const Scene& scene, const Camera& camera, const Effects& effects = {})

@@ -62,8 +62,9 @@ void CheckLeaves(const StraightenedPhoto& s, const std::vector<Ellipse>& leaves,
                                 .arg(leaf.Area())));
         if (leaf.holeRadius > 0) {
             const double hole = double(match->HoleArea) * mm2PerPixel;
-            QVERIFY2(std::abs(hole / leaf.HoleArea() - 1) < 0.05,
-                     qPrintable(QStringLiteral("hole %1 mm2, truly %2").arg(hole).arg(leaf.HoleArea())));
+            QVERIFY2(
+                std::abs(hole / leaf.HoleArea() - 1) < 0.05,
+                qPrintable(QStringLiteral("hole %1 mm2, truly %2").arg(hole).arg(leaf.HoleArea())));
         }
     }
     // Nothing else: the marks and the square are no figures.
@@ -126,12 +127,16 @@ void PhotoTest::marks_data()
     const Effects phone{true, 3, 0.25, 88};
     QTest::newRow("square-on") << plain << Camera{} << Effects{} << true << 0.1;
     QTest::newRow("tilted 30") << plain << Camera{30, 0, 0} << Effects{} << true << 0.1;
-    QTest::newRow("tilted 20, yawed 15, turned 25") << plain << Camera{20, 15, 25} << Effects{} << true << 0.1;
-    QTest::newRow("turned -30, tilted back 20") << plain << Camera{-20, 0, -30} << Effects{} << true << 0.1;
-    QTest::newRow("blur, noise, light, JPEG, tilted 25") << plain << Camera{25, -10, 10} << phone << true << 0.1;
+    QTest::newRow("tilted 20, yawed 15, turned 25")
+        << plain << Camera{20, 15, 25} << Effects{} << true << 0.1;
+    QTest::newRow("turned -30, tilted back 20")
+        << plain << Camera{-20, 0, -30} << Effects{} << true << 0.1;
+    QTest::newRow("blur, noise, light, JPEG, tilted 25")
+        << plain << Camera{25, -10, 10} << phone << true << 0.1;
     Scene table = plain;
     table.sheetMarginMm = 15;
-    QTest::newRow("dark table around the sheet") << table << Camera{15, 10, 5} << phone << true << 0.1;
+    QTest::newRow("dark table around the sheet")
+        << table << Camera{15, 10, 5} << phone << true << 0.1;
     Scene decoy = plain;
     decoy.decoys = {QPointF(200, 60), QPointF(-20, 150)};
     QTest::newRow("decoy dots outside") << decoy << Camera{10, 0, 5} << phone << true << 0.1;
@@ -180,7 +185,8 @@ void PhotoTest::marks()
     QCOMPARE(s.dpi, KeptDetailDpi(exact, w, h));
     QCOMPARE(s.pixels.size(), QSize(int(std::round(w * s.dpi)), int(std::round(h * s.dpi))));
     const auto scale = s.dpi / kMmPerInch;
-    CheckLeaves(s, scene.leaves, [&](QPointF mm) { return mm * scale; }, 0.01);
+    CheckLeaves(
+        s, scene.leaves, [&](QPointF mm) { return mm * scale; }, 0.01);
 }
 
 void PhotoTest::square_data()
@@ -192,7 +198,8 @@ void PhotoTest::square_data()
     QTest::newRow("black, square-on") << qRgb(20, 20, 20) << Camera{} << Effects{};
     QTest::newRow("black, tilted 30, turned 20") << qRgb(20, 20, 20) << Camera{30, 0, 20} << phone;
     QTest::newRow("red, tilted 20, yawed 15") << qRgb(200, 30, 35) << Camera{20, 15, 0} << phone;
-    QTest::newRow("blue, tilted 25, turned -30") << qRgb(30, 50, 190) << Camera{25, 0, -30} << phone;
+    QTest::newRow("blue, tilted 25, turned -30")
+        << qRgb(30, 50, 190) << Camera{25, 0, -30} << phone;
 }
 
 void PhotoTest::square()
@@ -234,7 +241,8 @@ void PhotoTest::square()
     const double apart = Distance(toPicture.map(leaves[0].centre), toPicture.map(leaves[3].centre));
     const double expected = Distance(leaves[0].centre, leaves[3].centre) * s.dpi / kMmPerInch;
     QVERIFY2(std::abs(apart / expected - 1) < 0.02, qPrintable(QString::number(apart / expected)));
-    CheckLeaves(s, leaves, [&](QPointF mm) { return toPicture.map(mm); }, 0.02);
+    CheckLeaves(
+        s, leaves, [&](QPointF mm) { return toPicture.map(mm); }, 0.02);
 }
 
 void PhotoTest::notFoundSaysWhatWasMissing()
@@ -253,7 +261,8 @@ void PhotoTest::notFoundSaysWhatWasMissing()
     const FoundMarks none = FindReferenceMarks(Photograph(scene, Camera{}), 180.0 / 140);
     QVERIFY(!none.found);
     QCOMPARE(none.roundMarks, 0);
-    QVERIFY(MarksNotFoundText(none, QStringLiteral("18 \u00D7 14 cm"), QStringLiteral("ger")).contains(QLatin1String("0")));
+    QVERIFY(MarksNotFoundText(none, QStringLiteral("18 \u00D7 14 cm"), QStringLiteral("ger"))
+                .contains(QLatin1String("0")));
     QVERIFY(!FindReferenceSquare(photo).found);
 }
 

@@ -67,7 +67,8 @@ bool IsUserSet(ResolutionSource source)
 
 bool IsFromReference(ResolutionSource source)
 {
-    return source == ResolutionSource::ReferenceMarks || source == ResolutionSource::ReferenceSquare;
+    return source == ResolutionSource::ReferenceMarks ||
+           source == ResolutionSource::ReferenceSquare;
 }
 
 bool IsDoubtfulResolution(ResolutionSource source, int dpiX, int dpiY, QSize picture)

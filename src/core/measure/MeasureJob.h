@@ -114,10 +114,10 @@ std::optional<double> SpecksLeftOut(const QImage& pixels, Color fillColor, const
 // What opening told about the file: its size, depth and resolutions; no measurement yet.
 MeasureJobResult DescribeOpened(const OpenedPicture& opened);
 
-// Open (then straighten, with a reference), the resolution given or set from a known length, optional black and white, the clicks,
-// optional save, Calculate: the window's steps on one file. A seed outside the picture is refused
-// (a click there would fill nothing and the results would silently miss the figure). Throws
-// UserError naming what went wrong.
+// Open (then straighten, with a reference), the resolution given or set from a known length,
+// optional black and white, the clicks, optional save, Calculate: the window's steps on one file. A
+// seed outside the picture is refused (a click there would fill nothing and the results would
+// silently miss the figure). Throws UserError naming what went wrong.
 MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job);
 
 } // namespace arealyx

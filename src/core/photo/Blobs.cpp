@@ -41,8 +41,8 @@ BitMask ErodeCross(const BitMask& mask)
     BitMask out(mask.width, mask.height);
     const int n = mask.words;
     if (n == 0) return out;
-    const std::uint64_t last = mask.width % 64 ? (std::uint64_t{1} << (mask.width % 64)) - 1
-                                               : ~std::uint64_t{0};
+    const std::uint64_t last =
+        mask.width % 64 ? (std::uint64_t{1} << (mask.width % 64)) - 1 : ~std::uint64_t{0};
     // Rows with the bits past the row's end set, so they never erode the last pixels.
     auto padded = [&](int y, std::vector<std::uint64_t>& row) {
         if (y < 0 || y >= mask.height) {
@@ -61,7 +61,8 @@ BitMask ErodeCross(const BitMask& mask)
         std::uint64_t* o = out.Row(y);
         for (std::size_t i = 0; i < std::size_t(n); ++i) {
             const std::uint64_t left = i > 0 ? r[i - 1] >> 63 : 1;
-            const std::uint64_t right = i + 1 < std::size_t(n) ? r[i + 1] << 63 : std::uint64_t{1} << 63;
+            const std::uint64_t right =
+                i + 1 < std::size_t(n) ? r[i + 1] << 63 : std::uint64_t{1} << 63;
             o[i] = r[i] & ((r[i] << 1) | left) & ((r[i] >> 1) | right) & up[i] & down[i];
         }
         o[n - 1] &= last;
@@ -138,10 +139,10 @@ bool InsideEllipse(const Blob& b, QPointF p, double scale)
 ReducedPhoto ReducePhoto(const QImage& input)
 {
     QImage converted;
-    const QImage& photo = input.format() == QImage::Format_RGB32 ||
-                                  input.format() == QImage::Format_ARGB32
-                              ? input
-                              : (converted = input.convertToFormat(QImage::Format_RGB32));
+    const QImage& photo =
+        input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32
+            ? input
+            : (converted = input.convertToFormat(QImage::Format_RGB32));
     ReducedPhoto r;
     r.factor = std::max(1, std::max(photo.width(), photo.height()) / kReducedSide);
     r.grey = Reduce(photo, r.factor);

@@ -42,9 +42,9 @@ double Median(std::vector<double>& v)
 std::optional<std::vector<Weighted>> MarkPixels(const QImage& photo, const MarkWindow& m)
 {
     const int reach = int(std::ceil(m.major * 1.9)) + 2;
-    const QRect box = QRect(int(m.centre.x()) - reach, int(m.centre.y()) - reach, 2 * reach + 1,
-                            2 * reach + 1)
-                          .intersected(photo.rect());
+    const QRect box =
+        QRect(int(m.centre.x()) - reach, int(m.centre.y()) - reach, 2 * reach + 1, 2 * reach + 1)
+            .intersected(photo.rect());
     std::vector<double> ring, core;
     for (int y = box.top(); y <= box.bottom(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(photo.constScanLine(y));
@@ -79,10 +79,10 @@ std::optional<MarkCentres> RefineMarkCentres(const QImage& input,
                                              const std::array<MarkWindow, 4>& windows,
                                              double widthOverHeight)
 {
-    const QImage photo = input.format() == QImage::Format_RGB32 ||
-                                 input.format() == QImage::Format_ARGB32
-                             ? input
-                             : input.convertToFormat(QImage::Format_RGB32);
+    const QImage photo =
+        input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32
+            ? input
+            : input.convertToFormat(QImage::Format_RGB32);
     std::array<std::vector<Weighted>, 4> pixels;
     MarkCentres result;
     for (std::size_t k = 0; k < 4; ++k) {

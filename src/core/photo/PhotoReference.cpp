@@ -1,7 +1,7 @@
 #include "core/photo/PhotoReference.h"
 
-#include "core/UserError.h"
 #include "core/Units.h"
+#include "core/UserError.h"
 #include "core/i18n/ShownTexts.h"
 #include "core/photo/ReferenceMarks.h"
 #include "core/photo/ReferenceSquare.h"

@@ -39,7 +39,7 @@ bool LooksLikeMark(const ReducedPhoto& r, const Blob& b, const std::vector<const
     for (const MaskRun* run : runs)
         for (int x = run->x1; x <= run->x2; ++x)
             (InsideEllipse(core, QPointF(x + 0.5, run->y + 0.5), 1 + 1.0 / core.minor) ? inside
-                                                                                        : outside) +=
+                                                                                       : outside) +=
                 1;
     const double coreArea = kPi * core.major * core.minor;
     if (outside > 0.06 * (inside + outside) + 2) return false;
@@ -113,7 +113,8 @@ std::optional<Quad> AsQuad(const std::vector<Candidate>& c, std::array<int, 4> i
         const QPointF d = at(idx[std::size_t((k + 1) % 4)]) - at(idx[std::size_t(k)]);
         return std::abs(d.x()) / (std::abs(d.x()) + std::abs(d.y()) + 1e-12);
     };
-    int start = horizontalness(0) + horizontalness(2) >= horizontalness(1) + horizontalness(3) ? 0 : 1;
+    int start =
+        horizontalness(0) + horizontalness(2) >= horizontalness(1) + horizontalness(3) ? 0 : 1;
     const auto midY = [&](int k) {
         return (at(idx[std::size_t(k % 4)]).y() + at(idx[std::size_t((k + 1) % 4)]).y()) / 2;
     };
@@ -155,10 +156,11 @@ FoundMarks FindReferenceMarks(const QImage& photo, double widthOverHeight)
             runsOf[std::size_t(run.region)].push_back(&run);
         for (const Blob& b : level.blobs) {
             // A deeper erosion sees the same mark again: the shallower one's shape is truer.
-            const bool seen = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-                return std::hypot(c.blob.centre.x() - b.centre.x(), c.blob.centre.y() - b.centre.y()) <
-                       c.blob.minor;
-            });
+            const bool seen =
+                std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+                    return std::hypot(c.blob.centre.x() - b.centre.x(),
+                                      c.blob.centre.y() - b.centre.y()) < c.blob.minor;
+                });
             if (!seen && LooksLikeMark(r, b, runsOf[std::size_t(b.region)]))
                 candidates.push_back({b, kPi * b.major * b.minor});
         }
@@ -212,8 +214,7 @@ FoundMarks FindReferenceMarks(const QImage& photo, double widthOverHeight)
     return result;
 }
 
-QString MarksNotFoundText(const FoundMarks& marks, const QString& sizeText,
-                          const QString& langCode)
+QString MarksNotFoundText(const FoundMarks& marks, const QString& sizeText, const QString& langCode)
 {
     if (marks.roundMarks < 4)
         return MessageText(ShownText::MarksTooFewMessage, langCode).arg(marks.roundMarks);

@@ -155,10 +155,10 @@ FoundSquare FindReferenceSquare(const QImage& input)
 {
     FoundSquare result;
     if (input.isNull()) return result;
-    const QImage photo = input.format() == QImage::Format_RGB32 ||
-                                 input.format() == QImage::Format_ARGB32
-                             ? input
-                             : input.convertToFormat(QImage::Format_RGB32);
+    const QImage photo =
+        input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32
+            ? input
+            : input.convertToFormat(QImage::Format_RGB32);
     const ReducedPhoto r = ReducePhoto(photo);
     const ErodedRegions& level = r.levels.front();
     std::vector<std::vector<QPointF>> outlines(level.regions.regions.size());
@@ -180,7 +180,9 @@ FoundSquare FindReferenceSquare(const QImage& input)
         std::array<QPointF, 4> corners;
         for (std::size_t k = 0; k < 4; ++k) {
             const QPointF out = (*rough)[k] - b.centre;
-            corners[k] = (b.centre + out * (1 + level.depth * std::sqrt(2.0) / std::hypot(out.x(), out.y()))) * f;
+            corners[k] = (b.centre +
+                          out * (1 + level.depth * std::sqrt(2.0) / std::hypot(out.x(), out.y()))) *
+                         f;
         }
         const QPointF centre = b.centre * f;
         std::vector<QPointF> in, around;

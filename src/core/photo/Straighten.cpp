@@ -42,7 +42,8 @@ QRgb PaperColour(const QImage& picture, const QPainterPath& area, int step = 1)
     if (pixels.empty()) return qRgb(255, 255, 255);
     std::sort(pixels.begin(), pixels.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    const std::size_t from = pixels.size() * 6 / 10, to = std::max(from + 1, pixels.size() * 8 / 10);
+    const std::size_t from = pixels.size() * 6 / 10,
+                      to = std::max(from + 1, pixels.size() * 8 / 10);
     double r = 0, g = 0, b = 0;
     for (std::size_t i = from; i < to; ++i) {
         r += qRed(pixels[i].second);
@@ -72,14 +73,15 @@ int KeptDetailDpi(const std::array<QPointF, 4>& c, double widthInches, double he
 
 QImage Resample(const QImage& input, const Homography& h, QSize size)
 {
-    const QImage photo = input.format() == QImage::Format_RGB32 ||
-                                 input.format() == QImage::Format_ARGB32
-                             ? input
-                             : input.convertToFormat(QImage::Format_RGB32);
+    const QImage photo =
+        input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32
+            ? input
+            : input.convertToFormat(QImage::Format_RGB32);
     // A buffer let go of by the picture before is reused: first writes to fresh memory cost more
     // than the resampling itself. The straightened picture is not the file's: its size is its own.
     const CountedPictureSize ownSize(size);
-    QImage out = NewPicturePixels(size.width(), size.height(), QStringLiteral("straightened photo"));
+    QImage out =
+        NewPicturePixels(size.width(), size.height(), QStringLiteral("straightened photo"));
     const int pw = photo.width(), ph = photo.height();
     const qsizetype stride = photo.bytesPerLine() / 4;
     const auto* base = reinterpret_cast<const std::uint32_t*>(photo.constBits());
@@ -148,8 +150,8 @@ StraightenedPhoto StraightenFromMarks(const QImage& photo, const std::array<QPoi
     StraightenedPhoto s;
     s.dpi = KeptDetailDpi(centres, widthInches, heightInches);
     const double w = widthInches * s.dpi, h = heightInches * s.dpi;
-    const auto toPicture = HomographyFromPoints(
-        centres, {QPointF(0, 0), QPointF(w, 0), QPointF(w, h), QPointF(0, h)});
+    const auto toPicture =
+        HomographyFromPoints(centres, {QPointF(0, 0), QPointF(w, 0), QPointF(w, h), QPointF(0, h)});
     const auto toPhoto = toPicture ? Inverse(*toPicture) : std::nullopt;
     if (!toPhoto) CannotStraighten();
     s.fromPhoto = *toPicture;
@@ -203,9 +205,9 @@ StraightenedPhoto StraightenFromSquare(const QImage& photo, const std::array<QPo
     if ((right - left) * (bottom - top) > 4.0 * photo.width() * photo.height()) CannotStraighten();
     Homography shift;
     shift.m = {1, 0, -std::floor(left), 0, 1, -std::floor(top), 0, 0, 1};
-    const auto toPicture =
-        HomographyFromPoints(corners, {shift.Map(QPointF(0, 0)), shift.Map(QPointF(side, 0)),
-                                       shift.Map(QPointF(side, side)), shift.Map(QPointF(0, side))});
+    const auto toPicture = HomographyFromPoints(
+        corners, {shift.Map(QPointF(0, 0)), shift.Map(QPointF(side, 0)),
+                  shift.Map(QPointF(side, side)), shift.Map(QPointF(0, side))});
     const auto toPhoto = toPicture ? Inverse(*toPicture) : std::nullopt;
     if (!toPhoto) CannotStraighten();
     s.fromPhoto = *toPicture;

@@ -12,9 +12,9 @@ namespace arealyx {
 
 // The photo seen square-on at a true scale.
 struct StraightenedPhoto {
-    QImage pixels;          // RGB32
-    int dpi = 0;            // the same both ways
-    Homography fromPhoto;   // photo pixel coordinates to the straightened picture's
+    QImage pixels;        // RGB32
+    int dpi = 0;          // the same both ways
+    Homography fromPhoto; // photo pixel coordinates to the straightened picture's
 };
 
 // The resolution that keeps the photo's detail: the one at which the reference's longer side has
