@@ -84,6 +84,37 @@ void ParseScaleLine(const QString& text, MeasureJob& job)
                          .arg(text));
 }
 
+// A photo's reference: "--marks 25x18cm" (W, the side nearer to horizontal, then H; one number
+// for a square rectangle) or "--square 4cm".
+void ParseReference(const QString& name, const QString& text, MeasureJob& job)
+{
+    static const QRegularExpression marks(
+        QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)(?:x([0-9]+(?:\\.[0-9]+)?))?(cm|mm|in)$"));
+    static const QRegularExpression square(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?)(cm|mm|in)$"));
+    const bool isMarks = name == QLatin1String("--marks");
+    if (job.reference)
+        throw UsageError(QStringLiteral("give one reference: --marks or --square, once"));
+    const auto m = (isMarks ? marks : square).match(text);
+    const QStringList units = {"cm", "mm", "in"};
+    if (m.hasMatch()) {
+        PhotoReference r;
+        r.kind = isMarks ? PhotoReference::Kind::Marks : PhotoReference::Kind::Square;
+        r.width = m.captured(1).toDouble();
+        r.height = isMarks && !m.captured(2).isEmpty() ? m.captured(2).toDouble() : r.width;
+        r.unitIndex = int(units.indexOf(m.captured(isMarks ? 3 : 2)));
+        if (r.width > 0 && r.height > 0) {
+            job.reference = r;
+            return;
+        }
+    }
+    throw UsageError(isMarks ? QStringLiteral("--marks wants WxHUNIT or WUNIT, sizes above 0 and "
+                                              "cm, mm or in, like 25x18cm or 17cm (got \"%1\")")
+                                   .arg(text)
+                             : QStringLiteral("--square wants SIDEUNIT, a side above 0 and cm, mm "
+                                              "or in, like 4cm (got \"%1\")")
+                                   .arg(text));
+}
+
 template <class T>
 T Choose(const QString& option, const QString& value,
          std::initializer_list<std::pair<const char*, T>> choices)
@@ -236,6 +267,8 @@ CliOptions ParseArguments(const QStringList& arguments)
         } else if (name == QLatin1String("--exclude-edge")) {
             flag();
             job.excludeEdge = true;
+        } else if (name == QLatin1String("--marks") || name == QLatin1String("--square")) {
+            ParseReference(name, value(), job);
         } else if (name == QLatin1String("--format")) {
             options.format = Choose<OutputFormat>(name, value(),
                                                   {{"text", OutputFormat::Text},
@@ -274,6 +307,14 @@ CliOptions ParseArguments(const QStringList& arguments)
     if (job.scaleLine && job.dpiX)
         throw UsageError(QStringLiteral("--dpi and --scale-line both set the resolution; give "
                                         "one of them"));
+    if (job.reference && (job.dpiX || job.scaleLine))
+        throw UsageError(
+            QStringLiteral("%1 sets the resolution from the photo's reference; "
+                           "leave out %2")
+                .arg(job.reference->kind == PhotoReference::Kind::Marks
+                         ? QStringLiteral("--marks")
+                         : QStringLiteral("--square"),
+                     job.dpiX ? QStringLiteral("--dpi") : QStringLiteral("--scale-line")));
     if (!job.saveFilledAs.isEmpty() && options.files.size() > 1)
         throw UsageError(QStringLiteral("--save-filled takes exactly one input file (got %1)")
                              .arg(options.files.size()));
@@ -318,6 +359,18 @@ QString HelpText()
         "                        set the resolution as the window's Set scale does: the line\n"
         "                        from (X1, Y1) to (X2, Y2) in picture pixels is LENGTH cm, mm\n"
         "                        or in long; rounded to whole dpi, halves to even. Not with --dpi\n"
+        "  --marks WxHUNIT       straighten each photo first: four round dark marks at the\n"
+        "                        corners of a W x H rectangle (W the side nearer to horizontal\n"
+        "                        in the photo; one number for a square), in cm, mm or in, like\n"
+        "                        17cm or 25x18cm. Only the inside of the rectangle is measured\n"
+        "  --square SIDEUNIT     straighten each photo first from one dark, red or blue square\n"
+        "                        of that side lying on the sheet, like 4cm; the square is painted\n"
+        "                        over as paper. Not with --marks, --dpi or --scale-line. The\n"
+        "                        straightened picture keeps the photo's detail: its resolution is\n"
+        "                        the reference's longer side's pixels in the photo over its\n"
+        "                        length, in whole dpi. A photo whose reference is not found\n"
+        "                        fails with a message saying what was missing. info takes\n"
+        "                        --marks and --square too and describes the straightened picture\n"
         "  --posterize auto|on|off\n"
         "                        posterize on opening; auto follows AutoPost in the window's\n"
         "                        settings (./arealyx.ini when there is one, else\n"

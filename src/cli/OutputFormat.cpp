@@ -217,6 +217,7 @@ QByteArray ResultWriter::Json(const QString& file, const MeasureJobResult& r) co
         o[QStringLiteral("fill_pixel_count")] = qint64(r.measurement.scan.FillPixelCount);
         o[QStringLiteral("edge_pixel_count")] = qint64(r.measurement.scan.EdgePixelCount);
         o[QStringLiteral("contour_perimeter")] = ContourPerimeterOf(r);
+        o[QStringLiteral("source")] = ResolutionSourceName(r.source);
         if (perFigure_) {
             QJsonArray figures;
             for (const NumberedFigure& numbered : ShownFigures(r)) {

@@ -54,9 +54,13 @@ FileOutcome RunOne(const CliOptions& options, const QString& path, std::optional
     FileOutcome outcome;
     const CountedPictureSize scope(counted);
     try {
-        outcome.result = options.command == Command::Info
-                             ? DescribeOpened(OpenPictureFile(path, options.job.pdf))
-                             : RunMeasureJob(path, options.job);
+        if (options.command == Command::Info) {
+            OpenedPicture opened = OpenPictureFile(path, options.job.pdf);
+            if (options.job.reference) StraightenOpened(opened, *options.job.reference);
+            outcome.result = DescribeOpened(opened);
+        } else {
+            outcome.result = RunMeasureJob(path, options.job);
+        }
     } catch (const UserError& e) {
         outcome.error = e.message();
     } catch (const std::bad_alloc&) {
@@ -162,9 +166,9 @@ int main(int argc, char** argv)
             } else {
                 anyFailed = true;
                 std::fflush(stdout); // keeps the order of the lines where both streams meet
-                Write(stderr, QStringLiteral("arealyx-cli: %1: %2\n")
-                                  .arg(shown[i], outcome.error)
-                                  .toUtf8());
+                Write(
+                    stderr,
+                    QStringLiteral("arealyx-cli: %1: %2\n").arg(shown[i], outcome.error).toUtf8());
             }
         },
         [&](int finished, int total) {

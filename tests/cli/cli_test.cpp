@@ -1,4 +1,5 @@
 // arealyx-cli run as a process against the window's own steps: open, posterize, clicks, Calculate.
+#include "core/PhotoFixtures.h"
 #include "core/PictureFixtures.h"
 
 #include "cli/BatchRunner.h"
@@ -550,6 +551,15 @@ private slots:
         QTest::newRow("find for info") << QStringList{"info", "--find", "objects", file};
         QTest::newRow("scale line length 0")
             << QStringList{"measure", "--scale-line", "0,0,100,0,0,in", file};
+        QTest::newRow("marks and dpi")
+            << QStringList{"measure", "--marks", "17cm", "--dpi", "300", file};
+        QTest::newRow("square and scale line")
+            << QStringList{"measure", "--square", "4cm", "--scale-line", "0,0,100,0,1,in", file};
+        QTest::newRow("marks and square")
+            << QStringList{"measure", "--marks", "17cm", "--square", "4cm", file};
+        QTest::newRow("marks without unit") << QStringList{"measure", "--marks", "17", file};
+        QTest::newRow("marks 0 high") << QStringList{"measure", "--marks", "17x0cm", file};
+        QTest::newRow("square of two sides") << QStringList{"info", "--square", "4x3cm", file};
     }
     void wrongUsage()
     {
@@ -565,10 +575,11 @@ private slots:
         const Run run = RunCli({"--help"});
         QCOMPARE(run.exitCode, 0);
         for (const char* option :
-             {"info", "measure", "--seed", "--border", "--fill-color", "--pen-color", "--unit",
-              "--dpi", "--scale-line", "--posterize", "--black-white", "--save-filled",
-              "--per-figure", "--min-area", "--find", "--threshold", "--exclude-edge",
-              "--format", "-j N", "--memory-limit", "--version"})
+             {"info",          "measure",        "--seed",       "--border",     "--fill-color",
+              "--pen-color",   "--unit",         "--dpi",        "--scale-line", "--posterize",
+              "--black-white", "--save-filled",  "--per-figure", "--min-area",   "--find",
+              "--threshold",   "--exclude-edge", "--format",     "-j N",         "--memory-limit",
+              "--version",     "--marks",        "--square"})
             QVERIFY2(run.out.contains(option), option);
         const Run version = RunCli({"--version"});
         QCOMPARE(version.exitCode, 0);
@@ -862,6 +873,79 @@ private slots:
     }
 
     // Found figures in the per-figure table: how many, their holes, which touch the edge.
+    // Phone photos of leaves on a sheet: straightened from their reference, the leaves found and
+    // measured; a photo whose reference is missing fails alone, naming what was missing.
+    void photosWithReference_data()
+    {
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("marks") << "--marks=18x14cm"
+                               << "reference marks" << 0.01;
+        QTest::newRow("square") << "--square=40mm"
+                                << "reference square" << 0.02;
+    }
+
+    void photosWithReference()
+    {
+        using namespace photofixtures;
+        QFETCH(QString, reference);
+        QFETCH(QString, source);
+        QFETCH(double, tolerance);
+        const bool square = reference.startsWith("--square");
+        Scene scene;
+        scene.leaves = Leaves();
+        if (square) {
+            scene.marks = false;
+            scene.squareMm = 40;
+            scene.squareAt = QPointF(150, 115);
+        }
+        const Effects phone{true, 3, 0.2, 0};
+        QStringList files;
+        for (const Camera& camera : {Camera{20, 0, 10}, Camera{0, 0, 0}, Camera{-15, 10, -5}}) {
+            Camera c = camera;
+            if (square) c.centreMm = QPointF(100, 80);
+            // The second photo lacks its reference.
+            Scene shown = scene;
+            if (files.size() == 1) {
+                shown.missingMark = 1;
+                shown.squareMm = 0;
+            }
+            const QString path = dir_.filePath(QStringLiteral("photo%1.jpg").arg(files.size()));
+            QVERIFY(Photograph(shown, c, phone).save(path, "JPG", 95));
+            files << path;
+        }
+        const Run run = RunCli(QStringList{"measure", reference, "--find", "objects", "--posterize",
+                                           "off", "--per-figure", "--format", "json"}
+                               << files);
+        QCOMPARE(run.exitCode, 1);
+        const QStringList errors = QString::fromUtf8(run.err).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith("arealyx-cli: " + files[1] + ": The ") &&
+                     errors[0].contains(square ? "reference square was not found"
+                                               : "reference marks were not found: only 3"),
+                 qPrintable(errors[0]));
+        const QJsonArray records = JsonRecords(run.out);
+        QCOMPARE(records.size(), 2);
+        double truth = 0;
+        for (const Ellipse& leaf : scene.leaves)
+            truth += leaf.Area() / 100;
+        for (const QJsonValue& value : records) {
+            const QJsonObject record = value.toObject();
+            QCOMPARE(record.value("source").toString(), source);
+            QCOMPARE(record.value("figures").toArray().size(), 4);
+            const double area = record.value("area").toDouble();
+            QVERIFY2(std::abs(area / truth - 1) < tolerance,
+                     qPrintable(QStringLiteral("%1 cm2, truly %2").arg(area).arg(truth)));
+        }
+        const Run info = RunCli({"info", reference, "--format", "csv", files[0]});
+        QCOMPARE(info.exitCode, 0);
+        const QString row = QString::fromUtf8(info.out).split('\n').value(1);
+        QCOMPARE(row.section(',', 8, 8), source);
+        QCOMPARE(row.section(',', 9, 9), QStringLiteral("false")); // no guessed-resolution warning
+        QCOMPARE(row.section(',', 4, 4), row.section(',', 6, 6));  // saved as it was measured
+    }
+
     void findFigures_data()
     {
         QTest::addColumn<QString>("picture");

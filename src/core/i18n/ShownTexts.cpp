@@ -339,6 +339,61 @@ constexpr ShownTextRow kRows[] = {
       "l’aire est donc trop petite : appliquez Noir et Blanc avant de remplir, remplissez "
       "jusqu’à la bordure ou trouvez les figures automatiquement."},
      nullptr},
+    {S::ResolutionFromMarksTip,
+     {"%1 dpi from the reference marks", "%1 dpi по опорным меткам", "%1 dpi за опорними мітками",
+      "%1 dpi aus den Passmarken", "%1 dpi d'après les repères"},
+     nullptr},
+    {S::ResolutionFromSquareTip,
+     {"%1 dpi from the reference square", "%1 dpi по опорному квадрату",
+      "%1 dpi за опорним квадратом", "%1 dpi aus dem Referenzquadrat",
+      "%1 dpi d'après le carré de référence"},
+     nullptr},
+    {S::MarksTooFewMessage,
+     {"The four reference marks were not found: only %1 round dark marks clear of other ink.",
+      "Четыре опорные метки не найдены: круглых тёмных меток, свободных от другой краски, "
+      "только %1.",
+      "Чотири опорні мітки не знайдено: круглих темних міток, вільних від іншої фарби, лише %1.",
+      "Die vier Passmarken wurden nicht gefunden: nur %1 runde dunkle Marken ohne andere Farbe "
+      "daneben.",
+      "Les quatre repères n'ont pas été trouvés : seulement %1 marques rondes et sombres "
+      "dégagées de toute autre encre."},
+     nullptr},
+    {S::MarksNoRectangleMessage,
+     {"The four reference marks were not found: no four of the %1 round marks lie at the "
+      "corners of a %2 rectangle.",
+      "Четыре опорные метки не найдены: никакие четыре из %1 круглых меток не лежат в углах "
+      "прямоугольника %2.",
+      "Чотири опорні мітки не знайдено: жодні чотири з %1 круглих міток не лежать у кутах "
+      "прямокутника %2.",
+      "Die vier Passmarken wurden nicht gefunden: keine vier der %1 runden Marken liegen an den "
+      "Ecken eines Rechtecks von %2.",
+      "Les quatre repères n'ont pas été trouvés : aucun groupe de quatre des %1 marques rondes "
+      "n'occupe les coins d'un rectangle de %2."},
+     nullptr},
+    {S::SquareNotFoundMessage,
+     {"The reference square was not found: no dark, red or blue square with four straight sides "
+      "and right angles.",
+      "Опорный квадрат не найден: нет тёмного, красного или синего квадрата с четырьмя прямыми "
+      "сторонами и прямыми углами.",
+      "Опорний квадрат не знайдено: немає темного, червоного чи синього квадрата з чотирма "
+      "прямими сторонами та прямими кутами.",
+      "Das Referenzquadrat wurde nicht gefunden: kein dunkles, rotes oder blaues Quadrat mit vier "
+      "geraden Seiten und rechten Winkeln.",
+      "Le carré de référence n'a pas été trouvé : aucun carré sombre, rouge ou bleu à quatre "
+      "côtés droits et angles droits."},
+     nullptr},
+    {S::CannotStraightenMessage,
+     {"The photo cannot be straightened from this reference: it is seen too steeply or the "
+      "straightened picture would be too large.",
+      "Фотографию нельзя выпрямить по этому ориентиру: он снят слишком наклонно или выпрямленное "
+      "изображение было бы слишком большим.",
+      "Фотографію не можна випрямити за цим орієнтиром: його знято надто похило або випрямлене "
+      "зображення було б надто великим.",
+      "Das Foto lässt sich mit dieser Referenz nicht entzerren: sie ist zu schräg aufgenommen "
+      "oder das entzerrte Bild wäre zu groß.",
+      "La photo ne peut pas être redressée d'après cette référence : elle est vue trop en biais "
+      "ou l'image redressée serait trop grande."},
+     nullptr},
 };
 
 constexpr std::array<HelpPage, kLanguageCount> kFrontHelpPages = {
@@ -349,7 +404,7 @@ constexpr bool RowsInOrder()
 {
     for (std::size_t i = 0; i < std::size(kRows); ++i)
         if (static_cast<std::size_t>(kRows[i].id) != i) return false;
-    return std::size(kRows) == static_cast<std::size_t>(S::SpecksLeftOutStatus) + 1;
+    return std::size(kRows) == static_cast<std::size_t>(S::CannotStraightenMessage) + 1;
 }
 static_assert(RowsInOrder());
 

@@ -53,6 +53,10 @@ QString ResolutionSourceLine(ResolutionSource source, int dpiX, int dpiY, const 
         return text(ShownText::ResolutionByHandTip).arg(pair);
     case ResolutionSource::KnownLength:
         return text(ShownText::ResolutionFromKnownLengthTip).arg(pair);
+    case ResolutionSource::ReferenceMarks:
+        return text(ShownText::ResolutionFromMarksTip).arg(pair);
+    case ResolutionSource::ReferenceSquare:
+        return text(ShownText::ResolutionFromSquareTip).arg(pair);
     }
     return pair;
 }
@@ -63,9 +67,16 @@ bool IsUserSet(ResolutionSource source)
            source == ResolutionSource::KnownLength;
 }
 
+bool IsFromReference(ResolutionSource source)
+{
+    return source == ResolutionSource::ReferenceMarks ||
+           source == ResolutionSource::ReferenceSquare;
+}
+
 bool IsDoubtfulResolution(ResolutionSource source, int dpiX, int dpiY, QSize picture)
 {
-    if (IsUserSet(source) || source == ResolutionSource::PdfPage) return false;
+    if (IsUserSet(source) || IsFromReference(source) || source == ResolutionSource::PdfPage)
+        return false;
     if (source == ResolutionSource::Default) return true;
     const bool placeholder = IsPlaceholderDpi(dpiX) || IsPlaceholderDpi(dpiY);
     return placeholder && std::max(picture.width(), picture.height()) > kPlaceholderMinimumSide;

@@ -18,10 +18,15 @@ enum class ResolutionSource {
     PngPhys,
     TiffTags,
     PdfPage, // the page drawn at a chosen resolution: exact by construction
+    ReferenceMarks,  // a photo straightened from four marks at the corners of a known rectangle
+    ReferenceSquare, // a photo straightened from a square of known side
 };
 
 // Set by the user in the window rather than read from a file or a scanner.
 bool IsUserSet(ResolutionSource source);
+
+// Measured from a reference on a straightened photo: never a guess.
+bool IsFromReference(ResolutionSource source);
 
 // Whether the resolution is likely wrong though it looks plausible: a fallback, or 72 or 96 dpi
 // (what phones, screens and converters write) read for a picture whose longer side exceeds

@@ -174,6 +174,7 @@ MeasureJobResult DescribeOpened(const OpenedPicture& opened)
 MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
 {
     OpenedPicture opened = OpenPictureFile(path, job.pdf);
+    if (job.reference) StraightenOpened(opened, *job.reference);
     MeasureJobResult r = DescribeOpened(opened);
     PosterizeOnOpening(opened.picture, job.autoPosterize);
     r.dpiX = job.dpiX.value_or(opened.dpiX);

@@ -9,6 +9,7 @@
 #include "core/measure/KnownLength.h"
 #include "core/measure/Measurement.h"
 #include "core/measure/Polygon.h"
+#include "core/photo/PhotoReference.h"
 
 #include <QImage>
 #include <QList>
@@ -65,9 +66,9 @@ struct MeasureJob {
         false; // also find and measure every figure (it costs more than Calculate)
     // Find figures by themselves before the seeds' fills, and paint them with the fill colour.
     std::optional<FigureKind> find;
-    std::optional<int> threshold;       // luma 0 to 255 instead of the automatic threshold
-    bool excludeEdge = false;           // leave out objects touching the picture's edge
-    std::optional<double> minimumArea;  // in the unit squared; else the default minimum size
+    std::optional<int> threshold;      // luma 0 to 255 instead of the automatic threshold
+    bool excludeEdge = false;          // leave out objects touching the picture's edge
+    std::optional<double> minimumArea; // in the unit squared; else the default minimum size
     // With analyzeFigures, keep a record of each figure; without, only their totals, in one bit
     // per pixel however many figures there are.
     bool everyFigure = true;
@@ -76,6 +77,9 @@ struct MeasureJob {
     std::optional<ResultUnits> units;
     // Polygons in picture pixels, measured from their vertices; cut-outs subtracted.
     QList<PlacedPolygon> polygons;
+    // A photo straightened from its reference right after opening; the results use the
+    // straightened picture and its resolution.
+    std::optional<PhotoReference> reference;
 };
 
 // The fewest pixels a figure of at least `area` (in the unit squared) has at the resolution, by
@@ -131,10 +135,10 @@ FigureResults FigureResultsOf(const MeasureJobResult& result, const Figure& figu
 // What opening told about the file: its size, depth and resolutions; no measurement yet.
 MeasureJobResult DescribeOpened(const OpenedPicture& opened);
 
-// Open, the resolution given or set from a known length, optional black and white, the clicks,
-// optional save, Calculate: the window's steps on one file. A seed outside the picture is refused
-// (a click there would fill nothing and the results would silently miss the figure). Throws
-// UserError naming what went wrong.
+// Open (then straighten, with a reference), the resolution given or set from a known length,
+// optional black and white, the clicks, optional save, Calculate: the window's steps on one file. A
+// seed outside the picture is refused (a click there would fill nothing and the results would
+// silently miss the figure). Throws UserError naming what went wrong.
 MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job);
 
 } // namespace arealyx

@@ -86,6 +86,10 @@ QString ResolutionSourceName(ResolutionSource source)
         return QStringLiteral("TIFF tags");
     case ResolutionSource::PdfPage:
         return QStringLiteral("PDF page");
+    case ResolutionSource::ReferenceMarks:
+        return QStringLiteral("reference marks");
+    case ResolutionSource::ReferenceSquare:
+        return QStringLiteral("reference square");
     case ResolutionSource::Default:
         break;
     }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <array>
+#include <optional>
+
+namespace arealyx {
+
+// Where a mark was seen roughly: its moment ellipse in photo pixels.
+struct MarkWindow {
+    QPointF centre;
+    double major = 0, minor = 0, angle = 0;
+};
+
+struct MarkCentres {
+    std::array<QPointF, 4> centres; // photo pixels, pixel centres at .5
+    std::array<double, 4> radii{};  // of a disc of the mark's ink, photo pixels
+};
+
+// The four marks' centres to a fraction of a pixel: each pixel near a mark weighs by how far its
+// level lies from the paper's around the mark towards the mark's own, so blurred and antialiased
+// edges count by halves on both sides. A circle seen at an angle has its centre off the ellipse's
+// centre; the centroids are therefore taken on the rectangle's plane, through the homography of
+// the first estimate, and mapped back. nullopt when a mark has no contrast against its paper.
+std::optional<MarkCentres> RefineMarkCentres(const QImage& photo,
+                                             const std::array<MarkWindow, 4>& windows,
+                                             double widthOverHeight);
+
+} // namespace arealyx

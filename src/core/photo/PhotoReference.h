@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/image/PictureFile.h"
+
+#include <QString>
+
+namespace arealyx {
+
+// What straightens a photo: four marks at the corners of a width x height rectangle (width is the
+// side nearer to horizontal in the photo), or one square of side `width`, in a measurement unit
+// (UnitIndex: 0 cm, 1 mm, 2 in).
+struct PhotoReference {
+    enum class Kind { Marks, Square };
+    Kind kind = Kind::Marks;
+    double width = 0;
+    double height = 0;
+    int unitIndex = 0;
+
+    double WidthInches() const;
+    double HeightInches() const;
+    // "17 × 17 cm", "4 cm" as the messages name it.
+    QString SizeText() const;
+};
+
+// Finds the reference on the opened photo and puts the straightened picture in its place: the
+// picture, its resolution both as the fields' and as the file's (saving writes what was
+// measured), and the source (reference marks or reference square). The photo is read at full
+// quality, before any posterizing. Throws UserError saying what was missing; the opened picture
+// is then left as it was.
+void StraightenOpened(OpenedPicture& opened, const PhotoReference& reference);
+
+} // namespace arealyx

@@ -1,0 +1,270 @@
+#include "PhotoFixtures.h"
+
+#include "core/Color.h"
+#include "core/UserError.h"
+#include "core/detect/FindFigures.h"
+#include "core/measure/Figures.h"
+#include "core/photo/Homography.h"
+#include "core/photo/ReferenceMarks.h"
+#include "core/photo/ReferenceSquare.h"
+#include "core/photo/Straighten.h"
+
+#include <QTest>
+
+using namespace arealyx;
+using namespace arealyx::photofixtures;
+
+Q_DECLARE_METATYPE(arealyx::photofixtures::Scene)
+Q_DECLARE_METATYPE(arealyx::photofixtures::Camera)
+Q_DECLARE_METATYPE(arealyx::photofixtures::Effects)
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+// Where the scene's point lands in the photo: pixel edges at whole numbers, as the finders say.
+QPointF InPhoto(const Camera& camera, QPointF mm)
+{
+    return SheetToPhoto(camera).map(mm);
+}
+
+double Distance(QPointF a, QPointF b)
+{
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+// The leaves found as objects on the straightened picture, matched to the scene's by centroid:
+// each area and hole area against the truth, in per cent.
+void CheckLeaves(const StraightenedPhoto& s, const std::vector<Ellipse>& leaves,
+                 const std::function<QPointF(QPointF)>& toPicture, double areaTolerance)
+{
+    FindOptions options;
+    options.kind = FigureKind::Objects;
+    options.minimumPixels = DefaultMinimumFigurePixels(s.dpi, s.dpi);
+    options.minimumHolePixels = options.minimumPixels;
+    QImage painted = s.pixels;
+    PaintFoundFigures(painted, FindFigures(painted, options), kLime);
+    const FigureAnalysis figures = AnalyzeFigures(painted, kLime, s.dpi, s.dpi);
+    const double mm2PerPixel = std::pow(kMmPerInch / s.dpi, 2);
+    for (const Ellipse& leaf : leaves) {
+        const QPointF at = toPicture(leaf.centre);
+        const Figure* match = nullptr;
+        for (const Figure& f : figures.Figures)
+            if (Distance(QPointF(f.CentroidX, f.CentroidY), at) < 5) match = &f;
+        QVERIFY2(match, qPrintable(QStringLiteral("no figure at %1,%2").arg(at.x()).arg(at.y())));
+        const double area = double(match->PixelCount) * mm2PerPixel;
+        QVERIFY2(std::abs(area / leaf.Area() - 1) <
+                     (leaf.areaTolerance > 0 ? leaf.areaTolerance : areaTolerance),
+                 qPrintable(QStringLiteral("leaf at %1,%2 mm: %3 mm2, truly %4")
+                                .arg(leaf.centre.x())
+                                .arg(leaf.centre.y())
+                                .arg(area)
+                                .arg(leaf.Area())));
+        if (leaf.holeRadius > 0) {
+            const double hole = double(match->HoleArea) * mm2PerPixel;
+            QVERIFY2(
+                std::abs(hole / leaf.HoleArea() - 1) < 0.05,
+                qPrintable(QStringLiteral("hole %1 mm2, truly %2").arg(hole).arg(leaf.HoleArea())));
+        }
+    }
+    // Nothing else: the marks and the square are no figures.
+    QCOMPARE(int(figures.Figures.size()), int(leaves.size()));
+}
+
+} // namespace
+
+class PhotoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void homographyMapsTheFourPoints_data();
+    void homographyMapsTheFourPoints();
+    void marks_data();
+    void marks();
+    void square_data();
+    void square();
+    void notFoundSaysWhatWasMissing();
+};
+
+void PhotoTest::homographyMapsTheFourPoints_data()
+{
+    QTest::addColumn<Camera>("camera");
+    QTest::newRow("square-on") << Camera{};
+    QTest::newRow("tilted 30, turned 20") << Camera{30, 10, 20};
+    QTest::newRow("12 MP, yawed 25") << Camera{5, 25, -15, 4000, 3000, 3000};
+}
+
+void PhotoTest::homographyMapsTheFourPoints()
+{
+    QFETCH(Camera, camera);
+    const QTransform truth = SheetToPhoto(camera);
+    const std::array<QPointF, 4> sheet = {QPointF(0, 0), QPointF(180, 0), QPointF(180, 140),
+                                          QPointF(0, 140)};
+    std::array<QPointF, 4> photo;
+    for (std::size_t k = 0; k < 4; ++k)
+        photo[k] = truth.map(sheet[k]);
+    const auto h = HomographyFromPoints(sheet, photo);
+    QVERIFY(h);
+    const auto back = Inverse(*h);
+    QVERIFY(back);
+    // Any point of the plane, not only the four, lands where the camera puts it.
+    for (const QPointF p : {QPointF(0, 0), QPointF(33, 97), QPointF(150, 12), QPointF(90, 70)}) {
+        QVERIFY(Distance(h->Map(p), truth.map(p)) < 1e-6);
+        QVERIFY(Distance(back->Map(truth.map(p)), p) < 1e-6);
+    }
+    QVERIFY(!HomographyFromPoints(sheet, {photo[0], photo[1], photo[1], photo[3]}));
+}
+
+void PhotoTest::marks_data()
+{
+    QTest::addColumn<Scene>("scene");
+    QTest::addColumn<Camera>("camera");
+    QTest::addColumn<Effects>("effects");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<double>("cornerError"); // pixels: where the circle's centre projects
+    Scene plain;
+    plain.leaves = Leaves();
+    const Effects phone{true, 3, 0.25, 88};
+    QTest::newRow("square-on") << plain << Camera{} << Effects{} << true << 0.1;
+    QTest::newRow("tilted 30") << plain << Camera{30, 0, 0} << Effects{} << true << 0.1;
+    QTest::newRow("tilted 20, yawed 15, turned 25")
+        << plain << Camera{20, 15, 25} << Effects{} << true << 0.1;
+    QTest::newRow("turned -30, tilted back 20")
+        << plain << Camera{-20, 0, -30} << Effects{} << true << 0.1;
+    QTest::newRow("blur, noise, light, JPEG, tilted 25")
+        << plain << Camera{25, -10, 10} << phone << true << 0.1;
+    Scene table = plain;
+    table.sheetMarginMm = 15;
+    QTest::newRow("dark table around the sheet")
+        << table << Camera{15, 10, 5} << phone << true << 0.1;
+    Scene decoy = plain;
+    decoy.decoys = {QPointF(200, 60), QPointF(-20, 150)};
+    QTest::newRow("decoy dots outside") << decoy << Camera{10, 0, 5} << phone << true << 0.1;
+    Scene touching = plain;
+    // Tangent to the top-right mark from inside the rectangle. Painting the mark out as paper
+    // takes its blurred rim, and with it a sliver of the leaf where they meet.
+    const QPointF towards(-std::sqrt(0.5), std::sqrt(0.5));
+    touching.leaves.push_back({QPointF(180, 0) + towards * 14, 12, 9, 45, 0, 0.03});
+    // The leaf's edge next to the mark pulls its centre a little.
+    QTest::newRow("leaf against a mark") << touching << Camera{15, 0, 0} << phone << true << 0.3;
+    Scene missing = plain;
+    missing.missingMark = 2;
+    QTest::newRow("a mark missing") << missing << Camera{10, 0, 0} << phone << false << 0.0;
+}
+
+void PhotoTest::marks()
+{
+    QFETCH(Scene, scene);
+    QFETCH(Camera, camera);
+    QFETCH(Effects, effects);
+    QFETCH(bool, found);
+    QFETCH(double, cornerError);
+    const QImage photo = Photograph(scene, camera, effects);
+    const FoundMarks marks = FindReferenceMarks(photo, scene.widthMm / scene.heightMm);
+    QCOMPARE(marks.found, found);
+    if (!found) {
+        QCOMPARE(marks.roundMarks, 3);
+        return;
+    }
+    const auto truth = scene.MarkCentres();
+    for (std::size_t k = 0; k < 4; ++k) {
+        const QPointF expected = InPhoto(camera, truth[k]);
+        QVERIFY2(Distance(marks.centres[k], expected) < cornerError,
+                 qPrintable(QStringLiteral("mark %1 at %2,%3, truly %4,%5")
+                                .arg(k)
+                                .arg(marks.centres[k].x())
+                                .arg(marks.centres[k].y())
+                                .arg(expected.x())
+                                .arg(expected.y())));
+    }
+    const double w = scene.widthMm / kMmPerInch, h = scene.heightMm / kMmPerInch;
+    const StraightenedPhoto s = StraightenFromMarks(photo, marks.centres, marks.radii, w, h);
+    std::array<QPointF, 4> exact;
+    for (std::size_t k = 0; k < 4; ++k)
+        exact[k] = InPhoto(camera, truth[k]);
+    QCOMPARE(s.dpi, KeptDetailDpi(exact, w, h));
+    QCOMPARE(s.pixels.size(), QSize(int(std::round(w * s.dpi)), int(std::round(h * s.dpi))));
+    const auto scale = s.dpi / kMmPerInch;
+    CheckLeaves(
+        s, scene.leaves, [&](QPointF mm) { return mm * scale; }, 0.01);
+}
+
+void PhotoTest::square_data()
+{
+    QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<Camera>("camera");
+    QTest::addColumn<Effects>("effects");
+    const Effects phone{true, 3, 0.25, 88};
+    QTest::newRow("black, square-on") << qRgb(20, 20, 20) << Camera{} << Effects{};
+    QTest::newRow("black, tilted 30, turned 20") << qRgb(20, 20, 20) << Camera{30, 0, 20} << phone;
+    QTest::newRow("red, tilted 20, yawed 15") << qRgb(200, 30, 35) << Camera{20, 15, 0} << phone;
+    QTest::newRow("blue, tilted 25, turned -30")
+        << qRgb(30, 50, 190) << Camera{25, 0, -30} << phone;
+}
+
+void PhotoTest::square()
+{
+    QFETCH(QRgb, colour);
+    QFETCH(Camera, camera);
+    QFETCH(Effects, effects);
+    Scene scene;
+    scene.marks = false;
+    scene.leaves = Leaves();
+    scene.squareMm = 40;
+    scene.squareAt = QPointF(150, 115);
+    scene.squareColour = colour;
+    // The leaves and the square fill the view, as a photo of them would.
+    camera.centreMm = QPointF(100, 80);
+    const QImage photo = Photograph(scene, camera, effects);
+    const FoundSquare square = FindReferenceSquare(photo);
+    QVERIFY(square.found);
+    const auto truth = scene.SquareCorners();
+    // The square's corners in reading order: compare with the truest corner of each.
+    for (const QPointF& corner : square.corners) {
+        double nearest = 1e9;
+        for (const QPointF& t : truth)
+            nearest = std::min(nearest, Distance(corner, InPhoto(camera, t)));
+        QVERIFY2(nearest < 0.5, qPrintable(QStringLiteral("corner %1,%2 off by %3 px")
+                                               .arg(corner.x())
+                                               .arg(corner.y())
+                                               .arg(nearest)));
+    }
+    const StraightenedPhoto s = StraightenFromSquare(photo, square.corners, 40 / kMmPerInch);
+    // The straightened picture's scale: two leaf centres as far apart as on the sheet.
+    const auto leaves = Leaves();
+    const QTransform toPicture = [&] {
+        QTransform t;
+        const auto& m = s.fromPhoto.m;
+        t.setMatrix(m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]);
+        return SheetToPhoto(camera) * t;
+    }();
+    const double apart = Distance(toPicture.map(leaves[0].centre), toPicture.map(leaves[3].centre));
+    const double expected = Distance(leaves[0].centre, leaves[3].centre) * s.dpi / kMmPerInch;
+    QVERIFY2(std::abs(apart / expected - 1) < 0.02, qPrintable(QString::number(apart / expected)));
+    CheckLeaves(
+        s, leaves, [&](QPointF mm) { return toPicture.map(mm); }, 0.02);
+}
+
+void PhotoTest::notFoundSaysWhatWasMissing()
+{
+    Scene scene;
+    scene.leaves = Leaves();
+    const QImage photo = Photograph(scene, Camera{10, 0, 0});
+    // The marks make a rectangle of 180 x 140 mm, nothing like one of 25 x 10 cm.
+    const FoundMarks wrongSize = FindReferenceMarks(photo, 2.5);
+    QVERIFY(!wrongSize.found);
+    QCOMPARE(wrongSize.roundMarks, 4);
+    QCOMPARE(MarksNotFoundText(wrongSize, QStringLiteral("25 \u00D7 10 cm"), QStringLiteral("eng")),
+             QStringLiteral("The four reference marks were not found: no four of the 4 round "
+                            "marks lie at the corners of a 25 \u00D7 10 cm rectangle."));
+    scene.marks = false;
+    const FoundMarks none = FindReferenceMarks(Photograph(scene, Camera{}), 180.0 / 140);
+    QVERIFY(!none.found);
+    QCOMPARE(none.roundMarks, 0);
+    QVERIFY(MarksNotFoundText(none, QStringLiteral("18 \u00D7 14 cm"), QStringLiteral("ger"))
+                .contains(QLatin1String("0")));
+    QVERIFY(!FindReferenceSquare(photo).found);
+}
+
+QTEST_GUILESS_MAIN(PhotoTest)
+#include "photo_test.moc"
