@@ -173,7 +173,6 @@ RenderedPdfPage RenderPdfPage(const QString& path, const PdfPageRequest& request
     if (image.format() != QImage::Format_RGB32) image.convertTo(QImage::Format_RGB32);
     rendered.picture.pixels = std::move(image);
     rendered.picture.format.bitsPerPixel = 24;
-    rendered.picture.resolutionSource = ResolutionSource::PdfPage;
     return rendered;
 }
 

@@ -57,7 +57,6 @@ void StraightenOpened(OpenedPicture& opened, const PhotoReference& reference)
     }
     opened.picture.pixels = std::move(straightened.pixels);
     opened.picture.format = PixelFormat{};
-    opened.picture.resolutionSource = opened.source;
     opened.dpiX = opened.dpiY = straightened.dpi;
     opened.fileDpiX = opened.fileDpiY = straightened.dpi;
 }
