@@ -63,6 +63,9 @@ enum class Act {
     Colour,      // a: 0 pen, 1 fill; b: colour index, -1 cancels
     Save,        // a: name index, -1 cancels; b: 1 BMP, 2 PNG; c: answer to "replace?"
     CloseCancelled,
+    // As Draw, with something else between the second and the third point while the button is
+    // held; e: 0 Ctrl+Z, 1 Ctrl+Y, 2 Ctrl+plus, 3 Ctrl+wheel down, 4 Escape, 5 a language
+    DrawInterrupted,
 };
 
 inline const char* ActName(Act act)
@@ -73,7 +76,7 @@ inline const char* ActName(Act act)
                                   "HandDrag",  "SetScale",   "Spin",        "TrackBar",
                                   "PctButton", "Calculate",  "ResultsOpen", "ResultsClose",
                                   "ResultsCopy", "Language", "Options",     "Colour",
-                                  "Save",      "CloseCancelled"};
+                                  "Save",      "CloseCancelled", "DrawInterrupted"};
     return names[int(act)];
 }
 
@@ -198,7 +201,7 @@ inline Sequence Generate(quint32 seed, int actions)
         {Act::HandDrag, 3},   {Act::SetScale, 3},    {Act::Spin, 3},         {Act::TrackBar, 2},
         {Act::PctButton, 1},  {Act::Calculate, 10},  {Act::ResultsOpen, 2},  {Act::ResultsClose, 1},
         {Act::ResultsCopy, 1}, {Act::Language, 2},   {Act::Options, 2},      {Act::Colour, 3},
-        {Act::Save, 4},       {Act::CloseCancelled, 2}};
+        {Act::Save, 4},       {Act::CloseCancelled, 2}, {Act::DrawInterrupted, 6}};
     int total = 0;
     for (const auto& [act, weight] : weights)
         total += weight;
@@ -220,6 +223,7 @@ inline Sequence Generate(quint32 seed, int actions)
         case Act::Open: action.a = pick(-1, 9); action.b = pick(0, 2); break;
         case Act::FillLeft: action.c = pick(0, 4) == 0; break;
         case Act::Draw: action.a = pick(0, 4); action.b = pick(0, 5); break;
+        case Act::DrawInterrupted: action.a = pick(0, 4); action.b = pick(0, 5); action.e = pick(0, 5); break;
         case Act::RightDraw: action.a = pick(0, 4); break;
         case Act::Undo: action.a = pick(0, 2); break;
         case Act::Redo: action.a = pick(0, 1); break;
@@ -319,7 +323,8 @@ public:
         case Act::Open: Open(action); break;
         case Act::FillLeft: FillLeft(action); break;
         case Act::FillRight: FillRight(action); break;
-        case Act::Draw: Draw(action); break;
+        case Act::Draw: Draw(action, std::nullopt); break;
+        case Act::DrawInterrupted: Draw(action, action.e); break;
         case Act::RightDraw: RightDraw(action); break;
         case Act::Undo: Undo(action); break;
         case Act::Redo: Redo(action); break;
@@ -571,7 +576,7 @@ private:
         return points;
     }
 
-    void Draw(const Action& action)
+    void Draw(const Action& action, std::optional<int> interruption)
     {
         if (!HasPicture()) return;
         QToolButton* widths[] = {form_->btnPWidth1, form_->btnPWidth3, form_->btnPWidth5,
@@ -579,24 +584,81 @@ private:
         QTest::mouseClick(DrawingTool(action.a), Qt::LeftButton);
         QTest::mouseClick(widths[action.b], Qt::LeftButton);
         width_ = kWidths[action.b];
-        const QList<QPoint> path = Path(action.c, action.d);
+        const bool freehand = action.a <= 1;
+        const QList<QPoint> path = Path(action.c, interruption ? 2 : action.d);
         const QImage before = picture_;
+        double smallestZoom = Zoom();
+        QList<QPoint> tips;
+        const qsizetype held = interruption ? 2 : path.size();
         QTest::mousePress(form_->Image1, Qt::LeftButton, {}, path.first());
-        for (qsizetype i = 1; i < path.size(); ++i)
+        tips << Tip(path.first());
+        for (qsizetype i = 1; i < held; ++i) {
             QTest::mouseMove(form_->Image1, path[i]);
+            tips << Tip(path[i]);
+        }
+        if (interruption) {
+            // Undo and Redo end the drag; the picture they bring is then what the release
+            // records.
+            std::optional<std::optional<QImage>> replaced;
+            switch (*interruption) {
+            case 0:
+                QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+                if (history_.undo) replaced = history_.Undo();
+                break;
+            case 1:
+                QTest::keyClick(form_.get(), Qt::Key_Y, Qt::ControlModifier);
+                if (history_.redo) replaced = history_.Redo();
+                break;
+            case 2: form_->mnuZoomIn->trigger(); break;
+            case 3: {
+                QWheelEvent wheel(path[1], form_->Image1->mapToGlobal(QPointF(path[1])), QPoint(),
+                                  QPoint(0, -120), Qt::LeftButton, Qt::ControlModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(form_->Image1, &wheel);
+                break;
+            }
+            case 4: QTest::keyClick(form_.get(), Qt::Key_Escape); break;
+            default: Language((language_ + 1) % 5); break;
+            }
+            smallestZoom = std::min(smallestZoom, Zoom());
+            if (replaced) {
+                if (*replaced) {
+                    picture_ = **replaced;
+                } else if (freehand) {
+                    // A Redo with nowhere to go ends the stroke and leaves what it drew.
+                    if (!CheckStroke(before, tips, freehand, action, smallestZoom)) return;
+                } // a figure's rubber band is wiped, the picture left as it was
+                if (auto failure = Compare()) {
+                    failure_ = QStringLiteral("in the middle of the drag: ") + *failure;
+                    return;
+                }
+                QTest::mouseMove(form_->Image1, path[2]);
+                QTest::mouseRelease(form_->Image1, Qt::LeftButton, {}, path[2]);
+                history_.Record(picture_);
+                return;
+            }
+            QTest::mouseMove(form_->Image1, path[2]);
+            tips << Tip(path[2]);
+        }
         QTest::mouseRelease(form_->Image1, Qt::LeftButton, {}, path.last());
-        // The strokes' pixels are the drawing library's; the model checks where they fall and
-        // what colour they have, and takes them.
+        if (!CheckStroke(before, tips, freehand, action, smallestZoom)) return;
+        history_.Record(picture_);
+    }
+
+    // The strokes' pixels are the drawing library's: the model checks where they fall and what
+    // colour they have, and takes them.
+    bool CheckStroke(const QImage& before, const QList<QPoint>& tips, bool freehand,
+                     const Action& action, double smallestZoom)
+    {
         const QImage* shown = View()->Picture();
         if (!shown || shown->size() != before.size()) {
             failure_ = QStringLiteral("a stroke changed the picture's size");
-            return;
+            return false;
         }
         QRect reach;
-        const QList<QPoint>& used = action.a <= 1 ? path : QList<QPoint>{path.first(), path.last()};
-        for (QPoint p : used)
-            reach |= QRect(Tip(p), QSize(1, 1));
-        const int margin = std::max(1, model::Round(kWidths[action.b] / Zoom())) / 2 + 2;
+        for (QPoint p : freehand ? tips : QList<QPoint>{tips.first(), tips.last()})
+            reach |= QRect(p, QSize(1, 1));
+        const int margin = std::max(1, model::Round(kWidths[action.b] / smallestZoom)) / 2 + 2;
         reach.adjust(-margin, -margin, margin, margin);
         const QRgb colour = action.a == 1 ? qRgb(255, 255, 255) : model::RgbOf(pen_);
         const QImage after = shown->convertToFormat(QImage::Format_RGB32);
@@ -607,11 +669,11 @@ private:
                     failure_ = QStringLiteral("stroke pixel (%1, %2) became %3, outside the stroke's "
                                               "reach or not its colour")
                                    .arg(x).arg(y).arg(after.pixel(x, y) & 0xFFFFFF, 6, 16, QChar('0'));
-                    return;
+                    return false;
                 }
             }
         picture_ = after;
-        history_.Record(picture_);
+        return true;
     }
 
     void RightDraw(const Action& action)
