@@ -20,6 +20,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QMimeData>
+#include <QUrl>
+#include <QFileInfo>
 #include <QMap>
 #include <QPainter>
 #include <QPushButton>
@@ -66,6 +70,10 @@ enum class Act {
     // As Draw, with something else between the second and the third point while the button is
     // held; e: 0 Ctrl+Z, 1 Ctrl+Y, 2 Ctrl+plus, 3 Ctrl+wheel down, 4 Escape, 5 a language
     DrawInterrupted,
+    // A fill whose button is still down when e: 0 Ctrl+Z, 1 Ctrl+Y, 2 Ctrl+plus, 3 Ctrl+wheel
+    // down comes; a, b: where; c: 1 fill by border
+    FillInterrupted,
+    Drop, // as Open, the file dropped on the window
 };
 
 inline const char* ActName(Act act)
@@ -76,7 +84,8 @@ inline const char* ActName(Act act)
                                   "HandDrag",  "SetScale",   "Spin",        "TrackBar",
                                   "PctButton", "Calculate",  "ResultsOpen", "ResultsClose",
                                   "ResultsCopy", "Language", "Options",     "Colour",
-                                  "Save",      "CloseCancelled", "DrawInterrupted"};
+                                  "Save",      "CloseCancelled", "DrawInterrupted",
+                                  "FillInterrupted", "Drop"};
     return names[int(act)];
 }
 
@@ -201,7 +210,8 @@ inline Sequence Generate(quint32 seed, int actions)
         {Act::HandDrag, 3},   {Act::SetScale, 3},    {Act::Spin, 3},         {Act::TrackBar, 2},
         {Act::PctButton, 1},  {Act::Calculate, 10},  {Act::ResultsOpen, 2},  {Act::ResultsClose, 1},
         {Act::ResultsCopy, 1}, {Act::Language, 2},   {Act::Options, 2},      {Act::Colour, 3},
-        {Act::Save, 4},       {Act::CloseCancelled, 2}, {Act::DrawInterrupted, 6}};
+        {Act::Save, 4},       {Act::CloseCancelled, 2}, {Act::DrawInterrupted, 6}, {Act::FillInterrupted, 5},
+        {Act::Drop, 3}};
     int total = 0;
     for (const auto& [act, weight] : weights)
         total += weight;
@@ -221,6 +231,8 @@ inline Sequence Generate(quint32 seed, int actions)
                       pick(0, 2)};
         switch (act) {
         case Act::Open: action.a = pick(-1, 9); action.b = pick(0, 2); break;
+        case Act::Drop: action.a = pick(0, 9); action.b = pick(0, 2); break;
+        case Act::FillInterrupted: action.c = pick(0, 4) == 0; action.e = pick(0, 3); break;
         case Act::FillLeft: action.c = pick(0, 4) == 0; break;
         case Act::Draw: action.a = pick(0, 4); action.b = pick(0, 5); break;
         case Act::DrawInterrupted: action.a = pick(0, 4); action.b = pick(0, 5); action.e = pick(0, 5); break;
@@ -320,7 +332,9 @@ public:
         messages_ = 0;
         messageAllowed_ = false;
         switch (action.act) {
-        case Act::Open: Open(action); break;
+        case Act::Open: Open(action, false); break;
+        case Act::Drop: Open(action, true); break;
+        case Act::FillInterrupted: FillInterrupted(action); break;
         case Act::FillLeft: FillLeft(action); break;
         case Act::FillRight: FillRight(action); break;
         case Act::Draw: Draw(action, std::nullopt); break;
@@ -459,7 +473,7 @@ private:
         return true;
     }
 
-    void Open(const Action& action)
+    void Open(const Action& action, bool drop)
     {
         const int fixtures = int(fixtures_.size());
         const QStringList savedPaths = saved_.keys();
@@ -474,12 +488,34 @@ private:
         PrepareSave(action.c % 3, 2, true);
         const int asked = saveQuestions_;
         openChoice_ = path ? std::optional(TForm1::FileChoice{*path, 0}) : std::nullopt;
+        auto command = [&] {
+            if (!drop) {
+                QTest::mouseClick(form_->btnOpen, Qt::LeftButton);
+                return;
+            }
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(*path)});
+            const QPoint centre = form_->rect().center();
+            QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form_.get(), &enter);
+            if (!enter.isAccepted()) return;
+            QDropEvent event(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(form_.get(), &event);
+            QCoreApplication::processEvents();
+        };
+        if (drop && (!path || !QFileInfo::exists(*path))) {
+            // A drop of nothing that exists is the file manager's business.
+            messageAllowed_ = true;
+            expectQuestion_ = false;
+            command();
+            return;
+        }
         if (!ModelSetAside(action.b, action.c % 3, 2, true)) {
-            QTest::mouseClick(form_->btnOpen, Qt::LeftButton);
+            command();
             CheckAsked(asked);
             return;
         }
-        QTest::mouseClick(form_->btnOpen, Qt::LeftButton);
+        command();
         CheckAsked(asked);
         if (!path) return;
         std::optional<QImage> opened;
@@ -496,7 +532,7 @@ private:
                 }
         }
         if (!opened) {
-            if (messages_ == 0) failure_ = QStringLiteral("a file that must be refused gave no message");
+            if (messages_ == 0 && !drop) failure_ = QStringLiteral("a file that must be refused gave no message");
             messageAllowed_ = true;
             return;
         }
@@ -547,6 +583,45 @@ private:
             model::FillBorder(picture_, seed, fill_, pen_);
         else
             model::FillSurface(picture_, seed, fill_);
+        history_.Record(picture_);
+    }
+
+    void FillInterrupted(const Action& action)
+    {
+        if (!HasPicture()) return;
+        QTest::mouseClick(form_->btnBrush, Qt::LeftButton);
+        QToolButton* mode = action.c ? form_->btnBorder : form_->btnSurface;
+        if (!mode->isChecked()) QTest::mouseClick(mode, Qt::LeftButton);
+        const QPoint at = ViewPoint(action.a, action.b);
+        const QPoint seed = PicturePixel(at) + QPoint(model::Round(2 / Zoom()), model::Round(15 / Zoom()));
+        QTest::mousePress(form_->Image1, Qt::LeftButton, {}, at);
+        if (action.c)
+            model::FillBorder(picture_, seed, fill_, pen_);
+        else
+            model::FillSurface(picture_, seed, fill_);
+        switch (action.e) {
+        case 0:
+            QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
+            if (history_.undo)
+                if (auto shown = history_.Undo()) picture_ = *shown;
+            break;
+        case 1:
+            QTest::keyClick(form_.get(), Qt::Key_Y, Qt::ControlModifier);
+            if (history_.redo)
+                if (auto shown = history_.Redo()) picture_ = *shown;
+            break;
+        case 2: form_->mnuZoomIn->trigger(); break;
+        default: {
+            QWheelEvent wheel(at, form_->Image1->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, -120),
+                              Qt::LeftButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(form_->Image1, &wheel);
+        }
+        }
+        if (auto failure = Compare()) {
+            failure_ = QStringLiteral("with the fill's button down: ") + *failure;
+            return;
+        }
+        QTest::mouseRelease(form_->Image1, Qt::LeftButton, {}, at);
         history_.Record(picture_);
     }
 
@@ -913,6 +988,7 @@ private:
 // Runs a whole sequence in a fresh window; the failure names the action it came after.
 struct Outcome {
     std::optional<QString> failure;
+    QString kind; // the action and the check that failed, without the numbers
     int failedAt = -1; // index of the action after which it failed; the size for the close
     int actionsRun = 0;
 };
@@ -928,12 +1004,15 @@ inline Outcome Run(const Sequence& sequence)
             outcome.failure = QStringLiteral("after action %1 (%2): %3")
                                   .arg(outcome.actionsRun - 1).arg(ActName(action.act), *failure);
             outcome.failedAt = outcome.actionsRun - 1;
+            outcome.kind = QString(ActName(action.act)) + ": " +
+                           QString(*failure).remove(QRegularExpression("[-0-9a-f]{2,}|[0-9]")).left(40);
             return outcome;
         }
     }
     if (auto failure = session.Close()) {
         outcome.failure = *failure;
         outcome.failedAt = int(sequence.actions.size());
+        outcome.kind = QStringLiteral("close");
     }
     return outcome;
 }
@@ -951,7 +1030,7 @@ inline Sequence Shrink(Sequence sequence, const Outcome& first)
                                   shorter.actions.begin() +
                                       std::min<int>(start + chunk, int(shorter.actions.size())));
             const Outcome outcome = Run(shorter);
-            if (outcome.failure) {
+            if (outcome.failure && outcome.kind == first.kind) {
                 if (outcome.failedAt >= 0 && outcome.failedAt < int(shorter.actions.size()))
                     shorter.actions.resize(outcome.failedAt + 1);
                 sequence = shorter;
