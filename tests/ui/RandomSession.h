@@ -157,6 +157,12 @@ inline std::vector<Fixture> WriteFixtures(const QString& folder)
     const QImage bmp = Drawing({90, 70}, 3);
     WithDpi(bmp, 150).save(folder + "/frames.bmp", "BMP");
     fixtures.push_back({"frames.bmp", bmp, 150});
+    // Larger than one tile of the history and of the reduced view, with figures across the
+    // tiles' borders and tiles of one colour.
+    QImage large = Drawing({300, 270}, 1);
+    QPainter(&large).drawRect(QRect(118, 110, 30, 40));
+    WithDpi(large, 200).save(folder + "/large.png", "PNG");
+    fixtures.push_back({"large.png", large, 200});
 
     QFile whole(folder + "/frames.png");
     whole.open(QIODevice::ReadOnly);
@@ -216,7 +222,7 @@ inline Sequence Generate(quint32 seed, int actions)
     for (const auto& [act, weight] : weights)
         total += weight;
     // The first action opens a good file, so most sessions have a picture to work on.
-    sequence.actions.push_back({Act::Open, pick(0, 1), 0});
+    sequence.actions.push_back({Act::Open, pick(0, 2), 0});
     while (int(sequence.actions.size()) < actions) {
         int roll = pick(0, total - 1);
         Act act = weights.front().first;
@@ -230,8 +236,8 @@ inline Sequence Generate(quint32 seed, int actions)
         Action action{act, pick(1, 999), pick(1, 999), pick(0, 9999), pick(0, 6), pick(0, 999),
                       pick(0, 2)};
         switch (act) {
-        case Act::Open: action.a = pick(-1, 9); action.b = pick(0, 2); break;
-        case Act::Drop: action.a = pick(0, 9); action.b = pick(0, 2); break;
+        case Act::Open: action.a = pick(-1, 10); action.b = pick(0, 2); break;
+        case Act::Drop: action.a = pick(0, 10); action.b = pick(0, 2); break;
         case Act::FillInterrupted: action.c = pick(0, 4) == 0; action.e = pick(0, 3); break;
         case Act::FillLeft: action.c = pick(0, 4) == 0; break;
         case Act::Draw: action.a = pick(0, 4); action.b = pick(0, 5); break;
@@ -911,7 +917,8 @@ private:
                     .arg(window.width()).arg(window.height()).arg(picture_.width()).arg(picture_.height());
             int differing = 0;
             QPoint first;
-            for (int y = 0; y < window.height(); ++y)
+            const bool same = window == picture_; // the quick answer; the loop finds where
+            for (int y = 0; !same && y < window.height(); ++y)
                 for (int x = 0; x < window.width(); ++x)
                     if ((window.pixel(x, y) & 0xFFFFFF) != (picture_.pixel(x, y) & 0xFFFFFF) && differing++ == 0)
                         first = {x, y};
