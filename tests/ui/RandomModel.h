@@ -45,7 +45,9 @@ void Flood(QImage& picture, QPoint seed, std::uint32_t colour, Inside inside)
 {
     if (!picture.rect().contains(seed) || !inside(ColourAt(picture, seed.x(), seed.y()))) return;
     std::vector<char> seen(std::size_t(picture.width()) * picture.height(), 0);
-    auto mark = [&](QPoint p) -> char& { return seen[std::size_t(p.y()) * picture.width() + p.x()]; };
+    auto mark = [&](QPoint p) -> char& {
+        return seen[std::size_t(p.y()) * picture.width() + p.x()];
+    };
     QQueue<QPoint> queue;
     queue.enqueue(seed);
     mark(seed) = 1;

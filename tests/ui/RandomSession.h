@@ -18,20 +18,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
-#include <QRegularExpression>
-#include <QMimeData>
-#include <QUrl>
-#include <QFileInfo>
 #include <QMap>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <QWheelEvent>
 #include <memory>
 #include <optional>
@@ -41,31 +41,31 @@
 namespace random_session {
 
 enum class Act {
-    Open,        // a: file (fixture or saved), -1 cancels the dialog; b: answer to the save question
-    FillLeft,    // a, b: where (per mille of the view); c: 1 fill by border
-    FillRight,   // a, b: where
-    Draw,        // a: tool (pen, eraser, line, rectangle, ellipse); b: width; c: path seed; d: moves
-    RightDraw,   // a: tool; c: path seed
-    Undo,        // a: 0 Ctrl+Z, 1 Ctrl+Shift+Z, 2 the menu command
-    Redo,        // a: 0 Ctrl+Y, 1 the menu command
+    Open,      // a: file (fixture or saved), -1 cancels the dialog; b: answer to the save question
+    FillLeft,  // a, b: where (per mille of the view); c: 1 fill by border
+    FillRight, // a, b: where
+    Draw,      // a: tool (pen, eraser, line, rectangle, ellipse); b: width; c: path seed; d: moves
+    RightDraw, // a: tool; c: path seed
+    Undo,      // a: 0 Ctrl+Z, 1 Ctrl+Shift+Z, 2 the menu command
+    Redo,      // a: 0 Ctrl+Y, 1 the menu command
     Posterize,
     BlackWhite,
-    Zoom,        // a: 0 in, 1 out (Ctrl+plus/minus)
-    WheelZoom,   // a, b: where; c: notches (signed)
-    ZoomClick,   // a, b: where; c: 0 left (in), 1 right (out)
-    HandDrag,    // a, b to c, d
-    SetScale,    // a, b to c, d; e: length in tenths, 0 cancels; f: unit
-    Spin,        // a: 0 SpinEdit1, 1 SpinEdit2; b: 0 Up, 1 Down, 2 Page Up, 3 Page Down
-    TrackBar,    // a: position
+    Zoom,      // a: 0 in, 1 out (Ctrl+plus/minus)
+    WheelZoom, // a, b: where; c: notches (signed)
+    ZoomClick, // a, b: where; c: 0 left (in), 1 right (out)
+    HandDrag,  // a, b to c, d
+    SetScale,  // a, b to c, d; e: length in tenths, 0 cancels; f: unit
+    Spin,      // a: 0 SpinEdit1, 1 SpinEdit2; b: 0 Up, 1 Down, 2 Page Up, 3 Page Down
+    TrackBar,  // a: position
     PctButton,
     Calculate,
     ResultsOpen,
     ResultsClose,
     ResultsCopy,
-    Language,    // a: 0..4
-    Options,     // a: unit index; b: auto posterize; c: 1 OK, 0 Cancel
-    Colour,      // a: 0 pen, 1 fill; b: colour index, -1 cancels
-    Save,        // a: name index, -1 cancels; b: 1 BMP, 2 PNG; c: answer to "replace?"
+    Language, // a: 0..4
+    Options,  // a: unit index; b: auto posterize; c: 1 OK, 0 Cancel
+    Colour,   // a: 0 pen, 1 fill; b: colour index, -1 cancels
+    Save,     // a: name index, -1 cancels; b: 1 BMP, 2 PNG; c: answer to "replace?"
     CloseCancelled,
     // As Draw, with something else between the second and the third point while the button is
     // held; e: 0 Ctrl+Z, 1 Ctrl+Y, 2 Ctrl+plus, 3 Ctrl+wheel down, 4 Escape, 5 a language
@@ -78,14 +78,35 @@ enum class Act {
 
 inline const char* ActName(Act act)
 {
-    static const char* names[] = {"Open",      "FillLeft",   "FillRight",   "Draw",
-                                  "RightDraw", "Undo",       "Redo",        "Posterize",
-                                  "BlackWhite", "Zoom",      "WheelZoom",   "ZoomClick",
-                                  "HandDrag",  "SetScale",   "Spin",        "TrackBar",
-                                  "PctButton", "Calculate",  "ResultsOpen", "ResultsClose",
-                                  "ResultsCopy", "Language", "Options",     "Colour",
-                                  "Save",      "CloseCancelled", "DrawInterrupted",
-                                  "FillInterrupted", "Drop"};
+    static const char* names[] = {"Open",
+                                  "FillLeft",
+                                  "FillRight",
+                                  "Draw",
+                                  "RightDraw",
+                                  "Undo",
+                                  "Redo",
+                                  "Posterize",
+                                  "BlackWhite",
+                                  "Zoom",
+                                  "WheelZoom",
+                                  "ZoomClick",
+                                  "HandDrag",
+                                  "SetScale",
+                                  "Spin",
+                                  "TrackBar",
+                                  "PctButton",
+                                  "Calculate",
+                                  "ResultsOpen",
+                                  "ResultsClose",
+                                  "ResultsCopy",
+                                  "Language",
+                                  "Options",
+                                  "Colour",
+                                  "Save",
+                                  "CloseCancelled",
+                                  "DrawInterrupted",
+                                  "FillInterrupted",
+                                  "Drop"};
     return names[int(act)];
 }
 
@@ -111,8 +132,8 @@ struct Sequence {
 
 inline const QStringList kLanguages{"eng", "rus", "ukr", "ger", "fra"};
 inline const int kWidths[] = {1, 3, 5, 7, 9, 15};
-inline const QRgb kColours[] = {qRgb(0, 0, 0),     qRgb(0, 255, 0),   qRgb(255, 0, 0),
-                                qRgb(0, 0, 255),   qRgb(255, 255, 255), qRgb(200, 100, 50),
+inline const QRgb kColours[] = {qRgb(0, 0, 0),      qRgb(0, 255, 0),     qRgb(255, 0, 0),
+                                qRgb(0, 0, 255),    qRgb(255, 255, 255), qRgb(200, 100, 50),
                                 qRgb(128, 128, 128)};
 
 // The pictures Open can be pointed at: two good ones and the damaged and hostile ones.
@@ -199,7 +220,9 @@ inline std::vector<Fixture> WriteFixtures(const QString& folder)
 inline Sequence Generate(quint32 seed, int actions)
 {
     std::mt19937 random(seed);
-    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     Sequence sequence;
     Settings& s = sequence.settings;
     s.fill = pick(0, 3) == 0 ? int(model::ColourOf(kColours[pick(0, 6)])) : 65280;
@@ -209,15 +232,35 @@ inline Sequence Generate(quint32 seed, int actions)
     s.autoPosterize = pick(0, 1);
     s.unit = pick(0, 2);
     // Weights: the picture-changing actions and Undo/Redo come most often.
-    const std::vector<std::pair<Act, int>> weights{
-        {Act::Open, 6},       {Act::FillLeft, 14},   {Act::FillRight, 5},    {Act::Draw, 14},
-        {Act::RightDraw, 2},  {Act::Undo, 14},       {Act::Redo, 10},        {Act::Posterize, 3},
-        {Act::BlackWhite, 3}, {Act::Zoom, 4},        {Act::WheelZoom, 4},    {Act::ZoomClick, 3},
-        {Act::HandDrag, 3},   {Act::SetScale, 3},    {Act::Spin, 3},         {Act::TrackBar, 2},
-        {Act::PctButton, 1},  {Act::Calculate, 10},  {Act::ResultsOpen, 2},  {Act::ResultsClose, 1},
-        {Act::ResultsCopy, 1}, {Act::Language, 2},   {Act::Options, 2},      {Act::Colour, 3},
-        {Act::Save, 4},       {Act::CloseCancelled, 2}, {Act::DrawInterrupted, 6}, {Act::FillInterrupted, 5},
-        {Act::Drop, 3}};
+    const std::vector<std::pair<Act, int>> weights{{Act::Open, 6},
+                                                   {Act::FillLeft, 14},
+                                                   {Act::FillRight, 5},
+                                                   {Act::Draw, 14},
+                                                   {Act::RightDraw, 2},
+                                                   {Act::Undo, 14},
+                                                   {Act::Redo, 10},
+                                                   {Act::Posterize, 3},
+                                                   {Act::BlackWhite, 3},
+                                                   {Act::Zoom, 4},
+                                                   {Act::WheelZoom, 4},
+                                                   {Act::ZoomClick, 3},
+                                                   {Act::HandDrag, 3},
+                                                   {Act::SetScale, 3},
+                                                   {Act::Spin, 3},
+                                                   {Act::TrackBar, 2},
+                                                   {Act::PctButton, 1},
+                                                   {Act::Calculate, 10},
+                                                   {Act::ResultsOpen, 2},
+                                                   {Act::ResultsClose, 1},
+                                                   {Act::ResultsCopy, 1},
+                                                   {Act::Language, 2},
+                                                   {Act::Options, 2},
+                                                   {Act::Colour, 3},
+                                                   {Act::Save, 4},
+                                                   {Act::CloseCancelled, 2},
+                                                   {Act::DrawInterrupted, 6},
+                                                   {Act::FillInterrupted, 5},
+                                                   {Act::Drop, 3}};
     int total = 0;
     for (const auto& [act, weight] : weights)
         total += weight;
@@ -233,29 +276,80 @@ inline Sequence Generate(quint32 seed, int actions)
             }
             roll -= weight;
         }
-        Action action{act, pick(1, 999), pick(1, 999), pick(0, 9999), pick(0, 6), pick(0, 999),
-                      pick(0, 2)};
+        Action action{act,        pick(1, 999), pick(1, 999), pick(0, 9999),
+                      pick(0, 6), pick(0, 999), pick(0, 2)};
         switch (act) {
-        case Act::Open: action.a = pick(-1, 10); action.b = pick(0, 2); break;
-        case Act::Drop: action.a = pick(0, 10); action.b = pick(0, 2); break;
-        case Act::FillInterrupted: action.c = pick(0, 4) == 0; action.e = pick(0, 3); break;
-        case Act::FillLeft: action.c = pick(0, 4) == 0; break;
-        case Act::Draw: action.a = pick(0, 4); action.b = pick(0, 5); break;
-        case Act::DrawInterrupted: action.a = pick(0, 4); action.b = pick(0, 5); action.e = pick(0, 5); break;
-        case Act::RightDraw: action.a = pick(0, 4); break;
-        case Act::Undo: action.a = pick(0, 2); break;
-        case Act::Redo: action.a = pick(0, 1); break;
-        case Act::Zoom: action.a = pick(0, 1); break;
-        case Act::WheelZoom: action.c = pick(0, 1) ? pick(1, 3) : -pick(1, 3); break;
-        case Act::ZoomClick: action.c = pick(0, 1); break;
-        case Act::SetScale: action.e = pick(0, 3) == 0 ? 0 : pick(1, 300); break;
-        case Act::Spin: action.a = pick(0, 1); action.b = pick(0, 3); break;
-        case Act::TrackBar: action.a = pick(1, 1000); break;
-        case Act::Language: action.a = pick(0, 4); break;
-        case Act::Options: action.a = pick(0, 2); action.b = pick(0, 1); action.c = pick(0, 2) != 0; break;
-        case Act::Colour: action.a = pick(0, 1); action.b = pick(-1, 6); break;
-        case Act::Save: action.a = pick(-1, 2); action.b = pick(1, 2); action.c = pick(0, 1); break;
-        default: break;
+        case Act::Open:
+            action.a = pick(-1, 10);
+            action.b = pick(0, 2);
+            break;
+        case Act::Drop:
+            action.a = pick(0, 10);
+            action.b = pick(0, 2);
+            break;
+        case Act::FillInterrupted:
+            action.c = pick(0, 4) == 0;
+            action.e = pick(0, 3);
+            break;
+        case Act::FillLeft:
+            action.c = pick(0, 4) == 0;
+            break;
+        case Act::Draw:
+            action.a = pick(0, 4);
+            action.b = pick(0, 5);
+            break;
+        case Act::DrawInterrupted:
+            action.a = pick(0, 4);
+            action.b = pick(0, 5);
+            action.e = pick(0, 5);
+            break;
+        case Act::RightDraw:
+            action.a = pick(0, 4);
+            break;
+        case Act::Undo:
+            action.a = pick(0, 2);
+            break;
+        case Act::Redo:
+            action.a = pick(0, 1);
+            break;
+        case Act::Zoom:
+            action.a = pick(0, 1);
+            break;
+        case Act::WheelZoom:
+            action.c = pick(0, 1) ? pick(1, 3) : -pick(1, 3);
+            break;
+        case Act::ZoomClick:
+            action.c = pick(0, 1);
+            break;
+        case Act::SetScale:
+            action.e = pick(0, 3) == 0 ? 0 : pick(1, 300);
+            break;
+        case Act::Spin:
+            action.a = pick(0, 1);
+            action.b = pick(0, 3);
+            break;
+        case Act::TrackBar:
+            action.a = pick(1, 1000);
+            break;
+        case Act::Language:
+            action.a = pick(0, 4);
+            break;
+        case Act::Options:
+            action.a = pick(0, 2);
+            action.b = pick(0, 1);
+            action.c = pick(0, 2) != 0;
+            break;
+        case Act::Colour:
+            action.a = pick(0, 1);
+            action.b = pick(-1, 6);
+            break;
+        case Act::Save:
+            action.a = pick(-1, 2);
+            action.b = pick(1, 2);
+            action.c = pick(0, 1);
+            break;
+        default:
+            break;
         }
         sequence.actions.push_back(action);
     }
@@ -266,12 +360,24 @@ inline Sequence Generate(quint32 seed, int actions)
 inline QString AsTestRow(const Sequence& sequence, const QString& name)
 {
     const Settings& s = sequence.settings;
-    QString text = QStringLiteral("        QTest::newRow(\"%1\") << Sequence{{%2, %3, %4, %5, %6, %7}, {\n")
-                       .arg(name).arg(s.fill).arg(s.pen).arg(s.language).arg(s.width)
-                       .arg(s.autoPosterize).arg(s.unit);
+    QString text =
+        QStringLiteral("        QTest::newRow(\"%1\") << Sequence{{%2, %3, %4, %5, %6, %7}, {\n")
+            .arg(name)
+            .arg(s.fill)
+            .arg(s.pen)
+            .arg(s.language)
+            .arg(s.width)
+            .arg(s.autoPosterize)
+            .arg(s.unit);
     for (const Action& a : sequence.actions)
         text += QStringLiteral("            {Act::%1, %2, %3, %4, %5, %6, %7},\n")
-                    .arg(ActName(a.act)).arg(a.a).arg(a.b).arg(a.c).arg(a.d).arg(a.e).arg(a.f);
+                    .arg(ActName(a.act))
+                    .arg(a.a)
+                    .arg(a.b)
+                    .arg(a.c)
+                    .arg(a.d)
+                    .arg(a.e)
+                    .arg(a.f);
     return text + QStringLiteral("        }};\n");
 }
 
@@ -288,9 +394,12 @@ public:
         fixtures_ = WriteFixtures(scratch_.path());
         scratch_.WriteSettings(QStringLiteral("[Data]\nClr=%1\nClrPen=%2\nLng=%3\nLineWidth=%4\n"
                                               "AutoPost=%5\nUnits=%6\n")
-                                   .arg(settings.fill).arg(settings.pen)
-                                   .arg(kLanguages[settings.language]).arg(settings.width)
-                                   .arg(settings.autoPosterize).arg(settings.unit)
+                                   .arg(settings.fill)
+                                   .arg(settings.pen)
+                                   .arg(kLanguages[settings.language])
+                                   .arg(settings.width)
+                                   .arg(settings.autoPosterize)
+                                   .arg(settings.unit)
                                    .toUtf8());
         fill_ = std::uint32_t(settings.fill);
         pen_ = std::uint32_t(settings.pen);
@@ -338,16 +447,36 @@ public:
         messages_ = 0;
         messageAllowed_ = false;
         switch (action.act) {
-        case Act::Open: Open(action, false); break;
-        case Act::Drop: Open(action, true); break;
-        case Act::FillInterrupted: FillInterrupted(action); break;
-        case Act::FillLeft: FillLeft(action); break;
-        case Act::FillRight: FillRight(action); break;
-        case Act::Draw: Draw(action, std::nullopt); break;
-        case Act::DrawInterrupted: Draw(action, action.e); break;
-        case Act::RightDraw: RightDraw(action); break;
-        case Act::Undo: Undo(action); break;
-        case Act::Redo: Redo(action); break;
+        case Act::Open:
+            Open(action, false);
+            break;
+        case Act::Drop:
+            Open(action, true);
+            break;
+        case Act::FillInterrupted:
+            FillInterrupted(action);
+            break;
+        case Act::FillLeft:
+            FillLeft(action);
+            break;
+        case Act::FillRight:
+            FillRight(action);
+            break;
+        case Act::Draw:
+            Draw(action, std::nullopt);
+            break;
+        case Act::DrawInterrupted:
+            Draw(action, action.e);
+            break;
+        case Act::RightDraw:
+            RightDraw(action);
+            break;
+        case Act::Undo:
+            Undo(action);
+            break;
+        case Act::Redo:
+            Redo(action);
+            break;
         case Act::Posterize:
             form_->mnuPosterize->trigger();
             if (history_.exists) {
@@ -362,12 +491,24 @@ public:
                 history_.Record(picture_);
             }
             break;
-        case Act::Zoom: (action.a ? form_->mnuZoomOut : form_->mnuZoomIn)->trigger(); break;
-        case Act::WheelZoom: WheelZoom(action); break;
-        case Act::ZoomClick: ZoomClick(action); break;
-        case Act::HandDrag: HandDrag(action); break;
-        case Act::SetScale: SetScale(action); break;
-        case Act::Spin: Spin(action); break;
+        case Act::Zoom:
+            (action.a ? form_->mnuZoomOut : form_->mnuZoomIn)->trigger();
+            break;
+        case Act::WheelZoom:
+            WheelZoom(action);
+            break;
+        case Act::ZoomClick:
+            ZoomClick(action);
+            break;
+        case Act::HandDrag:
+            HandDrag(action);
+            break;
+        case Act::SetScale:
+            SetScale(action);
+            break;
+        case Act::Spin:
+            Spin(action);
+            break;
         case Act::TrackBar:
             form_->TrackBar1->setValue(action.a);
             if (action.a != trackBar_) dpiX_ = dpiY_ = action.a;
@@ -378,7 +519,9 @@ public:
             if (trackBar_ != 100) dpiX_ = dpiY_ = 100;
             trackBar_ = 100;
             break;
-        case Act::Calculate: Calculate(); break;
+        case Act::Calculate:
+            Calculate();
+            break;
         case Act::ResultsOpen:
             form_->mnuResults->trigger();
             resultsOpen_ = true;
@@ -390,11 +533,21 @@ public:
         case Act::ResultsCopy:
             if (form_->ResultsOpen()) form_->ResultsCopyClick();
             break;
-        case Act::Language: Language(action.a); break;
-        case Act::Options: Options(action); break;
-        case Act::Colour: Colour(action); break;
-        case Act::Save: Save(action); break;
-        case Act::CloseCancelled: CloseCancelled(); break;
+        case Act::Language:
+            Language(action.a);
+            break;
+        case Act::Options:
+            Options(action);
+            break;
+        case Act::Colour:
+            Colour(action);
+            break;
+        case Act::Save:
+            Save(action);
+            break;
+        case Act::CloseCancelled:
+            CloseCancelled();
+            break;
         }
         return Compare();
     }
@@ -406,12 +559,13 @@ public:
         form_->close();
         form_.reset();
         QSettings file(scratch_.filePath("arealyx.ini"), QSettings::IniFormat);
-        const QStringList written{file.value("Data/Clr").toString(), file.value("Data/ClrPen").toString(),
-                                  file.value("Data/Lng").toString(), file.value("Data/LineWidth").toString(),
-                                  file.value("Data/AutoPost").toString(), file.value("Data/Units").toString()};
-        const QStringList expected{QString::number(fill_), QString::number(pen_), kLanguages[language_],
-                                   QString::number(width_), QString::number(autoPosterize_),
-                                   QString::number(unit_)};
+        const QStringList written{
+            file.value("Data/Clr").toString(),      file.value("Data/ClrPen").toString(),
+            file.value("Data/Lng").toString(),      file.value("Data/LineWidth").toString(),
+            file.value("Data/AutoPost").toString(), file.value("Data/Units").toString()};
+        const QStringList expected{QString::number(fill_),          QString::number(pen_),
+                                   kLanguages[language_],           QString::number(width_),
+                                   QString::number(autoPosterize_), QString::number(unit_)};
         if (written != expected)
             return QStringLiteral("settings written at close: %1, expected %2")
                 .arg(written.join(' '), expected.join(' '));
@@ -448,8 +602,8 @@ private:
     bool ModelSetAside(int answer, std::optional<int> saveName, int saveFilter, bool replace)
     {
         if (!Changed()) return true;
-        if (answer == 1) return true;   // Don't save
-        if (answer == 2) return false;  // Cancel
+        if (answer == 1) return true;  // Don't save
+        if (answer == 2) return false; // Cancel
         return ModelSave(saveName, saveFilter, replace);
     }
     TForm1::SaveChangesAnswer AnswerFor(int answer) const
@@ -461,19 +615,23 @@ private:
     }
     QString SavePath(int name, int filter) const
     {
-        return scratch_.filePath(QStringLiteral("saved%1%2").arg(name).arg(filter == 1 ? ".bmp" : ".png"));
+        return scratch_.filePath(
+            QStringLiteral("saved%1%2").arg(name).arg(filter == 1 ? ".bmp" : ".png"));
     }
     void PrepareSave(std::optional<int> name, int filter, bool replace)
     {
         saveChoice_ = std::nullopt;
-        if (name) saveChoice_ = TForm1::FileChoice{scratch_.filePath(QStringLiteral("saved%1").arg(*name)), filter};
+        if (name)
+            saveChoice_ =
+                TForm1::FileChoice{scratch_.filePath(QStringLiteral("saved%1").arg(*name)), filter};
         replaceAnswer_ = replace;
     }
     bool ModelSave(std::optional<int> name, int filter, bool replace)
     {
         if (!name) return false;
         const QString path = SavePath(*name, filter);
-        if (saved_.contains(path) && !replace) return false; // No goes back to the dialog: cancelled
+        if (saved_.contains(path) && !replace)
+            return false; // No goes back to the dialog: cancelled
         saved_[path] = {picture_, fileDpiX_, fileDpiY_};
         marked_ = picture_;
         return true;
@@ -538,7 +696,8 @@ private:
                 }
         }
         if (!opened) {
-            if (messages_ == 0 && !drop) failure_ = QStringLiteral("a file that must be refused gave no message");
+            if (messages_ == 0 && !drop)
+                failure_ = QStringLiteral("a file that must be refused gave no message");
             messageAllowed_ = true;
             return;
         }
@@ -554,7 +713,8 @@ private:
     void CheckAsked(int before)
     {
         if (expectQuestion_ && saveQuestions_ == before)
-            failure_ = QStringLiteral("the changed picture was set aside without the save question");
+            failure_ =
+                QStringLiteral("the changed picture was set aside without the save question");
     }
 
     void Save(const Action& action)
@@ -573,7 +733,8 @@ private:
         expectQuestion_ = true;
         form_->close();
         CheckAsked(asked);
-        if (!form_->isVisible()) failure_ = QStringLiteral("the window closed although Cancel was answered");
+        if (!form_->isVisible())
+            failure_ = QStringLiteral("the window closed although Cancel was answered");
     }
 
     void FillLeft(const Action& action)
@@ -583,7 +744,8 @@ private:
         QToolButton* mode = action.c ? form_->btnBorder : form_->btnSurface;
         if (!mode->isChecked()) QTest::mouseClick(mode, Qt::LeftButton);
         const QPoint at = ViewPoint(action.a, action.b);
-        const QPoint seed = PicturePixel(at) + QPoint(model::Round(2 / Zoom()), model::Round(15 / Zoom()));
+        const QPoint seed =
+            PicturePixel(at) + QPoint(model::Round(2 / Zoom()), model::Round(15 / Zoom()));
         QTest::mouseClick(form_->Image1, Qt::LeftButton, {}, at);
         if (action.c)
             model::FillBorder(picture_, seed, fill_, pen_);
@@ -599,7 +761,8 @@ private:
         QToolButton* mode = action.c ? form_->btnBorder : form_->btnSurface;
         if (!mode->isChecked()) QTest::mouseClick(mode, Qt::LeftButton);
         const QPoint at = ViewPoint(action.a, action.b);
-        const QPoint seed = PicturePixel(at) + QPoint(model::Round(2 / Zoom()), model::Round(15 / Zoom()));
+        const QPoint seed =
+            PicturePixel(at) + QPoint(model::Round(2 / Zoom()), model::Round(15 / Zoom()));
         QTest::mousePress(form_->Image1, Qt::LeftButton, {}, at);
         if (action.c)
             model::FillBorder(picture_, seed, fill_, pen_);
@@ -616,10 +779,13 @@ private:
             if (history_.redo)
                 if (auto shown = history_.Redo()) picture_ = *shown;
             break;
-        case 2: form_->mnuZoomIn->trigger(); break;
+        case 2:
+            form_->mnuZoomIn->trigger();
+            break;
         default: {
-            QWheelEvent wheel(at, form_->Image1->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, -120),
-                              Qt::LeftButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QWheelEvent wheel(at, form_->Image1->mapToGlobal(QPointF(at)), QPoint(),
+                              QPoint(0, -120), Qt::LeftButton, Qt::ControlModifier,
+                              Qt::NoScrollPhase, false);
             QApplication::sendEvent(form_->Image1, &wheel);
         }
         }
@@ -636,7 +802,8 @@ private:
         if (!HasPicture()) return;
         QTest::mouseClick(form_->btnBrush, Qt::LeftButton);
         const QPoint at = ViewPoint(action.a, action.b);
-        const QPoint seed = PicturePixel(at) + QPoint(model::Round(2 / Zoom()), model::Round(15 / Zoom()));
+        const QPoint seed =
+            PicturePixel(at) + QPoint(model::Round(2 / Zoom()), model::Round(15 / Zoom()));
         QTest::mouseClick(form_->Image1, Qt::RightButton, {}, at);
         model::FillSurface(picture_, seed, 0xFFFFFF);
     }
@@ -690,7 +857,9 @@ private:
                 QTest::keyClick(form_.get(), Qt::Key_Y, Qt::ControlModifier);
                 if (history_.redo) replaced = history_.Redo();
                 break;
-            case 2: form_->mnuZoomIn->trigger(); break;
+            case 2:
+                form_->mnuZoomIn->trigger();
+                break;
             case 3: {
                 QWheelEvent wheel(path[1], form_->Image1->mapToGlobal(QPointF(path[1])), QPoint(),
                                   QPoint(0, -120), Qt::LeftButton, Qt::ControlModifier,
@@ -698,8 +867,12 @@ private:
                 QApplication::sendEvent(form_->Image1, &wheel);
                 break;
             }
-            case 4: QTest::keyClick(form_.get(), Qt::Key_Escape); break;
-            default: Language((language_ + 1) % 5); break;
+            case 4:
+                QTest::keyClick(form_.get(), Qt::Key_Escape);
+                break;
+            default:
+                Language((language_ + 1) % 5);
+                break;
             }
             smallestZoom = std::min(smallestZoom, Zoom());
             if (replaced) {
@@ -746,10 +919,14 @@ private:
         for (int y = 0; y < after.height(); ++y)
             for (int x = 0; x < after.width(); ++x) {
                 if (after.pixel(x, y) == before.pixel(x, y)) continue;
-                if (!reach.contains(x, y) || (after.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF)) {
-                    failure_ = QStringLiteral("stroke pixel (%1, %2) became %3, outside the stroke's "
-                                              "reach or not its colour")
-                                   .arg(x).arg(y).arg(after.pixel(x, y) & 0xFFFFFF, 6, 16, QChar('0'));
+                if (!reach.contains(x, y) ||
+                    (after.pixel(x, y) & 0xFFFFFF) != (colour & 0xFFFFFF)) {
+                    failure_ =
+                        QStringLiteral("stroke pixel (%1, %2) became %3, outside the stroke's "
+                                       "reach or not its colour")
+                            .arg(x)
+                            .arg(y)
+                            .arg(after.pixel(x, y) & 0xFFFFFF, 6, 16, QChar('0'));
                     return false;
                 }
             }
@@ -773,7 +950,8 @@ private:
             form_->mnuUndo->trigger();
         else
             QTest::keyClick(form_.get(), Qt::Key_Z,
-                            action.a == 1 ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+                            action.a == 1 ? Qt::ControlModifier | Qt::ShiftModifier
+                                          : Qt::ControlModifier);
         if (!history_.undo) return;
         if (auto shown = history_.Undo()) picture_ = *shown;
     }
@@ -811,12 +989,14 @@ private:
         QTest::mouseClick(form_->btnHand, Qt::LeftButton);
         QTest::mousePress(form_->Image1, Qt::LeftButton, {}, ViewPoint(action.a, action.b));
         QTest::mouseMove(form_->Image1, ViewPoint(action.c / 10 + 1, action.d * 140 + 1));
-        QTest::mouseRelease(form_->Image1, Qt::LeftButton, {}, ViewPoint(action.c / 10 + 1, action.d * 140 + 1));
+        QTest::mouseRelease(form_->Image1, Qt::LeftButton, {},
+                            ViewPoint(action.c / 10 + 1, action.d * 140 + 1));
     }
 
     void SetScale(const Action& action)
     {
-        messageAllowed_ = true; // a line too short or a length out of range is refused with a message
+        messageAllowed_ =
+            true; // a line too short or a length out of range is refused with a message
         if (!HasPicture()) return;
         scaleChoice_ = action.e > 0 ? std::optional(arealyx::KnownLength{action.e / 10.0, action.f})
                                     : std::nullopt;
@@ -858,7 +1038,8 @@ private:
 
     void Language(int index)
     {
-        QAction* items[] = {form_->mnuEng, form_->mnuRus, form_->mnuUkr, form_->mnuGer, form_->mnuFra};
+        QAction* items[] = {form_->mnuEng, form_->mnuRus, form_->mnuUkr, form_->mnuGer,
+                            form_->mnuFra};
         items[index]->trigger();
         language_ = index;
     }
@@ -909,45 +1090,65 @@ private:
             return QStringLiteral("an unexpected message: %1").arg(lastMessage_);
         const QImage* shown = View()->Picture();
         if (HasPicture() != (shown != nullptr && !shown->isNull()))
-            return QStringLiteral("a picture is shown: %1, expected %2").arg(shown != nullptr).arg(HasPicture());
+            return QStringLiteral("a picture is shown: %1, expected %2")
+                .arg(shown != nullptr)
+                .arg(HasPicture());
         if (shown && !shown->isNull()) {
             const QImage window = shown->convertToFormat(QImage::Format_RGB32);
             if (window.size() != picture_.size())
                 return QStringLiteral("picture size %1 x %2, expected %3 x %4")
-                    .arg(window.width()).arg(window.height()).arg(picture_.width()).arg(picture_.height());
+                    .arg(window.width())
+                    .arg(window.height())
+                    .arg(picture_.width())
+                    .arg(picture_.height());
             int differing = 0;
             QPoint first;
             const bool same = window == picture_; // the quick answer; the loop finds where
             for (int y = 0; !same && y < window.height(); ++y)
                 for (int x = 0; x < window.width(); ++x)
-                    if ((window.pixel(x, y) & 0xFFFFFF) != (picture_.pixel(x, y) & 0xFFFFFF) && differing++ == 0)
+                    if ((window.pixel(x, y) & 0xFFFFFF) != (picture_.pixel(x, y) & 0xFFFFFF) &&
+                        differing++ == 0)
                         first = {x, y};
             if (differing > 0)
                 return QStringLiteral("%1 pixels differ, the first at (%2, %3): %4, expected %5")
-                    .arg(differing).arg(first.x()).arg(first.y())
+                    .arg(differing)
+                    .arg(first.x())
+                    .arg(first.y())
                     .arg(window.pixel(first) & 0xFFFFFF, 6, 16, QChar('0'))
                     .arg(picture_.pixel(first) & 0xFFFFFF, 6, 16, QChar('0'));
         }
-        if (form_->mnuUndo->isEnabled() != history_.undo || form_->mnuRedo->isEnabled() != history_.redo)
+        if (form_->mnuUndo->isEnabled() != history_.undo ||
+            form_->mnuRedo->isEnabled() != history_.redo)
             return QStringLiteral("Undo %1 and Redo %2 enabled, expected %3 and %4")
-                .arg(form_->mnuUndo->isEnabled()).arg(form_->mnuRedo->isEnabled())
-                .arg(history_.undo).arg(history_.redo);
+                .arg(form_->mnuUndo->isEnabled())
+                .arg(form_->mnuRedo->isEnabled())
+                .arg(history_.undo)
+                .arg(history_.redo);
         if (form_->SpinEdit1->value() != dpiX_ || form_->SpinEdit2->value() != dpiY_)
             return QStringLiteral("resolution %1 x %2, expected %3 x %4")
-                .arg(form_->SpinEdit1->value()).arg(form_->SpinEdit2->value()).arg(dpiX_).arg(dpiY_);
+                .arg(form_->SpinEdit1->value())
+                .arg(form_->SpinEdit2->value())
+                .arg(dpiX_)
+                .arg(dpiY_);
         const QStringList fields{form_->Edit1->text(), form_->Edit4->text(), form_->Edit2->text(),
                                  form_->Edit3->text()};
         if (fields_ == Fields::Empty && fields != QStringList(4, QString()))
             return QStringLiteral("result fields %1, expected empty").arg(fields.join(" | "));
         if (fields_ == Fields::Values) {
-            const double expected[] = {results_.area, results_.perimeter, results_.height, results_.width};
+            const double expected[] = {results_.area, results_.perimeter, results_.height,
+                                       results_.width};
             for (int i = 0; i < 4; ++i) {
                 bool ok = false;
                 const double value = QLocale().toDouble(fields[i], &ok);
-                if (!ok || std::abs(value - expected[i]) > 1e-9 * std::max(1.0, std::abs(expected[i])))
-                    return QStringLiteral("result fields (area, perimeter, height, width) %1, expected "
-                                          "%2 %3 %4 %5")
-                        .arg(fields.join(" | ")).arg(expected[0]).arg(expected[1]).arg(expected[2])
+                if (!ok ||
+                    std::abs(value - expected[i]) > 1e-9 * std::max(1.0, std::abs(expected[i])))
+                    return QStringLiteral(
+                               "result fields (area, perimeter, height, width) %1, expected "
+                               "%2 %3 %4 %5")
+                        .arg(fields.join(" | "))
+                        .arg(expected[0])
+                        .arg(expected[1])
+                        .arg(expected[2])
                         .arg(expected[3]);
             }
         }
@@ -995,7 +1196,7 @@ private:
 // Runs a whole sequence in a fresh window; the failure names the action it came after.
 struct Outcome {
     std::optional<QString> failure;
-    QString kind; // the action and the check that failed, without the numbers
+    QString kind;      // the action and the check that failed, without the numbers
     int failedAt = -1; // index of the action after which it failed; the size for the close
     int actionsRun = 0;
 };
@@ -1009,10 +1210,12 @@ inline Outcome Run(const Sequence& sequence)
         ++outcome.actionsRun;
         if (auto failure = session.Apply(action)) {
             outcome.failure = QStringLiteral("after action %1 (%2): %3")
-                                  .arg(outcome.actionsRun - 1).arg(ActName(action.act), *failure);
+                                  .arg(outcome.actionsRun - 1)
+                                  .arg(ActName(action.act), *failure);
             outcome.failedAt = outcome.actionsRun - 1;
-            outcome.kind = QString(ActName(action.act)) + ": " +
-                           QString(*failure).remove(QRegularExpression("[-0-9a-f]{2,}|[0-9]")).left(40);
+            outcome.kind =
+                QString(ActName(action.act)) + ": " +
+                QString(*failure).remove(QRegularExpression("[-0-9a-f]{2,}|[0-9]")).left(40);
             return outcome;
         }
     }

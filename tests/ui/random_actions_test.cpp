@@ -110,11 +110,29 @@ private slots:
         QCOMPARE(model::Measure(image, 0x000000, 2, 1, 1).area, 100.0 * 100 - 100);
     }
 
-    // Regression sequences: each one a fault the random sessions found, shortened.
+    // Shortened sequences, each pinning a fault the random sessions found (or were shown to find
+    // when it was put back), as the sessions print them.
     void foundFaults_data()
     {
         QTest::addColumn<Sequence>("sequence");
-        QTest::newRow("a session with nothing in it") << Sequence{{}, {}};
+        QTest::newRow("settings only: opened and closed") << Sequence{{}, {}};
+        // A pen stroke that Undo ends must not go on drawing over the restored picture.
+        QTest::newRow("stroke ended by Undo")
+            << Sequence{{255, 0, 2, 5, 0, 0},
+                        {
+                            {Act::Open, 0, 0, 0, 0, 0, 0},
+                            {Act::FillLeft, 396, 346, 0, 1, 315, 2},
+                            {Act::DrawInterrupted, 0, 3, 8342, 6, 0, 0},
+                        }};
+        // The figure numbers leave with the stroke that changed the picture under them.
+        QTest::newRow("numbers leave with a stroke")
+            << Sequence{{65280, 0, 3, 15, 0, 0},
+                        {
+                            {Act::Open, 0, 0, 0, 0, 0, 0},
+                            {Act::ResultsOpen, 796, 513, 4461, 4, 782, 0},
+                            {Act::Calculate, 836, 452, 9821, 3, 585, 1},
+                            {Act::DrawInterrupted, 0, 0, 5105, 6, 3, 0},
+                        }};
     }
     void foundFaults()
     {
