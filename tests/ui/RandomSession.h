@@ -389,7 +389,7 @@ struct SavedFile {
 
 class Session {
 public:
-    explicit Session(const Settings& settings) : settings_(settings)
+    explicit Session(const Settings& settings)
     {
         fixtures_ = WriteFixtures(scratch_.path());
         scratch_.WriteSettings(QStringLiteral("[Data]\nClr=%1\nClrPen=%2\nLng=%3\nLineWidth=%4\n"
@@ -413,10 +413,7 @@ public:
             ++messages_;
             lastMessage_ = text;
         };
-        form_->AskQuestion = [this](const QString&, const QString&) {
-            ++questions_;
-            return replaceAnswer_;
-        };
+        form_->AskQuestion = [this](const QString&, const QString&) { return replaceAnswer_; };
         form_->AskSaveChanges = [this](const QString&, const QString&) {
             ++saveQuestions_;
             return saveChangesAnswer_;
@@ -1160,7 +1157,6 @@ private:
     enum class Fields { Empty, Values, Unknown };
 
     ScratchDirectory scratch_;
-    Settings settings_;
     std::vector<Fixture> fixtures_;
     std::unique_ptr<TForm1> form_;
     bool exposed_ = false;
@@ -1187,7 +1183,7 @@ private:
     TForm1::SaveChangesAnswer saveChangesAnswer_ = TForm1::SaveChangesAnswer::DontSave;
     bool replaceAnswer_ = false;
     bool expectQuestion_ = false;
-    int messages_ = 0, questions_ = 0, saveQuestions_ = 0;
+    int messages_ = 0, saveQuestions_ = 0;
     bool messageAllowed_ = false;
     QString lastMessage_;
     std::optional<QString> failure_;
