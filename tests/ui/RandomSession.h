@@ -74,6 +74,9 @@ enum class Act {
     // down comes; a, b: where; c: 1 fill by border
     FillInterrupted,
     Drop, // as Open, the file dropped on the window
+    // A hand (a: 0) or Set scale (a: 1) drag with b: 0 Ctrl+Z, 1 Ctrl+Y, 2 Ctrl+plus, 3 Ctrl+wheel
+    // down in its middle; c: path seed; e, f: the known length as for SetScale
+    ViewDragInterrupted,
 };
 
 inline const char* ActName(Act act)
@@ -260,7 +263,8 @@ inline Sequence Generate(quint32 seed, int actions)
                                                    {Act::CloseCancelled, 2},
                                                    {Act::DrawInterrupted, 6},
                                                    {Act::FillInterrupted, 5},
-                                                   {Act::Drop, 3}};
+                                                   {Act::Drop, 3},
+                                                   {Act::ViewDragInterrupted, 4}};
     int total = 0;
     for (const auto& [act, weight] : weights)
         total += weight;
@@ -452,6 +456,9 @@ public:
             break;
         case Act::FillInterrupted:
             FillInterrupted(action);
+            break;
+        case Act::ViewDragInterrupted:
+            ViewDragInterrupted(action);
             break;
         case Act::FillLeft:
             FillLeft(action);
@@ -765,7 +772,19 @@ private:
             model::FillBorder(picture_, seed, fill_, pen_);
         else
             model::FillSurface(picture_, seed, fill_);
-        switch (action.e) {
+        Interrupt(action.e, at);
+        if (auto failure = Compare()) {
+            failure_ = QStringLiteral("with the fill's button down: ") + *failure;
+            return;
+        }
+        QTest::mouseRelease(form_->Image1, Qt::LeftButton, {}, at);
+        history_.Record(picture_);
+    }
+
+    // Something that happens with the button held, by key or wheel, run on window and model.
+    void Interrupt(int kind, QPoint at)
+    {
+        switch (kind) {
         case 0:
             QTest::keyClick(form_.get(), Qt::Key_Z, Qt::ControlModifier);
             if (history_.undo)
@@ -786,12 +805,32 @@ private:
             QApplication::sendEvent(form_->Image1, &wheel);
         }
         }
+    }
+
+    void ViewDragInterrupted(const Action& action)
+    {
+        if (!HasPicture()) return;
+        messageAllowed_ = action.a == 1;
+        scaleChoice_ = action.e > 0 ? std::optional(arealyx::KnownLength{action.e / 10.0, action.f})
+                                    : std::nullopt;
+        if (action.a == 1)
+            form_->mnuScale->trigger();
+        else
+            QTest::mouseClick(form_->btnHand, Qt::LeftButton);
+        const QList<QPoint> path = Path(action.c, 2);
+        QTest::mousePress(form_->Image1, Qt::LeftButton, {}, path[0]);
+        QTest::mouseMove(form_->Image1, path[1]);
+        Interrupt(action.b, path[1]);
         if (auto failure = Compare()) {
-            failure_ = QStringLiteral("with the fill's button down: ") + *failure;
+            failure_ = QStringLiteral("in the middle of the drag: ") + *failure;
             return;
         }
-        QTest::mouseRelease(form_->Image1, Qt::LeftButton, {}, at);
-        history_.Record(picture_);
+        QTest::mouseMove(form_->Image1, path[2]);
+        QTest::mouseRelease(form_->Image1, Qt::LeftButton, {}, path[2]);
+        // The resolution a length gives has rules of its own: the fields are taken as they are.
+        dpiX_ = form_->SpinEdit1->value();
+        dpiY_ = form_->SpinEdit2->value();
+        if (action.a == 1) QTest::keyClick(form_.get(), Qt::Key_Escape);
     }
 
     void FillRight(const Action& action)
