@@ -1,14 +1,16 @@
 # The two commands of the README: `make run` and `make test`; `make install` and `make deb`.
 # `make test-asan` runs the suite under both sanitizers; `make fuzz` runs every fuzz target for
-# FUZZ_SECONDS in a clang build of its own.
+# FUZZ_SECONDS in a clang build of its own. `make soak` drives the window with random user actions
+# against a model for SOAK_MINUTES with fresh seeds; `make soak-asan` does it in the sanitizer build.
 BUILD_DIR ?= build
 FUZZ_DIR ?= build-fuzz
 ASAN_DIR ?= build-asan
 FUZZ_SECONDS ?= 60
+SOAK_MINUTES ?= 30
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test test-asan fuzz bench install deb clean
+.PHONY: all deps configure build run test test-asan soak soak-asan fuzz bench install deb clean
 
 all: build
 
@@ -33,6 +35,19 @@ test-asan: deps
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# A failing seed prints a shortened sequence, ready to paste as a row of the test's found faults.
+soak: build
+	cd $(BUILD_DIR) && AREALYX_SOAK_MINUTES=$(SOAK_MINUTES) \
+	  QTEST_FUNCTION_TIMEOUT=$$(( ($(SOAK_MINUTES) + 10) * 60000 )) tests/random_actions_test soak
+
+soak-asan: deps
+	@cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAREALYX_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS) --target random_actions_test
+	cd $(ASAN_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  AREALYX_SOAK_MINUTES=$(SOAK_MINUTES) QTEST_FUNCTION_TIMEOUT=$$(( ($(SOAK_MINUTES) + 10) * 60000 )) \
+	  tests/random_actions_test soak
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DAREALYX_FUZZ=ON >/dev/null
