@@ -8,14 +8,18 @@
 #include "core/Color.h"
 #include "core/image/PictureFile.h"
 #include "core/measure/MeasureJob.h"
+#include "measure/TFindForm.h"
 #include "measure/TResultsForm.h"
 #include "tools/PictureView.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
+#include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -380,6 +384,55 @@ void ZoomedOutRepaint(benchmark::State& state)
     }
 }
 
+// Find figures' preview on the 200-figure page at 10 %: a step of the threshold slider in the
+// real dialog, with the find it runs and the view's repaint of the tint, against the find alone
+// with the same answers and a memcpy of the picture.
+void FindPreview(benchmark::State& state)
+{
+    Window window;
+    TForm1& form = window.form;
+    PictureOrigin origin;
+    origin.dpiX = origin.dpiY = origin.fileDpiX = origin.fileDpiY = 600;
+    origin.source = ResolutionSource::PngPhys;
+    origin.path = QStringLiteral("a4.png");
+    form.Document->Install(Picture{FiguresPage(), PixelFormat{24, {}}}, origin);
+    form.ApplyZoom(10);
+    QApplication::processEvents();
+    const double memcpySeconds = MemcpySeconds(std::size_t(kPictureBytes));
+    const std::vector<int> thresholds = {150, 160, 170, 180, 190};
+    for (auto _ : state) {
+        std::vector<double> steps;
+        QTimer::singleShot(0, [&] {
+            auto* find = qobject_cast<TFindForm*>(QApplication::activeModalWidget());
+            if (find == nullptr) return;
+            for (const int threshold : thresholds)
+                steps.push_back(window.Time([&] {
+                    find->sldThreshold->setValue(threshold);
+                    // The find waits for the events queued with the step: let it run.
+                    QApplication::processEvents();
+                }));
+            find->CancelButton->click();
+        });
+        form.mnuFind->trigger();
+        std::vector<double> alone;
+        for (const int threshold : thresholds) {
+            FindOptions options;
+            options.threshold = threshold;
+            options.minimumPixels = DefaultMinimumFigurePixels(600, 600);
+            const auto start = Now();
+            benchmark::DoNotOptimize(FindFigures(form.Document->picture().pixels, options));
+            alone.push_back(Seconds(start));
+        }
+        const double step = Median(steps);
+        const double find = Median(alone);
+        state.SetIterationTime(step);
+        state.counters["step_ms"] = step * 1e3;
+        state.counters["find_ms"] = find * 1e3;
+        state.counters["memcpy_ms"] = memcpySeconds * 1e3;
+        state.counters["step_beyond_find_x_memcpy"] = (step - find) / memcpySeconds;
+    }
+}
+
 } // namespace
 
 BENCHMARK(FirstOpen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -387,6 +440,7 @@ BENCHMARK(Edits)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MemoryAfterFillUndoFill)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CalculateWithResults)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ZoomedOutRepaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FindPreview)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
