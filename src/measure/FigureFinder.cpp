@@ -81,18 +81,24 @@ void FigureFinder::Find()
     };
     connect(&form, &TFindForm::OptionsChanged, &form, [&] {
         if (std::exchange(pending, true)) return;
-        QTimer::singleShot(0, &form, update);
+        // Found already when OK came first, and then not again over the painted picture.
+        QTimer::singleShot(0, &form, [&] {
+            if (pending) update();
+        });
     });
     update();
     const bool accepted = form.exec() == QDialog::Accepted;
+    // The answers of the moment, even if a change is still queued; the tint goes after it.
+    if (accepted && pending) update();
     view_->SetTint(nullptr);
     if (!accepted) return;
-    // The answers of the moment, even if a change is still queued.
-    if (pending) update();
     const bool done = prompts_.RunCommand([&] {
-        if (found.spans.empty()) return; // nothing to paint is no undo step
+        if (found.spans.empty()) return;
         arealyx::PictureEdit edit(document_);
-        edit.Note(arealyx::PaintFoundFigures(edit.Pixels(), found, state_.CurFillColor));
+        const QRect painted = arealyx::PaintFoundFigures(edit.Pixels(), found, state_.CurFillColor);
+        // Figures painted already are no change, and no undo step.
+        if (painted.isEmpty()) return;
+        edit.Note(painted);
         edit.Commit();
     });
     if (done) emit painted();

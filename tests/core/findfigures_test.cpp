@@ -446,6 +446,10 @@ private slots:
         for (int y = 0; y < plan.height(); ++y)
             for (int x = 0; x < plan.width(); ++x)
                 if (!rect.contains(x, y)) QCOMPARE(painted.pixel(x, y), plan.pixel(x, y));
+        // Figures painted already: nothing changes, and the rectangle says so.
+        const QImage again = painted;
+        QCOMPARE(PaintFoundFigures(painted, found, kLime), QRect());
+        QCOMPARE(painted, again);
     }
 };
 

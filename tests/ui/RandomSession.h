@@ -7,6 +7,7 @@
 #include "app/ColorSwatch.h"
 #include "app/Unit1.h"
 #include "dialogs/TOptionsForm.h"
+#include "measure/TFindForm.h"
 #include "measure/TResultsForm.h"
 #include "tools/PictureView.h"
 #include "ui/ScratchDirectory.h"
@@ -25,6 +26,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSlider>
@@ -77,6 +79,9 @@ enum class Act {
     // A hand (a: 0) or Set scale (a: 1) drag with b: 0 Ctrl+Z, 1 Ctrl+Y, 2 Ctrl+plus, 3 Ctrl+wheel
     // down in its middle; c: path seed; e, f: the known length as for SetScale
     ViewDragInterrupted,
+    // Tools > Find figures: a: 0 enclosed regions, 1 objects; b: a threshold set by hand (1 to
+    // 255), 0 the automatic one; c: 1 OK, 0 Cancel; d: 1 leaves out objects at the edge
+    Find,
 };
 
 inline const char* ActName(Act act)
@@ -109,7 +114,10 @@ inline const char* ActName(Act act)
                                   "CloseCancelled",
                                   "DrawInterrupted",
                                   "FillInterrupted",
-                                  "Drop"};
+                                  "Drop",
+                                  "ViewDragInterrupted",
+                                  "Find"};
+    static_assert(std::size(names) == std::size_t(Act::Find) + 1);
     return names[int(act)];
 }
 
@@ -264,7 +272,8 @@ inline Sequence Generate(quint32 seed, int actions)
                                                    {Act::DrawInterrupted, 6},
                                                    {Act::FillInterrupted, 5},
                                                    {Act::Drop, 3},
-                                                   {Act::ViewDragInterrupted, 4}};
+                                                   {Act::ViewDragInterrupted, 4},
+                                                   {Act::Find, 3}};
     int total = 0;
     for (const auto& [act, weight] : weights)
         total += weight;
@@ -351,6 +360,12 @@ inline Sequence Generate(quint32 seed, int actions)
             action.a = pick(-1, 2);
             action.b = pick(1, 2);
             action.c = pick(0, 1);
+            break;
+        case Act::Find:
+            action.a = pick(0, 1);
+            action.b = pick(0, 3) == 0 ? pick(1, 255) : 0;
+            action.c = pick(0, 3) != 0;
+            action.d = pick(0, 1);
             break;
         default:
             break;
@@ -551,6 +566,9 @@ public:
             break;
         case Act::CloseCancelled:
             CloseCancelled();
+            break;
+        case Act::Find:
+            Find(action);
             break;
         }
         return Compare();
@@ -1062,6 +1080,69 @@ private:
     {
         if (!HasPicture()) return;
         QTest::mouseClick(form_->btnCalc, Qt::LeftButton);
+        if (dpiX_ <= 0 || dpiY_ <= 0) {
+            messageAllowed_ = true;
+            fields_ = Fields::Unknown;
+            return;
+        }
+        results_ = model::Measure(picture_, fill_, unit_, dpiX_, dpiY_);
+        fields_ = Fields::Values;
+        if (resultsOpen_) overlay_ = picture_;
+    }
+
+    // The figures are the finder's: the model checks that the window painted nothing but the
+    // fill colour, as one undo step, with the tint gone, and takes them; then Calculate ran.
+    void Find(const Action& action)
+    {
+        if (!HasPicture()) return;
+        bool seen = false;
+        WhenModal([&](QWidget* dialog) {
+            auto* find = qobject_cast<TFindForm*>(dialog);
+            if (!find) {
+                dialog->close();
+                return;
+            }
+            seen = true;
+            (action.a ? find->rbObjects : find->rbEnclosed)->setChecked(true);
+            if (action.b > 0) find->sldThreshold->setValue(action.b);
+            find->cbExcludeEdge->setChecked(action.d != 0);
+            QTest::mouseClick(action.c ? find->OkButton : find->CancelButton, Qt::LeftButton);
+        });
+        form_->mnuFind->trigger();
+        if (!seen) {
+            failure_ = QStringLiteral("the find dialog did not come up");
+            return;
+        }
+        if (View()->HasTint()) {
+            failure_ = QStringLiteral("the find's tint stayed over the picture");
+            return;
+        }
+        if (!action.c) return;
+        const QImage* shown = View()->Picture();
+        if (!shown || shown->size() != picture_.size()) {
+            failure_ = QStringLiteral("finding figures changed the picture's size");
+            return;
+        }
+        const QImage after = shown->convertToFormat(QImage::Format_RGB32);
+        const QRgb fill = model::RgbOf(fill_) & 0xFFFFFF;
+        bool changed = false;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) {
+                if (after.pixel(x, y) == picture_.pixel(x, y)) continue;
+                if ((after.pixel(x, y) & 0xFFFFFF) != fill) {
+                    failure_ = QStringLiteral("the find painted (%1, %2) another colour than the "
+                                              "fill colour")
+                                   .arg(x)
+                                   .arg(y);
+                    return;
+                }
+                changed = true;
+            }
+        if (changed) {
+            picture_ = after;
+            history_.Record(picture_);
+        }
+        // OK measures what was found, as Calculate does.
         if (dpiX_ <= 0 || dpiY_ <= 0) {
             messageAllowed_ = true;
             fields_ = Fields::Unknown;

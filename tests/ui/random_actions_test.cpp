@@ -133,6 +133,22 @@ private slots:
                             {Act::Calculate, 836, 452, 9821, 3, 585, 1},
                             {Act::DrawInterrupted, 0, 0, 5105, 6, 3, 0},
                         }};
+        // An answer changed just before OK: its find, still queued, ran during the Calculate
+        // that OK starts and put the tint back over the painted picture.
+        QTest::newRow("find's tint gone after OK")
+            << Sequence{{65280, 0, 3, 15, 0, 0},
+                        {
+                            {Act::Open, 0, 0, 0, 0, 0, 0},
+                            {Act::Find, 0, 0, 1, 1, 186, 1},
+                        }};
+        // Figures found that have the fill colour already change nothing: OK adds no undo step.
+        QTest::newRow("find that changes nothing is no step")
+            << Sequence{{65280, 0, 2, 7, 0, 2},
+                        {
+                            {Act::Colour, 1, 4, 8821, 1, 315, 2},
+                            {Act::Drop, 10, 1, 4794, 4, 416, 1},
+                            {Act::Find, 0, 0, 1, 0, 812, 2},
+                        }};
     }
     void foundFaults()
     {

@@ -113,15 +113,25 @@ QRect PaintFoundFigures(QImage& pixels, const FoundFigures& found, Color fill)
         pixels.convertTo(QImage::Format_RGB32);
     const QRgb paint = ColorToRgb(fill);
     const QRect inside = pixels.rect();
+    QRect changed;
     for (const FoundSpan& s : found.spans) {
         if (s.y < 0 || s.y >= inside.height()) continue;
         const int x1 = std::max(0, s.x1);
         const int x2 = std::min(inside.width() - 1, s.x2);
         if (x1 > x2) continue;
         auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(s.y));
-        std::fill(row + x1, row + x2 + 1, paint);
+        // Only pixels of another colour change: a figure painted already is no change.
+        int first = x1;
+        while (first <= x2 && row[first] == paint)
+            ++first;
+        if (first > x2) continue;
+        int last = x2;
+        while (row[last] == paint)
+            --last;
+        std::fill(row + first, row + last + 1, paint);
+        changed |= QRect(first, s.y, last - first + 1, 1);
     }
-    return found.bounds.intersected(inside);
+    return changed;
 }
 
 } // namespace arealyx

@@ -58,7 +58,8 @@ struct FoundFigures {
 // open to the edge is not a hole, and holes smaller than minimumHolePixels (noise) are filled.
 FoundFigures FindFigures(const QImage& pixels, const FindOptions& options);
 
-// Paints the found figures with `fill`; returns the painted rectangle. Everything else stays.
+// Paints the found figures with `fill`; returns the rectangle of the pixels that changed, empty
+// when every one had the fill colour already. Everything else stays.
 QRect PaintFoundFigures(QImage& pixels, const FoundFigures& found, Color fill);
 
 } // namespace arealyx
