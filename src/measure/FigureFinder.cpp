@@ -96,9 +96,10 @@ void FigureFinder::Find()
         if (found.spans.empty()) return;
         arealyx::PictureEdit edit(document_);
         const QRect painted = arealyx::PaintFoundFigures(edit.Pixels(), found, state_.CurFillColor);
-        // Figures painted already are no change, and no undo step.
-        if (painted.isEmpty()) return;
+        // Noted even when empty: the paint went through the pixels, and the history must know
+        // it changed none. Figures painted already are no undo step.
         edit.Note(painted);
+        if (painted.isEmpty()) return;
         edit.Commit();
     });
     if (done) emit painted();

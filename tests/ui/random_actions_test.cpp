@@ -135,12 +135,11 @@ private slots:
                         }};
         // An answer changed just before OK: its find, still queued, ran during the Calculate
         // that OK starts and put the tint back over the painted picture.
-        QTest::newRow("find's tint gone after OK")
-            << Sequence{{65280, 0, 3, 15, 0, 0},
-                        {
-                            {Act::Open, 0, 0, 0, 0, 0, 0},
-                            {Act::Find, 0, 0, 1, 1, 186, 1},
-                        }};
+        QTest::newRow("find's tint gone after OK") << Sequence{{65280, 0, 3, 15, 0, 0},
+                                                               {
+                                                                   {Act::Open, 0, 0, 0, 0, 0, 0},
+                                                                   {Act::Find, 0, 0, 1, 1, 186, 1},
+                                                               }};
         // Figures found that have the fill colour already change nothing: OK adds no undo step.
         QTest::newRow("find that changes nothing is no step")
             << Sequence{{65280, 0, 2, 7, 0, 2},
@@ -148,6 +147,24 @@ private slots:
                             {Act::Colour, 1, 4, 8821, 1, 315, 2},
                             {Act::Drop, 10, 1, 4794, 4, 416, 1},
                             {Act::Find, 0, 0, 1, 0, 812, 2},
+                        }};
+        // A find that painted nothing still went through the pixels: unnoted, that left the
+        // picture "changed" for good, so a save did not make it saved and the drop after it
+        // opened nothing.
+        QTest::newRow("find that paints nothing leaves the picture saveable")
+            << Sequence{{65280, 0, 1, 15, 1, 0},
+                        {
+                            {Act::Open, 1, 0, 4653, 2, 18, 0},
+                            {Act::FillLeft, 542, 370, 0, 3, 438, 1},
+                            {Act::Open, 3, 0, 81, 4, 954, 2},
+                            {Act::ViewDragInterrupted, 268, 453, 6466, 6, 549, 1},
+                            {Act::FillInterrupted, 293, 503, 0, 3, 2, 0},
+                            {Act::Find, 1, 156, 1, 0, 221, 2},
+                            {Act::Draw, 4, 5, 9921, 6, 357, 0},
+                            {Act::FillLeft, 484, 775, 1, 1, 143, 1},
+                            {Act::Draw, 0, 2, 7452, 6, 820, 1},
+                            {Act::Find, 0, 100, 1, 1, 818, 2},
+                            {Act::Drop, 8, 0, 7253, 2, 953, 0},
                         }};
     }
     void foundFaults()
