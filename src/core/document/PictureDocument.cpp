@@ -18,6 +18,8 @@ void PictureDocument::Install(Picture picture, const PictureOrigin& origin)
     dpiX_ = origin.dpiX;
     dpiY_ = origin.dpiY;
     source_ = origin.source;
+    const bool scaleWas = mapScale_ != 1;
+    mapScale_ = 1;
     fileDpiX_ = origin.fileDpiX;
     fileDpiY_ = origin.fileDpiY;
     path_ = origin.path;
@@ -25,8 +27,16 @@ void PictureDocument::Install(Picture picture, const PictureOrigin& origin)
     figureCentres_.clear();
     emit pictureInstalled();
     emit resolutionChanged();
+    if (scaleWas) emit mapScaleChanged();
     emit historyChanged();
     emit figuresChanged();
+}
+
+void PictureDocument::SetMapScale(double n)
+{
+    if (!(n >= 1) || n == mapScale_) return;
+    mapScale_ = n;
+    emit mapScaleChanged();
 }
 
 void PictureDocument::SetResolution(int dpiX, int dpiY)

@@ -56,6 +56,10 @@ public:
     // The values change; where they came from stays (a typed value keeps the file's origin).
     void SetResolution(int dpiX, int dpiY);
     void SetResolutionSource(ResolutionSource source);
+    // The drawing's scale 1:N (N >= 1): one unit on the paper is N in the world. A new picture
+    // starts at 1:1.
+    double MapScale() const { return mapScale_; }
+    void SetMapScale(double n);
     // What the file said, written back by Save; 0 when it said nothing.
     int FileDpiX() const { return fileDpiX_; }
     int FileDpiY() const { return fileDpiY_; }
@@ -89,6 +93,7 @@ signals:
     // Pixels inside `changed` (picture pixels) are new.
     void contentsChanged(const QRect& changed);
     void resolutionChanged();
+    void mapScaleChanged();
     // Undo and Redo may have become possible or impossible.
     void historyChanged();
     // The picture was saved, perhaps under another name (a new picture says pictureInstalled).
@@ -105,6 +110,7 @@ private:
     int dpiX_ = 0;
     int dpiY_ = 0;
     ResolutionSource source_ = ResolutionSource::Default;
+    double mapScale_ = 1;
     int fileDpiX_ = 0;
     int fileDpiY_ = 0;
     QString path_;
