@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
@@ -43,6 +44,7 @@ QByteArray ReadAll(const QString& path)
 // What the chooser showed when it came up, and whether OK took the answers typed into it.
 struct ChooserSeen {
     bool shown = false;
+    QString title;
     bool pageEnabled = false;
     QString page;   // the page line after the page was typed
     QString pixels; // the pixel line after the resolution was typed
@@ -60,6 +62,7 @@ void AnswerChooser(ChooserSeen& seen, int page, int dpi, bool ok)
             return;
         }
         seen.shown = true;
+        seen.title = form->windowTitle();
         seen.pageEnabled = form->sePage->isEnabled();
         if (form->sePage->isEnabled()) {
             form->sePage->selectAll();
@@ -114,6 +117,8 @@ private slots:
     {
         scratch_ = std::make_unique<ScratchDirectory>();
         messages_.clear();
+        // Sizes read with a decimal point, whatever the machine's language.
+        QLocale::setDefault(QLocale::c());
     }
     void cleanup() { scratch_.reset(); }
 
@@ -226,6 +231,48 @@ private slots:
             QVERIFY(!form.Document->CanUndo());
         }
         QCOMPARE(ReadAll(path), pdfBefore);
+    }
+
+    // The chooser speaks the window's language; the paper size follows the window's unit.
+    void chooserSpeaksTheLanguage_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QStringList>("seen"); // title, page line, pixel line
+        QTest::newRow("eng, in") << "eng" << 2
+                                 << QStringList{"Open a PDF page", "Page 2 of 2 — 3.00 × 2.00 in",
+                                                "The picture will be 450 × 300 pixels."};
+        QTest::newRow("rus, mm")
+            << "rus" << 1
+            << QStringList{"Открыть страницу PDF", "Страница 2 из 2 — 76.2 × 50.8 mm",
+                           "Изображение будет 450 × 300 пикселей."};
+        QTest::newRow("ukr") << "ukr" << 0
+                             << QStringList{"Відкрити сторінку PDF",
+                                            "Сторінка 2 з 2 — 7.62 × 5.08 cm",
+                                            "Зображення буде 450 × 300 пікселів."};
+        QTest::newRow("ger") << "ger" << 0
+                             << QStringList{"PDF-Seite öffnen", "Seite 2 von 2 — 7.62 × 5.08 cm",
+                                            "Das Bild wird 450 × 300 Pixel groß."};
+        QTest::newRow("fra") << "fra" << 0
+                             << QStringList{"Ouvrir une page PDF",
+                                            "Page 2 sur 2 — 7.62 × 5.08 cm",
+                                            "L'image fera 450 × 300 pixels."};
+    }
+    void chooserSpeaksTheLanguage()
+    {
+        QFETCH(QString, lang);
+        QFETCH(int, unit);
+        QFETCH(QStringList, seen);
+        const QString path = Write("plan.pdf", TwoPagePlan());
+        TForm1 form;
+        Prepare(form);
+        form.State.LangCode = lang;
+        form.State.UnitIndex = unit;
+        ChooserSeen chooser;
+        AnswerChooser(chooser, 2, 150, false);
+        QCOMPARE(form.OpenStartFiles({path}), QString());
+        QCOMPARE(QStringList({chooser.title, chooser.page, chooser.pixels}), seen);
+        QVERIFY(form.Document->isNull());
     }
 
     // The page is a picture like any scan: the room filled with one click measures its size on
