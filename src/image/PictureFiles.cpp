@@ -234,9 +234,8 @@ void PictureFiles::Save()
     // A page still named by its PDF is offered a picture's name beside it: the PDF stays as it is.
     if (IsPdf(document_.Path())) {
         const QFileInfo pdf(document_.Path());
-        lastSave_ = {pdf.dir().filePath(QStringLiteral("%1-page%2.png")
-                                            .arg(pdf.completeBaseName())
-                                            .arg(pdfPage_)),
+        lastSave_ = {pdf.dir().filePath(
+                         QStringLiteral("%1-page%2.png").arg(pdf.completeBaseName()).arg(pdfPage_)),
                      kPdfPageSaveFilter};
     }
     QString path;

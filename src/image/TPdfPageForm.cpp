@@ -113,13 +113,13 @@ void TPdfPageForm::ShowChoice()
                                .arg(pixels.width())
                                .arg(pixels.height()));
     else
-        labPixels->setText(
-            arealyx::MessageText(fits >= arealyx::kMinPdfDpi ? ShownText::PdfTooLarge
-                                                             : ShownText::PdfTooLargeEvenAtLeast,
-                                 langCode_)
-                .arg(dpi)
-                .arg(pixels.width())
-                .arg(pixels.height())
-                .arg(fits >= arealyx::kMinPdfDpi ? fits : arealyx::kMinPdfDpi));
+        labPixels->setText(arealyx::MessageText(fits >= arealyx::kMinPdfDpi
+                                                    ? ShownText::PdfTooLarge
+                                                    : ShownText::PdfTooLargeEvenAtLeast,
+                                                langCode_)
+                               .arg(dpi)
+                               .arg(pixels.width())
+                               .arg(pixels.height())
+                               .arg(fits >= arealyx::kMinPdfDpi ? fits : arealyx::kMinPdfDpi));
     OkButton->setEnabled(fitsHere);
 }

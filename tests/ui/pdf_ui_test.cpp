@@ -134,28 +134,36 @@ private slots:
         QTest::addColumn<QString>("said");   // in the chooser's lines or the message
         QTest::addColumn<QSize>("opened");   // the picture now shown; empty: the old one stays
         QTest::newRow("page 2 at 150 dpi")
-            << "plan.pdf" << "open" << 2 << 150 << true << true << true
+            << "plan.pdf"
+            << "open" << 2 << 150 << true << true << true
             << "Page 2 of 2 — 7.62 × 5.08 cm|The picture will be 450 × 300 pixels."
             << QSize(450, 300);
-        QTest::newRow("the command line") << "plan.pdf" << "argument" << 2 << 150 << true << true
-                                          << true << "Page 2 of 2" << QSize(450, 300);
-        QTest::newRow("a drop") << "plan.pdf" << "drop" << 1 << 72 << true << true << true
+        QTest::newRow("the command line")
+            << "plan.pdf"
+            << "argument" << 2 << 150 << true << true << true << "Page 2 of 2" << QSize(450, 300);
+        QTest::newRow("a drop") << "plan.pdf"
+                                << "drop" << 1 << 72 << true << true << true
                                 << "Page 1 of 2 — 10.2 × 7.62 cm" << QSize(288, 216);
-        QTest::newRow("cancel") << "plan.pdf" << "open" << 2 << 150 << false << true << true
-                                << "450 × 300 pixels" << QSize();
+        QTest::newRow("cancel") << "plan.pdf"
+                                << "open" << 2 << 150 << false << true << true << "450 × 300 pixels"
+                                << QSize();
         // 200 x 200 inches: 60000 pixels a side at 300 dpi; 81 dpi gives 16200, 82 would not fit.
-        QTest::newRow("too large") << "huge.pdf" << "open" << 1 << 300 << true << true << false
+        QTest::newRow("too large") << "huge.pdf"
+                                   << "open" << 1 << 300 << true << true << false
                                    << "60000 × 60000 pixels|the largest resolution that fits is "
                                       "81 dpi"
                                    << QSize();
         QTest::newRow("largest that fits, cancelled")
-            << "huge.pdf" << "open" << 1 << 81 << false << true << true << "16200 × 16200 pixels"
-            << QSize();
-        QTest::newRow("broken") << "broken.pdf" << "open" << 1 << 300 << true << false << false
+            << "huge.pdf"
+            << "open" << 1 << 81 << false << true << true << "16200 × 16200 pixels" << QSize();
+        QTest::newRow("broken") << "broken.pdf"
+                                << "open" << 1 << 300 << true << false << false
                                 << "is not a readable PDF" << QSize();
-        QTest::newRow("broken, dropped") << "broken.pdf" << "drop" << 1 << 300 << true << false
-                                         << false << "is not a readable PDF" << QSize();
-        QTest::newRow("locked") << "locked.pdf" << "argument" << 1 << 300 << true << false << false
+        QTest::newRow("broken, dropped")
+            << "broken.pdf"
+            << "drop" << 1 << 300 << true << false << false << "is not a readable PDF" << QSize();
+        QTest::newRow("locked") << "locked.pdf"
+                                << "argument" << 1 << 300 << true << false << false
                                 << "is locked with a password" << QSize();
     }
     void choosePage()
@@ -174,8 +182,8 @@ private slots:
         Write("huge.pdf", fixtures::MakePdf({{200 * kInch, 200 * kInch, {}}}));
         Write("broken.pdf", "%PDF-1.4\nnothing that a PDF holds\n");
         Write("locked.pdf",
-              fixtures::MakePdf({{}}, "/Encrypt << /Filter /Standard /V 1 /R 2 /O <" +
-                                          key.toHex() + "> /U <" + key.toHex() +
+              fixtures::MakePdf({{}}, "/Encrypt << /Filter /Standard /V 1 /R 2 /O <" + key.toHex() +
+                                          "> /U <" + key.toHex() +
                                           "> /P -4 >> /ID [<00112233445566778899AABBCCDDEEFF> "
                                           "<00112233445566778899AABBCCDDEEFF>]"));
         const QString path = scratch_->filePath(file);
@@ -242,10 +250,10 @@ private slots:
         QTest::newRow("eng, in") << "eng" << 2
                                  << QStringList{"Open a PDF page", "Page 2 of 2 — 3.00 × 2.00 in",
                                                 "The picture will be 450 × 300 pixels."};
-        QTest::newRow("rus, mm")
-            << "rus" << 1
-            << QStringList{"Открыть страницу PDF", "Страница 2 из 2 — 76.2 × 50.8 mm",
-                           "Изображение будет 450 × 300 пикселей."};
+        QTest::newRow("rus, mm") << "rus" << 1
+                                 << QStringList{"Открыть страницу PDF",
+                                                "Страница 2 из 2 — 76.2 × 50.8 mm",
+                                                "Изображение будет 450 × 300 пикселей."};
         QTest::newRow("ukr") << "ukr" << 0
                              << QStringList{"Відкрити сторінку PDF",
                                             "Сторінка 2 з 2 — 7.62 × 5.08 cm",
@@ -254,8 +262,7 @@ private slots:
                              << QStringList{"PDF-Seite öffnen", "Seite 2 von 2 — 7.62 × 5.08 cm",
                                             "Das Bild wird 450 × 300 Pixel groß."};
         QTest::newRow("fra") << "fra" << 0
-                             << QStringList{"Ouvrir une page PDF",
-                                            "Page 2 sur 2 — 7.62 × 5.08 cm",
+                             << QStringList{"Ouvrir une page PDF", "Page 2 sur 2 — 7.62 × 5.08 cm",
                                             "L'image fera 450 × 300 pixels."};
     }
     void chooserSpeaksTheLanguage()
@@ -305,8 +312,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed"); // empty: the offered name as it stands
         QTest::addColumn<QString>("written");
-        QTest::newRow("the offered name") << "" << "plan-page2.png";
-        QTest::newRow("the PDF's own name") << "plan.pdf" << "plan.pdf.png";
+        QTest::newRow("the offered name") << ""
+                                          << "plan-page2.png";
+        QTest::newRow("the PDF's own name") << "plan.pdf"
+                                            << "plan.pdf.png";
     }
     void saveLeavesThePdf()
     {
@@ -345,8 +354,7 @@ private slots:
         QCOMPARE(filter, QString("PNG Image File (*.png)"));
         QCOMPARE(questions, QStringList());
         QCOMPARE(ReadAll(path), pdfBefore);
-        const arealyx::OpenedPicture saved =
-            arealyx::OpenPictureFile(scratch_->filePath(written));
+        const arealyx::OpenedPicture saved = arealyx::OpenPictureFile(scratch_->filePath(written));
         QCOMPARE(saved.picture.pixels.size(), QSize(450, 300));
         QCOMPARE(saved.dpiX, 150);
         QCOMPARE(form.StatusText(0), written);
