@@ -6,8 +6,12 @@
 #include "core/image/PictureFile.h"
 #include "core/measure/MeasureJob.h"
 #include "dialogs/MessageBoxes.h"
+#include "image/TPdfPageForm.h"
+#include "measure/WindowUnits.h"
 #include "settings/WorkspaceState.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -17,16 +21,33 @@
 namespace {
 
 const QStringList kOpenFilters = {
-    QStringLiteral("All (*.jpg;*.bmp;*.png;*.tif;*.tiff;*.pbm;*.pgm;*.ppm;*.pnm)"),
+    QStringLiteral("All (*.jpg;*.bmp;*.png;*.tif;*.tiff;*.pbm;*.pgm;*.ppm;*.pnm;*.pdf)"),
     QStringLiteral("JPEG Image File (*.jpg)"),
     QStringLiteral("Bitmaps (*.bmp)"),
     QStringLiteral("PNG Image File (*.png)"),
     QStringLiteral("TIFF Image File (*.tif;*.tiff)"),
-    QStringLiteral("Portable Anymap (*.pbm;*.pgm;*.ppm;*.pnm)")};
+    QStringLiteral("Portable Anymap (*.pbm;*.pgm;*.ppm;*.pnm)"),
+    QStringLiteral("PDF documents (*.pdf)")};
 const QString kSaveTitle = QStringLiteral("Save image");
 const QStringList kSaveFilters = {QStringLiteral("JPEG Image File (*.jpg)"),
                                   QStringLiteral("Bitmaps (*.bmp)"),
                                   QStringLiteral("PNG Image File (*.png)")};
+// A page of a PDF is saved as PNG unless the user picks otherwise: lossless, so a plan's thin
+// lines stay as sharp as they were drawn, and it keeps the resolution.
+constexpr int kPdfPageSaveFilter = 2;
+
+bool IsPdf(const QString& path)
+{
+    return arealyx::PictureFileFormatOf(path) == arealyx::PictureFileFormat::Pdf;
+}
+
+// Drawing a large page takes a moment: the pointer says so.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 // Qt splits a filter's patterns at blanks only, and scans come as .JPG as often as .jpg: the
 // dialog's list is steered by the patterns of the entry, in any letter case.
@@ -82,6 +103,16 @@ PictureFiles::PictureFiles(QWidget* window, arealyx::PictureDocument& document,
                            const Prompts& prompts, const WorkspaceState& state)
     : QObject(window), window_(window), document_(document), prompts_(prompts), state_(state)
 {
+    PdfPageDialog = [this](const arealyx::PdfPages& pages) { return RunPdfPageDialog(pages); };
+}
+
+std::optional<arealyx::PdfPageRequest>
+PictureFiles::RunPdfPageDialog(const arealyx::PdfPages& pages)
+{
+    TPdfPageForm form(pages, arealyx::WindowResultUnits(state_, document_).length, lastPdfDpi_,
+                      state_.LangCode, window_);
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    return form.Request();
 }
 
 std::optional<PictureFiles::FileChoice> PictureFiles::RunOpenDialog()
@@ -126,9 +157,28 @@ void PictureFiles::Open()
 
 bool PictureFiles::OpenPath(const QString& path)
 {
-    return prompts_.RunCommand([&] {
+    bool chosen = true;
+    const bool done = prompts_.RunCommand([&] {
         // Read and decode first: a file that fails changes nothing in the window.
-        arealyx::OpenedPicture opened = arealyx::OpenWorkingPicture(path, state_.AutoPosterize);
+        arealyx::OpenedPicture opened;
+        if (IsPdf(path)) {
+            std::optional<arealyx::PdfPageRequest> request;
+            {
+                const arealyx::PdfPages pages(path);
+                request = PdfPageDialog(pages);
+            }
+            if (!request) {
+                chosen = false;
+                return;
+            }
+            lastPdfDpi_ = request->dpi;
+            const WaitCursor wait;
+            opened = arealyx::OpenPictureFile(path, *request);
+            arealyx::PosterizeOnOpening(opened.picture, state_.AutoPosterize);
+            pdfPage_ = request->page;
+        } else {
+            opened = arealyx::OpenWorkingPicture(path, state_.AutoPosterize);
+        }
         arealyx::PictureOrigin origin;
         origin.kind = arealyx::PictureOrigin::Kind::File;
         origin.dpiX = opened.dpiX;
@@ -140,6 +190,7 @@ bool PictureFiles::OpenPath(const QString& path)
         document_.Install(std::move(opened.picture), origin);
         emit this->opened();
     });
+    return done && chosen;
 }
 
 QString PictureFiles::OpenStartFiles(const QStringList& paths)
@@ -180,6 +231,13 @@ void PictureFiles::OpenDropped(const QString& path)
 
 void PictureFiles::Save()
 {
+    // A page still named by its PDF is offered a picture's name beside it: the PDF stays as it is.
+    if (IsPdf(document_.Path())) {
+        const QFileInfo pdf(document_.Path());
+        lastSave_ = {pdf.dir().filePath(
+                         QStringLiteral("%1-page%2.png").arg(pdf.completeBaseName()).arg(pdfPage_)),
+                     kPdfPageSaveFilter};
+    }
     QString path;
     for (;;) {
         const std::optional<FileChoice> choice = SaveDialog();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/pdf/PdfPage.h"
 #include "dialogs/Prompts.h"
 
 #include <QObject>
@@ -34,15 +35,20 @@ public:
     std::optional<FileChoice> RunOpenDialog();
     std::optional<FileChoice> RunSaveDialog();
     SaveChangesAnswer RunSaveChangesQuestion(const QString& title, const QString& text);
+    // The page chooser of a PDF; none when the user cancelled.
+    std::optional<arealyx::PdfPageRequest> RunPdfPageDialog(const arealyx::PdfPages& pages);
     // What the commands ask through: the window's replaceable dialogs.
     std::function<std::optional<FileChoice>()> OpenDialog;
     std::function<std::optional<FileChoice>()> SaveDialog;
     std::function<SaveChangesAnswer(const QString& title, const QString& text)> AskSaveChanges;
+    std::function<std::optional<arealyx::PdfPageRequest>(const arealyx::PdfPages& pages)>
+        PdfPageDialog;
 
     // Open: asks about a changed picture, then the dialog, then opens the chosen file.
     void Open();
-    // Opens without the dialog, with the same messages: for the file argument and a drop.
-    // Returns false when the file did not open; a file that fails changes nothing.
+    // Opens without the dialog, with the same messages: for the file argument and a drop. A PDF
+    // asks which page and at what resolution first. Returns false when the file did not open (or
+    // the page chooser was cancelled); a file that fails changes nothing.
     bool OpenPath(const QString& path);
     // The program's file arguments at start: the first opens; the text returned, for stderr,
     // names those left unopened (empty when there were none).
@@ -51,7 +57,8 @@ public:
     static QString DroppedPicture(const QMimeData* data);
     // A dropped file opens once the drop has ended, after the question about changes.
     void OpenDropped(const QString& path);
-    // Save: the dialog, the question before replacing a file, then the file.
+    // Save: the dialog, the question before replacing a file, then the file. A page of a PDF is
+    // offered as a PNG beside the PDF, never as the PDF itself.
     void Save();
     // Before the picture is closed or replaced: when it changed since it was opened or saved,
     // asks whether to save it; Save runs the Save command. Returns false when the command must
@@ -73,4 +80,8 @@ private:
     // What the open and save dialogs remember between uses.
     FileChoice lastOpen_;
     FileChoice lastSave_;
+    // The resolution the last PDF page was drawn at: the next one starts there.
+    int lastPdfDpi_ = arealyx::kDefaultPdfDpi;
+    // The page of the PDF last opened, for the name a save offers.
+    int pdfPage_ = 1;
 };

@@ -394,6 +394,48 @@ constexpr ShownTextRow kRows[] = {
       "La photo ne peut pas être redressée d'après cette référence : elle est vue trop en biais "
       "ou l'image redressée serait trop grande."},
      nullptr},
+    {S::PdfPageTitle,
+     {"Open a PDF page", "Открыть страницу PDF", "Відкрити сторінку PDF", "PDF-Seite öffnen",
+      "Ouvrir une page PDF"},
+     nullptr},
+    {S::PdfPageLabel, {"Page", "Страница", "Сторінка", "Seite", "Page"}, nullptr},
+    {S::PdfPageSize,
+     {"Page %1 of %2 — %3 × %4 %5", "Страница %1 из %2 — %3 × %4 %5",
+      "Сторінка %1 з %2 — %3 × %4 %5", "Seite %1 von %2 — %3 × %4 %5",
+      "Page %1 sur %2 — %3 × %4 %5"},
+     nullptr},
+    {S::PdfResolutionLabel,
+     {"Resolution", "Разрешение", "Роздільна здатність", "Auflösung", "Résolution"},
+     nullptr},
+    {S::PdfPictureSize,
+     {"The picture will be %1 × %2 pixels.", "Изображение будет %1 × %2 пикселей.",
+      "Зображення буде %1 × %2 пікселів.", "Das Bild wird %1 × %2 Pixel groß.",
+      "L'image fera %1 × %2 pixels."},
+     nullptr},
+    {S::PdfTooLarge,
+     {"At %1 dpi the page would be %2 × %3 pixels, more than Arealyx can hold; the largest "
+      "resolution that fits is %4 dpi.",
+      "При %1 dpi страница заняла бы %2 × %3 пикселей, больше, чем вмещает Arealyx; "
+      "наибольшее подходящее разрешение — %4 dpi.",
+      "При %1 dpi сторінка займала б %2 × %3 пікселів, більше, ніж вміщує Arealyx; "
+      "найбільша придатна роздільна здатність — %4 dpi.",
+      "Bei %1 dpi wäre die Seite %2 × %3 Pixel groß, mehr als Arealyx fassen kann; die "
+      "größte passende Auflösung ist %4 dpi.",
+      "À %1 dpi la page ferait %2 × %3 pixels, plus qu'Arealyx ne peut contenir ; la plus "
+      "grande résolution qui convient est %4 dpi."},
+     nullptr},
+    {S::PdfTooLargeEvenAtLeast,
+     {"At %1 dpi the page would be %2 × %3 pixels, more than Arealyx can hold; it does "
+      "not fit even at %4 dpi.",
+      "При %1 dpi страница заняла бы %2 × %3 пикселей, больше, чем вмещает Arealyx; она "
+      "не помещается даже при %4 dpi.",
+      "При %1 dpi сторінка займала б %2 × %3 пікселів, більше, ніж вміщує Arealyx; вона "
+      "не вміщується навіть при %4 dpi.",
+      "Bei %1 dpi wäre die Seite %2 × %3 Pixel groß, mehr als Arealyx fassen kann; sie "
+      "passt nicht einmal bei %4 dpi.",
+      "À %1 dpi la page ferait %2 × %3 pixels, plus qu'Arealyx ne peut contenir ; elle "
+      "ne tient même pas à %4 dpi."},
+     nullptr},
 };
 
 constexpr std::array<HelpPage, kLanguageCount> kFrontHelpPages = {
@@ -404,7 +446,7 @@ constexpr bool RowsInOrder()
 {
     for (std::size_t i = 0; i < std::size(kRows); ++i)
         if (static_cast<std::size_t>(kRows[i].id) != i) return false;
-    return std::size(kRows) == static_cast<std::size_t>(S::CannotStraightenMessage) + 1;
+    return std::size(kRows) == static_cast<std::size_t>(S::PdfTooLargeEvenAtLeast) + 1;
 }
 static_assert(RowsInOrder());
 

@@ -102,6 +102,16 @@ enum class ShownText {
     MarksNoRectangleMessage,
     SquareNotFoundMessage,
     CannotStraightenMessage,
+    // Opening a PDF: the page chooser. PdfPageSize: %1 the page, %2 the pages, %3 x %4 its size
+    // in the unit %5. PdfPictureSize: %1 x %2 pixels. PdfTooLarge: at %1 dpi %2 x %3 pixels, %4
+    // the largest resolution that fits; PdfTooLargeEvenAtLeast: %4 the lowest resolution offered.
+    PdfPageTitle,
+    PdfPageLabel,
+    PdfPageSize,
+    PdfResolutionLabel,
+    PdfPictureSize,
+    PdfTooLarge,
+    PdfTooLargeEvenAtLeast,
 };
 
 // The text for langCode; nullopt for an unrecognised code, which then shows nothing new: a

@@ -124,6 +124,21 @@ PdfPageInfo ReadPdfPageInfo(const QString& path, int page)
     return info;
 }
 
+PdfPages::PdfPages(const QString& path) : document_(OpenDocument(path)), name_(DisplayName(path))
+{
+    count_ = document_->numPages();
+    if (count_ <= 0) throw UserError(QStringLiteral("\u201C%1\u201D has no pages.").arg(name_));
+}
+
+PdfPages::~PdfPages() = default;
+
+QSizeF PdfPages::SizePoints(int page) const
+{
+    PdfPageInfo info;
+    PageOf(*document_, page, name_, info);
+    return info.sizePoints;
+}
+
 RenderedPdfPage RenderPdfPage(const QString& path, const PdfPageRequest& request)
 {
     const QString name = DisplayName(path);

@@ -5,6 +5,11 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <memory>
+
+namespace Poppler {
+class Document;
+}
 
 namespace arealyx {
 
@@ -37,6 +42,27 @@ int LargestPdfDpiThatFits(QSizeF sizePoints);
 // not a readable PDF, one locked with a password, a page it does not have, or a page without a
 // usable size.
 PdfPageInfo ReadPdfPageInfo(const QString& path, int page);
+
+// A PDF held open while the user chooses a page: its page count and each page's size, read one
+// page at a time, so a file of thousands of pages costs no more than the pages looked at.
+class PdfPages {
+public:
+    // Throws UserError as ReadPdfPageInfo does for a file that is not a readable PDF, one locked
+    // with a password, or one without pages.
+    explicit PdfPages(const QString& path);
+    ~PdfPages();
+    PdfPages(const PdfPages&) = delete;
+    PdfPages& operator=(const PdfPages&) = delete;
+
+    int Count() const { return count_; }
+    // The page's size as drawn, in points; throws UserError for a page without a usable size.
+    QSizeF SizePoints(int page) const;
+
+private:
+    std::unique_ptr<Poppler::Document> document_;
+    QString name_;
+    int count_ = 0;
+};
 
 struct RenderedPdfPage {
     Picture picture; // Format_RGB32, the resolution source PdfPage
