@@ -10,11 +10,23 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 using arealyx::ShownText;
 
 namespace {
+
+// Enough decimals, and a minimum low enough, for a short line in the unit: a few centimetres of
+// paper are 0.0381 m or 0.0000237 mi, which three decimals would make nothing.
+void FitLengthToUnit(QDoubleSpinBox* edit, int unitIndex)
+{
+    const double perInch =
+        arealyx::UnitFromIndex(unitIndex).value_or(*arealyx::UnitFromIndex(0)).perInch;
+    const int decimals = std::clamp(3 + int(std::ceil(std::log10(1.0 / perInch))), 3, 8);
+    edit->setDecimals(decimals);
+    edit->setMinimum(std::pow(10.0, -decimals));
+}
 
 QLabel* NamedLabel(QWidget* parent, const char* name)
 {
@@ -54,6 +66,7 @@ TScaleForm::TScaleForm(const arealyx::ScaleLine& line, int unitIndex, const QStr
         UnitBox->addItem(QString::fromLatin1(arealyx::UnitFromIndex(unit)->label));
     const int unit = arealyx::UnitFromIndex(unitIndex) ? unitIndex : 0;
     UnitBox->setCurrentIndex(unit);
+    FitLengthToUnit(LengthEdit, unit);
     LengthEdit->setValue(arealyx::LineLengthIn(line, unit) * mapScale);
     lengthLabel->setBuddy(LengthEdit);
     lengthRow->addWidget(lengthLabel);
@@ -98,6 +111,8 @@ TScaleForm::TScaleForm(const arealyx::ScaleLine& line, int unitIndex, const QStr
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(LengthEdit, &QDoubleSpinBox::valueChanged, this, &TScaleForm::UpdateResult);
+    connect(UnitBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { FitLengthToUnit(LengthEdit, index); });
     connect(UnitBox, &QComboBox::currentIndexChanged, this, &TScaleForm::UpdateResult);
     connect(MapScaleEdit, &QLineEdit::textChanged, this, &TScaleForm::UpdateResult);
     UpdateResult();

@@ -424,6 +424,14 @@ private slots:
         dialog.MapScaleEdit->setText(QStringLiteral("1:50"));
         QVERIFY(dialog.OkButton->isEnabled());
         QCOMPARE(arealyx::ScaleFromKnownLength(line, dialog.Answer()).dpi, 150);
+        // Two inches of paper in kilometres and miles at 1:1 are still a length, not 0.
+        for (const auto& [unit, twoInches] : {std::pair{4, 0.0000508}, std::pair{7, 2.0 / 63360}}) {
+            TScaleForm small(line, unit, QStringLiteral("eng"), 1);
+            QVERIFY2(std::abs(small.LengthEdit->value() - twoInches) < 0.01 * twoInches,
+                     qPrintable(small.LengthEdit->text()));
+            QVERIFY(small.OkButton->isEnabled());
+            QCOMPARE(arealyx::ScaleFromKnownLength(line, small.Answer()).dpi, 150);
+        }
 
         // Through the window: the answer sets the resolution and the picture's scale.
         TForm1 form;
