@@ -274,11 +274,13 @@ private slots:
         form.ApplyUnit(3);
         InstallForTest(form, FilledSquare(), 100);
         TypeScale(form, QStringLiteral("1:100"));
+        // A scale that is not the list's first, so a wheel step to that item would show.
+        form.Document->SetMapScale(300);
         form.Image1->setFocus();
         QWheelEvent wheel(QPointF(5, 5), form.cbMapScale->mapToGlobal(QPointF(5, 5)), {},
                           {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(form.cbMapScale, &wheel);
-        QCOMPARE(form.Document->MapScale(), 100.0);
+        QCOMPARE(form.Document->MapScale(), 300.0);
 
         InstallForTest(form, FilledSquare(), 100);
         QCOMPARE(form.Document->MapScale(), 1.0);
