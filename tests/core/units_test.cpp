@@ -157,6 +157,33 @@ private slots:
         if (scale) QCOMPARE(*scale, n);
     }
 
+    // The three units of old at 1:1, squared, are computed exactly as before; every other choice
+    // is a factor away from inches.
+    void plainUnitIndex_data()
+    {
+        QTest::addColumn<int>("length"); // LengthUnit
+        QTest::addColumn<int>("area");   // AreaUnit
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("plain"); // -1: none
+        using L = LengthUnit;
+        using A = AreaUnit;
+        QTest::newRow("cm") << int(L::Centimetre) << int(A::Squared) << 1.0 << 0;
+        QTest::newRow("mm") << int(L::Millimetre) << int(A::Squared) << 1.0 << 1;
+        QTest::newRow("in") << int(L::Inch) << int(A::Squared) << 1.0 << 2;
+        QTest::newRow("m") << int(L::Metre) << int(A::Squared) << 1.0 << -1;
+        QTest::newRow("cm at 1:2") << int(L::Centimetre) << int(A::Squared) << 2.0 << -1;
+        QTest::newRow("cm in cm2") << int(L::Centimetre) << int(A::SquareCentimetre) << 1.0 << -1;
+    }
+    void plainUnitIndex()
+    {
+        QFETCH(int, length);
+        QFETCH(int, area);
+        QFETCH(double, scale);
+        QFETCH(int, plain);
+        const ResultUnits units{LengthUnit(length), AreaUnit(area), scale};
+        QCOMPARE(PlainUnitIndex(units).value_or(-1), plain);
+    }
+
     void unknownNames()
     {
         QVERIFY(!LengthUnitNamed(QStringLiteral("inch")));
