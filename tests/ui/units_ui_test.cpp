@@ -1,6 +1,7 @@
 // The drawing scale 1:N and the real-world units in the window: the scale field, the result
 // fields, the Results window, the rulers, the Options window, Set scale and the settings file.
 #include "UiFixtures.h"
+#include "core/i18n/ShownTexts.h"
 #include "core/measure/KnownLength.h"
 #include "dialogs/TOptionsForm.h"
 #include "measure/TResultsForm.h"
@@ -183,6 +184,47 @@ private slots:
                           QStringLiteral(",") + QString::number(n, 'g', 15))
                              .toUtf8()),
                      csv.constData());
+    }
+
+    // The scale's caption, tip and note in each language, the tip of a refused scale too.
+    void scaleTexts_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("refused"); // the start of the refused scale's tip
+        QTest::newRow("eng") << "eng" << "Scale" << "at 1:100, real size" << "\"x\" is not";
+        QTest::newRow("rus") << "rus" << "Масштаб" << "в масштабе 1:100, в натуре" << "«x» — не";
+        QTest::newRow("ukr") << "ukr" << "Масштаб" << "у масштабі 1:100, в натурі" << "«x» — не";
+        QTest::newRow("ger") << "ger" << "Maßstab" << "bei 1:100, wirkliche Größe" << "„x“ ist";
+        QTest::newRow("fra") << "fra" << "Échelle" << "à l'échelle 1:100, grandeur réelle"
+                             << "« x » n'est";
+    }
+    void scaleTexts()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, caption);
+        QFETCH(QString, note);
+        QFETCH(QString, refused);
+        TForm1 form;
+        form.show();
+        InstallForTest(form, FilledSquare(), 100);
+        TypeScale(form, QStringLiteral("1:100"));
+        TypeScale(form, QStringLiteral("x"));
+        form.State.LangCode = lang;
+        form.SetLanguage();
+        QCOMPARE(form.labMapScale->text(), caption);
+        QCOMPARE(form.Label7->text(), note);
+        // The refusal is said again in the new language, and still stands.
+        QVERIFY2(form.cbMapScale->toolTip().startsWith(refused),
+                 qPrintable(form.cbMapScale->toolTip()));
+        QVERIFY(Amber(form.cbMapScale));
+        TypeScale(form, QStringLiteral("1:100"));
+        QCOMPARE(form.cbMapScale->toolTip(),
+                 arealyx::MessageText(arealyx::ShownText::MapScaleTip, lang));
+        QVERIFY(form.cbMapScale->toolTip() !=
+                    arealyx::MessageText(arealyx::ShownText::MapScaleTip, QStringLiteral("eng")) ||
+                lang == QStringLiteral("eng"));
     }
 
     // The rulers and the pointer read-out count real-world units at the picture's scale.
