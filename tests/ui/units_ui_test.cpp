@@ -186,6 +186,28 @@ private slots:
                      csv.constData());
     }
 
+    // A map at 1:2500: 400 pixels at 254 dpi are 4 cm of paper, 100 m in the world, so a filled
+    // square of 400 x 400 pixels is one hectare.
+    void oneHectareOnAMap()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.State.UnitIndex = 3;
+        form.State.AreaUnit = arealyx::AreaUnit::Hectare;
+        form.ApplyUnit(3);
+        arealyx::Picture map = DrawingWithFrames({440, 430}, {});
+        QPainter painter(&map.pixels);
+        painter.fillRect(QRect(20, 10, 400, 400), QColor(kFill));
+        painter.end();
+        InstallForTest(form, std::move(map), 254);
+        TypeScale(form, QStringLiteral("1:2500"));
+        QTest::mouseClick(form.btnCalc, Qt::LeftButton);
+        QVERIFY2(Near(Number(form.Edit1->text()), 1.0), qPrintable(form.Edit1->text()));
+        QCOMPARE(QLocale::c().toString(Number(form.Edit1->text()), 'f', 3), QStringLiteral("1.000"));
+        QCOMPARE(form.Label2->text(), QStringLiteral("ha"));
+    }
+
     // The scale's caption, tip and note in each language, the tip of a refused scale too.
     void scaleTexts_data()
     {
