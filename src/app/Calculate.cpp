@@ -56,9 +56,9 @@ void TForm1::btnCalcClick()
         // is shown in the window's units at the picture's drawing scale.
         const bool known = arealyx::UnitFromIndex(State.UnitIndex).has_value();
         const arealyx::ResultUnits units = arealyx::WindowResultUnits(State, *Document);
-        arealyx::Measurement measurement = arealyx::MeasureFillPixels(
-            pixels, State.CurFillColor, known ? arealyx::kUnitCentimetres : State.UnitIndex, dx,
-            dy);
+        arealyx::Measurement measurement =
+            arealyx::MeasureFillPixels(pixels, State.CurFillColor,
+                                       known ? arealyx::kUnitCentimetres : State.UnitIndex, dx, dy);
         if (known) measurement.results = arealyx::ComputeResultsIn(measurement.scan, units, dx, dy);
         const arealyx::MeasureResults& results = measurement.results;
         // The figure analysis costs more than the count: only the Results window asks for it.

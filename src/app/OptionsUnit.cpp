@@ -33,7 +33,8 @@ void TForm1::mnuOptionsClick()
         form.labAreaUnit->setText(*caption);
     if (const auto item = arealyx::LocalizedText(ShownText::AreaUnitSquaredItem, State.LangCode))
         form.ComboBox2->setItemText(0, *item);
-    form.ComboBox2->setCurrentIndex(form.ComboBox2->findData(arealyx::AreaUnitName(State.AreaUnit)));
+    form.ComboBox2->setCurrentIndex(
+        form.ComboBox2->findData(arealyx::AreaUnitName(State.AreaUnit)));
     if (form.exec() != QDialog::Accepted) return;
     State.AutoPosterize = form.cbAutoPost->isChecked() ? 1 : 0;
     State.UnitIndex = form.ComboBox1->currentIndex();

@@ -10,8 +10,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QComboBox>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>

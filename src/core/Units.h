@@ -6,7 +6,8 @@
 
 namespace arealyx {
 
-// The units the rulers can show: the three of old first, then the real-world ones of plans and maps.
+// The units the rulers can show: the three of old first, then the real-world ones of plans and
+// maps.
 enum class RulerUnit { ruCenti, ruMilli, ruInch, ruMeter, ruKilo, ruFoot, ruYard, ruMile };
 
 // How many of the ruler's unit make an inch.

@@ -38,8 +38,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent)
     ComboBox1->setGeometry(168, 36, std::max(49, ComboBox1->sizeHint().width()),
                            ComboBox1->sizeHint().height());
 
-    labAreaUnit =
-        new QLabel(*arealyx::ShownBuiltInText(arealyx::ShownText::AreaUnitCaption), this);
+    labAreaUnit = new QLabel(*arealyx::ShownBuiltInText(arealyx::ShownText::AreaUnitCaption), this);
     labAreaUnit->setObjectName(QStringLiteral("labAreaUnit"));
     labAreaUnit->move(20, 76);
     labAreaUnit->setMaximumWidth(145);

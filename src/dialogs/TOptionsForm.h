@@ -7,8 +7,8 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-// The options window: automatic posterizing, the measurement unit and the area unit. It only shows and collects
-// the values; the main window reads them back after OK.
+// The options window: automatic posterizing, the measurement unit and the area unit. It only shows
+// and collects the values; the main window reads them back after OK.
 class TOptionsForm : public QDialog {
     Q_OBJECT
 public:

@@ -23,9 +23,8 @@ constexpr double kCommonScales[] = {1, 50, 100, 200, 500, 1000, 2500, 5000, 1000
 
 } // namespace
 
-MapScaleField::MapScaleField(arealyx::PictureDocument& document, QComboBox* field,
-                             QLabel* caption, WorkspaceState& state,
-                             std::function<QString()> langCode)
+MapScaleField::MapScaleField(arealyx::PictureDocument& document, QComboBox* field, QLabel* caption,
+                             WorkspaceState& state, std::function<QString()> langCode)
     : QObject(field), document_(document), field_(field), caption_(caption), state_(state),
       langCode_(std::move(langCode))
 {

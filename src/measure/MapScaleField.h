@@ -19,8 +19,8 @@ public:
                   WorkspaceState& state, std::function<QString()> langCode);
 
     // Typed or picked text: "1:100", "1/100" or "100" sets the picture's scale and, unless 1:1,
-    // is remembered as the last used; anything else turns the field amber, says why in its tip and changes
-    // nothing. Returns whether the text was taken.
+    // is remembered as the last used; anything else turns the field amber, says why in its tip and
+    // changes nothing. Returns whether the text was taken.
     bool Enter(const QString& text);
     // The caption and tip in the language of the moment.
     void SetLanguage();

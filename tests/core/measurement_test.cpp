@@ -207,12 +207,12 @@ private slots:
         using A = AreaUnit;
         QTest::newRow("cm") << int(L::Centimetre) << int(A::Squared) << 1.0
                             << QList<double>{0.01, 0.36, 0.09, 0.09};
-        QTest::newRow("m at 1:100") << int(L::Metre) << int(A::Squared) << 100.0
-                                    << QList<double>{0.01, 0.36, 0.09, 0.09};
-        QTest::newRow("m and ha at 1:100") << int(L::Metre) << int(A::Hectare) << 100.0
-                                           << QList<double>{1e-6, 0.36, 0.09, 0.09};
-        QTest::newRow("mm and cm² at 1:10") << int(L::Millimetre) << int(A::SquareCentimetre)
-                                            << 10.0 << QList<double>{1, 36, 9, 9};
+        QTest::newRow("m at 1:100")
+            << int(L::Metre) << int(A::Squared) << 100.0 << QList<double>{0.01, 0.36, 0.09, 0.09};
+        QTest::newRow("m and ha at 1:100")
+            << int(L::Metre) << int(A::Hectare) << 100.0 << QList<double>{1e-6, 0.36, 0.09, 0.09};
+        QTest::newRow("mm and cm² at 1:10")
+            << int(L::Millimetre) << int(A::SquareCentimetre) << 10.0 << QList<double>{1, 36, 9, 9};
         // 100 / 254² in² of paper are 1000² times as many in the world, 144 of them a square foot.
         QTest::newRow("ft at 1:1000")
             << int(L::Foot) << int(A::SquareFoot) << 1000.0

@@ -45,8 +45,7 @@ private slots:
 
     void listItems()
     {
-        QCOMPARE(UnitListItems(),
-                 (QStringList{"cm", "mm", "inch", "m", "km", "ft", "yd", "mi"}));
+        QCOMPARE(UnitListItems(), (QStringList{"cm", "mm", "inch", "m", "km", "ft", "yd", "mi"}));
     }
 
     // p screen pixels at scale s read as p x 100 / s / ppi inches.

@@ -17,8 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 Q_DECLARE_METATYPE(arealyx::AreaUnit)
@@ -94,28 +94,40 @@ private slots:
         QTest::addColumn<QString>("areaLabel"); // Label2; the raised 2 shows only for "squared"
         QTest::addColumn<QString>("unitColumn");
         using A = arealyx::AreaUnit;
-        QTest::newRow("cm at 1:1") << 0 << A::Squared << "1:1" << 2.54 << 6.4516 << "cm" << "cm"
+        QTest::newRow("cm at 1:1") << 0 << A::Squared << "1:1" << 2.54 << 6.4516 << "cm"
+                                   << "cm"
                                    << "cm";
-        QTest::newRow("in at 1:1") << 2 << A::Squared << "1" << 1.0 << 1.0 << "in" << "in" << "in";
-        QTest::newRow("m at 1:100") << 3 << A::Squared << "1:100" << 2.54 << 6.4516 << "m" << "m"
+        QTest::newRow("in at 1:1") << 2 << A::Squared << "1" << 1.0 << 1.0 << "in"
+                                   << "in"
+                                   << "in";
+        QTest::newRow("m at 1:100") << 3 << A::Squared << "1:100" << 2.54 << 6.4516 << "m"
+                                    << "m"
                                     << "m, 1:100";
-        QTest::newRow("m and ha at 1:100") << 3 << A::Hectare << "1/100" << 2.54 << 6.4516e-4
-                                           << "m" << "ha" << "m, ha, 1:100";
+        QTest::newRow("m and ha at 1:100") << 3 << A::Hectare << "1/100" << 2.54 << 6.4516e-4 << "m"
+                                           << "ha"
+                                           << "m, ha, 1:100";
         // 100 in = 8 1/3 ft; 10 000 in² = 10 000 / 144 / 43 560 acre.
-        QTest::newRow("ft and acre at 1:100") << 5 << A::Acre << "100" << 100.0 / 12
-                                              << 10000.0 / 144 / 43560 << "ft" << "acre"
-                                              << "ft, acre, 1:100";
-        QTest::newRow("mm and cm² at 1:1") << 1 << A::SquareCentimetre << "1:1" << 25.4 << 6.4516
-                                           << "mm" << "cm²" << "mm, cm²";
+        QTest::newRow("ft and acre at 1:100")
+            << 5 << A::Acre << "100" << 100.0 / 12 << 10000.0 / 144 / 43560 << "ft"
+            << "acre"
+            << "ft, acre, 1:100";
+        QTest::newRow("mm and cm² at 1:1")
+            << 1 << A::SquareCentimetre << "1:1" << 25.4 << 6.4516 << "mm"
+            << "cm²"
+            << "mm, cm²";
         // 2500 in = 63.5 m.
-        QTest::newRow("km and km² at 1:2500") << 4 << A::SquareKilometre << "1:2500" << 0.0635
-                                              << 0.0635 * 0.0635 << "km" << "km²"
-                                              << "km, km², 1:2500";
-        QTest::newRow("yd at 1:36") << 6 << A::Squared << "1:36" << 1.0 << 1.0 << "yd" << "yd"
+        QTest::newRow("km and km² at 1:2500")
+            << 4 << A::SquareKilometre << "1:2500" << 0.0635 << 0.0635 * 0.0635 << "km"
+            << "km²"
+            << "km, km², 1:2500";
+        QTest::newRow("yd at 1:36") << 6 << A::Squared << "1:36" << 1.0 << 1.0 << "yd"
+                                    << "yd"
                                     << "yd, 1:36";
         // 63 360 in is a mile.
-        QTest::newRow("mi and mi² at 1:63360") << 7 << A::SquareMile << "1:63360" << 1.0 << 1.0
-                                               << "mi" << "mi²" << "mi, mi², 1:63360";
+        QTest::newRow("mi and mi² at 1:63360")
+            << 7 << A::SquareMile << "1:63360" << 1.0 << 1.0 << "mi"
+            << "mi²"
+            << "mi, mi², 1:63360";
     }
     void resultsInRealUnits()
     {
@@ -149,9 +161,9 @@ private slots:
         QCOMPARE(form.Label3->isVisible(), areaUnit == arealyx::AreaUnit::Squared);
         // The scale is said beside the fields whenever it is not 1:1.
         const double n = *arealyx::ParseMapScale(scale);
-        QCOMPARE(form.Label7->text(), n == 1 ? QString()
-                                             : QStringLiteral("at %1, real size")
-                                                   .arg(arealyx::MapScaleText(n)));
+        QCOMPARE(form.Label7->text(),
+                 n == 1 ? QString()
+                        : QStringLiteral("at %1, real size").arg(arealyx::MapScaleText(n)));
 
         // The calculation's row (sizes between the outermost pixel centres) and the one figure's
         // row (sizes of its bounding box, 100 pixels), in the same units.
@@ -177,13 +189,14 @@ private slots:
         const bool plain = unitColumn == lengthLabel;
         QCOMPARE(csv.split('\n').first().endsWith(",area_unit,map_scale"), !plain);
         if (!plain)
-            QVERIFY2(csv.split('\n').at(1).endsWith(
-                         (QStringLiteral(",") + (areaUnit == arealyx::AreaUnit::Squared
-                                                     ? lengthLabel + QStringLiteral("²")
-                                                     : areaLabel) +
-                          QStringLiteral(",") + QString::number(n, 'g', 15))
-                             .toUtf8()),
-                     csv.constData());
+            QVERIFY2(
+                csv.split('\n').at(1).endsWith(
+                    (QStringLiteral(",") +
+                     (areaUnit == arealyx::AreaUnit::Squared ? lengthLabel + QStringLiteral("²")
+                                                             : areaLabel) +
+                     QStringLiteral(",") + QString::number(n, 'g', 15))
+                        .toUtf8()),
+                csv.constData());
     }
 
     // A map at 1:2500: 400 pixels at 254 dpi are 4 cm of paper, 100 m in the world, so a filled
@@ -204,7 +217,8 @@ private slots:
         TypeScale(form, QStringLiteral("1:2500"));
         QTest::mouseClick(form.btnCalc, Qt::LeftButton);
         QVERIFY2(Near(Number(form.Edit1->text()), 1.0), qPrintable(form.Edit1->text()));
-        QCOMPARE(QLocale::c().toString(Number(form.Edit1->text()), 'f', 3), QStringLiteral("1.000"));
+        QCOMPARE(QLocale::c().toString(Number(form.Edit1->text()), 'f', 3),
+                 QStringLiteral("1.000"));
         QCOMPARE(form.Label2->text(), QStringLiteral("ha"));
     }
 
@@ -215,11 +229,25 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("refused"); // the start of the refused scale's tip
-        QTest::newRow("eng") << "eng" << "Scale" << "at 1:100, real size" << "\"x\" is not";
-        QTest::newRow("rus") << "rus" << "Масштаб" << "в масштабе 1:100, в натуре" << "«x» — не";
-        QTest::newRow("ukr") << "ukr" << "Масштаб" << "у масштабі 1:100, в натурі" << "«x» — не";
-        QTest::newRow("ger") << "ger" << "Maßstab" << "bei 1:100, wirkliche Größe" << "„x“ ist";
-        QTest::newRow("fra") << "fra" << "Échelle" << "à l'échelle 1:100, grandeur réelle"
+        QTest::newRow("eng") << "eng"
+                             << "Scale"
+                             << "at 1:100, real size"
+                             << "\"x\" is not";
+        QTest::newRow("rus") << "rus"
+                             << "Масштаб"
+                             << "в масштабе 1:100, в натуре"
+                             << "«x» — не";
+        QTest::newRow("ukr") << "ukr"
+                             << "Масштаб"
+                             << "у масштабі 1:100, в натурі"
+                             << "«x» — не";
+        QTest::newRow("ger") << "ger"
+                             << "Maßstab"
+                             << "bei 1:100, wirkliche Größe"
+                             << "„x“ ist";
+        QTest::newRow("fra") << "fra"
+                             << "Échelle"
+                             << "à l'échelle 1:100, grandeur réelle"
                              << "« x » n'est";
     }
     void scaleTexts()
@@ -341,8 +369,8 @@ private slots:
         // A scale that is not the list's first, so a wheel step to that item would show.
         form.Document->SetMapScale(300);
         form.Image1->setFocus();
-        QWheelEvent wheel(QPointF(5, 5), form.cbMapScale->mapToGlobal(QPointF(5, 5)), {},
-                          {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(5, 5), form.cbMapScale->mapToGlobal(QPointF(5, 5)), {}, {0, -120},
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(form.cbMapScale, &wheel);
         QCOMPARE(form.Document->MapScale(), 300.0);
 
@@ -437,9 +465,9 @@ private slots:
         };
         answer(5, QStringLiteral("acre"), true);
         QCOMPARE(lengths, (QStringList{"cm", "mm", "inch", "m", "km", "ft", "yd", "mi"}));
-        QCOMPARE(areas, (QStringList{"squared=unit squared", "mm2=mm²", "cm2=cm²", "m2=m²",
-                                     "km2=km²", "ha=ha", "in2=in²", "ft2=ft²", "yd2=yd²",
-                                     "acre=acre", "mi2=mi²"}));
+        QCOMPARE(areas,
+                 (QStringList{"squared=unit squared", "mm2=mm²", "cm2=cm²", "m2=m²", "km2=km²",
+                              "ha=ha", "in2=in²", "ft2=ft²", "yd2=yd²", "acre=acre", "mi2=mi²"}));
         QCOMPARE(form.State.UnitIndex, 5);
         QCOMPARE(form.State.AreaUnit, arealyx::AreaUnit::Acre);
         QCOMPARE(form.Label1->text(), QStringLiteral("ft"));

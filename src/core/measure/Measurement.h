@@ -55,7 +55,6 @@ MeasureResults ComputeResults(const FillScan& scan, int unitIndex, int dpiX, int
 
 // The same in real-world units: cm, mm or in at 1:1 and squared exactly as ComputeResults does,
 // any other choice from inches by one factor for lengths and one for the area.
-MeasureResults ComputeResultsIn(const FillScan& scan, const ResultUnits& units, int dpiX,
-                                int dpiY);
+MeasureResults ComputeResultsIn(const FillScan& scan, const ResultUnits& units, int dpiX, int dpiY);
 
 } // namespace arealyx
