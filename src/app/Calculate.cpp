@@ -7,6 +7,7 @@
 #include "dialogs/TDeskForm.h"
 #include "measure/FigureResults.h"
 #include "measure/TResultsForm.h"
+#include "measure/WindowUnits.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -51,8 +52,14 @@ void TForm1::btnCalcClick()
         // Calculate; one the user closes in this run stays closed.
         results_->ReopenForCalculate();
         const QImage& pixels = Document->picture().pixels;
-        const arealyx::Measurement measurement =
-            arealyx::MeasureFillPixels(pixels, State.CurFillColor, State.UnitIndex, dx, dy);
+        // A unit the settings file does not know gives zeros, as it always did; any known one
+        // is shown in the window's units at the picture's drawing scale.
+        const bool known = arealyx::UnitFromIndex(State.UnitIndex).has_value();
+        const arealyx::ResultUnits units = arealyx::WindowResultUnits(State, *Document);
+        arealyx::Measurement measurement =
+            arealyx::MeasureFillPixels(pixels, State.CurFillColor,
+                                       known ? arealyx::kUnitCentimetres : State.UnitIndex, dx, dy);
+        if (known) measurement.results = arealyx::ComputeResultsIn(measurement.scan, units, dx, dy);
         const arealyx::MeasureResults& results = measurement.results;
         // The figure analysis costs more than the count: only the Results window asks for it.
         // Calculate counts a colour with bits above the low 24 as matching nothing; so do the
@@ -65,7 +72,8 @@ void TForm1::btnCalcClick()
         specksLeftOut = arealyx::SpecksLeftOut(pixels, State.CurFillColor, measurement.scan,
                                                figures ? &*figures : nullptr);
         if (figures)
-            results_->AddBlock(measurement, std::move(*figures), specksLeftOut, State.UnitIndex);
+            results_->AddBlock(measurement, std::move(*figures), specksLeftOut, State.UnitIndex,
+                               known ? std::optional(units) : std::nullopt);
         wait.reset();
 
         const QChar point = QLocale().decimalPoint().at(0);

@@ -3,6 +3,7 @@
 #include "i18n/LanguageSwitch.h"
 #include "measure/FigureFinder.h"
 #include "measure/FigureResults.h"
+#include "measure/MapScaleField.h"
 #include "measure/ResolutionStrip.h"
 #include "scan/Scanning.h"
 
@@ -129,6 +130,8 @@ void TForm1::SetLanguage()
     results_->SetLanguage(State.LangCode);
     language_->Apply(State.LangCode);
     strip_->ShowSource();
+    mapScale_->SetLanguage();
+    ShowResultUnits();
 }
 
 void TForm1::SelectLanguage(int languageIndex)

@@ -24,7 +24,7 @@ void TForm1::ConnectScaleCommand()
     scaleTool_ = tool.get();
     RegisterTool(btnScale, std::move(tool));
     ScaleDialog1 = [this](const arealyx::ScaleLine& line) -> std::optional<arealyx::KnownLength> {
-        TScaleForm dialog(line, State.UnitIndex, State.LangCode, this);
+        TScaleForm dialog(line, State.UnitIndex, State.LangCode, Document->MapScale(), this);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.Answer();
     };
@@ -87,4 +87,7 @@ void TForm1::ScaleLineDrawn(QPoint start, QPoint end)
         scale.axis != arealyx::ScaleAxis::Vertical ? scale.dpi : Document->DpiX(),
         scale.axis != arealyx::ScaleAxis::Horizontal ? scale.dpi : Document->DpiY());
     Document->SetResolutionSource(arealyx::ResolutionSource::KnownLength);
+    // The length was the real one at this scale: the picture keeps it as its drawing scale.
+    if (known->mapScale != 1) State.LastMapScale = known->mapScale;
+    Document->SetMapScale(known->mapScale);
 }

@@ -23,6 +23,8 @@ void TForm1::LoadSettings()
     State.CurPenWidth = stored.CurPenWidth;
     State.AutoPosterize = stored.AutoPosterize;
     State.UnitIndex = stored.UnitIndex;
+    State.AreaUnit = arealyx::ReadAreaUnit(State.SettingsPath);
+    State.LastMapScale = arealyx::ReadLastMapScale(State.SettingsPath);
     State.ResultsGeometry = arealyx::ReadResultsGeometry(State.SettingsPath);
     State.ResultsReopen = arealyx::ReadResultsOpen(State.SettingsPath);
 
@@ -53,5 +55,11 @@ void TForm1::SaveSettings()
         if (State.SettingsPath != arealyx::SettingsFilePath(State.StartDir))
             arealyx::MakeSettingsFolder(State.SettingsPath);
         arealyx::WriteSettings(State.SettingsPath, current, State.ResultsGeometry, resultsOpen);
+        // Written only when they changed, so a file that never had them is written as before
+        // and a value this program does not know survives a run that left it alone.
+        if (arealyx::ReadAreaUnit(State.SettingsPath) != State.AreaUnit)
+            arealyx::WriteAreaUnit(State.SettingsPath, State.AreaUnit);
+        if (arealyx::ReadLastMapScale(State.SettingsPath) != State.LastMapScale)
+            arealyx::WriteLastMapScale(State.SettingsPath, State.LastMapScale);
     });
 }

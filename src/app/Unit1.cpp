@@ -9,6 +9,7 @@
 #include "i18n/LanguageSwitch.h"
 #include "measure/FigureFinder.h"
 #include "measure/FigureResults.h"
+#include "measure/MapScaleField.h"
 #include "measure/ResolutionStrip.h"
 #include "scan/Scanning.h"
 #include "tools/PictureView.h"
@@ -181,6 +182,10 @@ void TForm1::BuildRooms()
 
     strip_ = new ResolutionStrip(*Document, SpinEdit1, SpinEdit2, TrackBar1, PctBtn,
                                  [this] { return State.LangCode; });
+    mapScale_ = new MapScaleField(*Document, cbMapScale, labMapScale, State,
+                                  [this] { return State.LangCode; });
+    connect(Document, &arealyx::PictureDocument::mapScaleChanged, this,
+            &TForm1::ShowMapScaleChange);
 
     results_ = new FigureResults(this, ResultsForm1, *Document, prompts_, State);
     SaveResultsDialog1 = [this] { return results_->RunSaveDialog(); };

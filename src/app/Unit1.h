@@ -37,6 +37,8 @@ class QUrl;
 class FigureFinder;
 class FigureResults;
 class LanguageSwitch;
+class MapScaleField;
+class QComboBox;
 class ResolutionStrip;
 class ScaleTool;
 class Scanning;
@@ -208,6 +210,10 @@ public:
     // Options, units and the Help menu (their forms in src/dialogs).
     void mnuOptionsClick();
     void ApplyUnit(int unit);
+    // The result fields' unit labels and the scale note beside them, from the units in use.
+    void ShowResultUnits();
+    // The picture's drawing scale changed: labels, rulers and the read-out follow, old results go.
+    void ShowMapScaleChange();
     // The rulers' scales follow the resolution and the zoom; their numbering the scroll.
     void UpdateRulerScales();
     void UpdateRulerOffsets();
@@ -274,6 +280,9 @@ public:
     QLabel* Label6 = nullptr;
     QSpinBox* SpinEdit2 = nullptr;
     QLabel* Label5 = nullptr;
+    // The drawing scale 1:N beside the resolution.
+    QLabel* labMapScale = nullptr;
+    QComboBox* cbMapScale = nullptr;
     QLabel* labBrush = nullptr;
     QSlider* TrackBar1 = nullptr;
     QToolButton* PctBtn = nullptr;
@@ -382,6 +391,7 @@ private:
     PictureFiles* files_ = nullptr;
     Scanning* scanning_ = nullptr;
     ResolutionStrip* strip_ = nullptr;
+    MapScaleField* mapScale_ = nullptr;
     FigureResults* results_ = nullptr;
     FigureFinder* finder_ = nullptr;
     std::unique_ptr<LanguageSwitch> language_;

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,6 +141,10 @@ void TForm1::BuildTopBars(QWidget* parent)
     Label6 = Label(Panel3, "Label6", QStringLiteral("X"));
     SpinEdit2 = Named(new TSpinEdit(Panel3), "SpinEdit2");
     Label5 = Label(Panel3, "Label5", QStringLiteral("dpi"));
+    labMapScale = Label(Panel3, "labMapScale", QStringLiteral("Масштаб"));
+    cbMapScale = Named(new QComboBox(Panel3), "cbMapScale");
+    cbMapScale->setEditable(true);
+    cbMapScale->setMinimumContentsLength(8);
     labBrush = Label(Panel3, "labBrush", QStringLiteral("Калибровка"));
     labBrush->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     TrackBar1 = Named(new TTrackBar(Panel3), "TrackBar1");
@@ -161,7 +166,8 @@ void TForm1::BuildTopBars(QWidget* parent)
     PctBtn->setFont(QFont(QStringLiteral("DejaVu Sans"), 7));
     for (QWidget* w : {static_cast<QWidget*>(labResolution), static_cast<QWidget*>(SpinEdit1),
                        static_cast<QWidget*>(Label6), static_cast<QWidget*>(SpinEdit2),
-                       static_cast<QWidget*>(Label5)})
+                       static_cast<QWidget*>(Label5), static_cast<QWidget*>(labMapScale),
+                       static_cast<QWidget*>(cbMapScale)})
         strip->addWidget(w);
     strip->addStretch(1);
     strip->addWidget(labBrush);

@@ -12,20 +12,19 @@ constexpr MeasureUnit kUnits[kUnitCount] = {
     {"cm", "cm", RulerUnit::ruCenti, kCentimetresPerInch},
     {"mm", "mm", RulerUnit::ruMilli, kCentimetresPerInch * 10},
     {"inch", "in", RulerUnit::ruInch, 1.0},
+    {"m", "m", RulerUnit::ruMeter, kCentimetresPerInch / 100},
+    {"km", "km", RulerUnit::ruKilo, kCentimetresPerInch / 100000},
+    {"ft", "ft", RulerUnit::ruFoot, 1.0 / 12},
+    {"yd", "yd", RulerUnit::ruYard, 1.0 / 36},
+    {"mi", "mi", RulerUnit::ruMile, 1.0 / 63360},
 };
 
 } // namespace
 
 double RulerUnitPerInch(RulerUnit unit)
 {
-    switch (unit) {
-    case RulerUnit::ruCenti:
-        return kCentimetresPerInch;
-    case RulerUnit::ruMilli:
-        return kCentimetresPerInch * 10;
-    case RulerUnit::ruInch:
-        return 1.0;
-    }
+    for (const MeasureUnit& row : kUnits)
+        if (row.rulerUnit == unit) return row.perInch;
     return 1.0;
 }
 
@@ -187,16 +186,28 @@ QString ResultUnits::AreaLabel() const
     return QString::fromUtf8(RowOf(area).label);
 }
 
+namespace {
+
+// UnitIndex 0 to 7 in the order of the options window's list.
+constexpr LengthUnit kIndexUnits[kUnitCount] = {
+    LengthUnit::Centimetre, LengthUnit::Millimetre, LengthUnit::Inch, LengthUnit::Metre,
+    LengthUnit::Kilometre,  LengthUnit::Foot,       LengthUnit::Yard, LengthUnit::Mile,
+};
+
+} // namespace
+
 LengthUnit LengthUnitOfIndex(int unitIndex)
 {
-    switch (unitIndex) {
-    case 1:
-        return LengthUnit::Millimetre;
-    case 2:
-        return LengthUnit::Inch;
-    default:
-        return LengthUnit::Centimetre;
-    }
+    if (unitIndex < 0 || unitIndex >= kUnitCount) return LengthUnit::Centimetre;
+    return kIndexUnits[unitIndex];
+}
+
+std::optional<int> PlainUnitIndex(const ResultUnits& units)
+{
+    if (units.area != AreaUnit::Squared || units.mapScale != 1) return std::nullopt;
+    for (int index = 0; index < 3; ++index)
+        if (kIndexUnits[index] == units.length) return index;
+    return std::nullopt;
 }
 
 } // namespace arealyx

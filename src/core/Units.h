@@ -6,13 +6,14 @@
 
 namespace arealyx {
 
-// The units the rulers can show.
-enum class RulerUnit { ruCenti, ruMilli, ruInch };
+// The units the rulers can show: the three of old first, then the real-world ones of plans and
+// maps.
+enum class RulerUnit { ruCenti, ruMilli, ruInch, ruMeter, ruKilo, ruFoot, ruYard, ruMile };
 
 // How many of the ruler's unit make an inch.
 double RulerUnitPerInch(RulerUnit unit);
 
-// A measurement unit, the meaning of UnitIndex 0, 1 and 2.
+// A measurement unit, the meaning of UnitIndex 0 to 7 (0 cm, 1 mm, 2 in keep their old meaning).
 struct MeasureUnit {
     const char* listItem; // the item of the options window's unit list
     const char* label;    // the unit label of the result fields
@@ -20,9 +21,9 @@ struct MeasureUnit {
     double perInch; // how many of the unit make an inch
 };
 
-inline constexpr int kUnitCount = 3;
+inline constexpr int kUnitCount = 8;
 
-// nullopt for any UnitIndex outside 0..2: no unit, nothing to apply.
+// nullopt for any UnitIndex outside 0..7: no unit, nothing to apply.
 std::optional<MeasureUnit> UnitFromIndex(int unitIndex);
 
 // The options window's unit list, in the order of UnitIndex.
@@ -87,7 +88,11 @@ struct ResultUnits {
     QString AreaLabel() const;
 };
 
-// The length unit of UnitIndex 0, 1 or 2; centimetres for any other value.
+// The length unit of UnitIndex 0 to 7; centimetres for any other value.
 LengthUnit LengthUnitOfIndex(int unitIndex);
+
+// The unit that the calculation of old computes in when units are exactly one of its three (cm,
+// mm or in, the unit squared, 1:1): UnitIndex 0, 1 or 2; nullopt for any other choice.
+std::optional<int> PlainUnitIndex(const ResultUnits& units);
 
 } // namespace arealyx

@@ -38,6 +38,25 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent)
     ComboBox1->setGeometry(168, 36, std::max(49, ComboBox1->sizeHint().width()),
                            ComboBox1->sizeHint().height());
 
+    labAreaUnit = new QLabel(*arealyx::ShownBuiltInText(arealyx::ShownText::AreaUnitCaption), this);
+    labAreaUnit->setObjectName(QStringLiteral("labAreaUnit"));
+    labAreaUnit->move(20, 76);
+    labAreaUnit->setMaximumWidth(145);
+    ComboBox2 = new QComboBox(this);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setEditable(false);
+    for (const QString& name : arealyx::AreaUnitNames()) {
+        const arealyx::AreaUnit unit = *arealyx::AreaUnitNamed(name);
+        const QString text =
+            unit == arealyx::AreaUnit::Squared
+                ? *arealyx::ShownBuiltInText(arealyx::ShownText::AreaUnitSquaredItem)
+                : arealyx::ResultUnits{arealyx::LengthUnit::Centimetre, unit, 1}.AreaLabel();
+        ComboBox2->addItem(text, name);
+    }
+    ComboBox2->setCurrentIndex(0);
+    // Room to the window's edge: a long first item is read whole in the open list.
+    ComboBox2->setGeometry(168, 72, 284 - 168 - 8, ComboBox2->sizeHint().height());
+
     const auto button = [this](const char* name, const char* caption, const QIcon& glyph, int x) {
         auto* b = new QPushButton(glyph, QString::fromLatin1(caption), this);
         b->setObjectName(QString::fromLatin1(name));
@@ -61,6 +80,7 @@ void TOptionsForm::showEvent(QShowEvent* event)
     cbAutoPost->resize(std::max(193, cbAutoPost->sizeHint().width()),
                        std::max(17, cbAutoPost->sizeHint().height()));
     labUnit->adjustSize();
+    labAreaUnit->adjustSize();
     QDialog::showEvent(event);
 }
 

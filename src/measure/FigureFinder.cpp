@@ -3,6 +3,7 @@
 #include "core/Units.h"
 #include "core/document/PictureDocument.h"
 #include "measure/TFindForm.h"
+#include "measure/WindowUnits.h"
 #include "settings/WorkspaceState.h"
 #include "tools/PictureView.h"
 
@@ -14,12 +15,14 @@
 
 namespace {
 
-// Picture pixels per square of the unit at this resolution.
-double PixelsPerSquareUnit(int unitIndex, int dpiX, int dpiY)
+// Picture pixels per square of the area unit at this resolution and drawing scale.
+double PixelsPerSquareUnit(const arealyx::ResultUnits& units, int dpiX, int dpiY)
 {
-    const std::optional<arealyx::MeasureUnit> unit = arealyx::UnitFromIndex(unitIndex);
-    const double perInch = unit ? unit->perInch : 2.54;
-    return (dpiX / perInch) * (dpiY / perInch);
+    if (const std::optional<int> plain = arealyx::PlainUnitIndex(units)) {
+        const double perInch = arealyx::UnitFromIndex(*plain)->perInch;
+        return (dpiX / perInch) * (dpiY / perInch);
+    }
+    return double(dpiX) * dpiY / units.AreaPerSquareInch();
 }
 
 std::shared_ptr<const std::vector<PictureView::TintRun>> TintOf(const arealyx::FoundFigures& found)
@@ -47,8 +50,8 @@ arealyx::FindOptions FigureFinder::OptionsOf(const TFindForm& form) const
     arealyx::FindOptions options;
     options.kind = form.Kind();
     options.threshold = form.Threshold();
-    const double perSquare =
-        PixelsPerSquareUnit(state_.UnitIndex, document_.DpiX(), document_.DpiY());
+    const double perSquare = PixelsPerSquareUnit(arealyx::WindowResultUnits(state_, document_),
+                                                 document_.DpiX(), document_.DpiY());
     options.minimumPixels =
         std::max<std::int64_t>(1, std::llround(std::ceil(form.Minimum() * perSquare - 1e-9)));
     options.excludeEdge = form.ExcludeEdge();
@@ -60,9 +63,9 @@ void FigureFinder::Find()
     if (document_.isNull()) return;
     const int dpiX = document_.DpiX();
     const int dpiY = document_.DpiY();
-    const std::optional<arealyx::MeasureUnit> unit = arealyx::UnitFromIndex(state_.UnitIndex);
-    const QString areaUnit = QString::fromLatin1(unit ? unit->label : "cm") + QChar(0x00B2);
-    const double perSquare = PixelsPerSquareUnit(state_.UnitIndex, dpiX, dpiY);
+    const arealyx::ResultUnits units = arealyx::WindowResultUnits(state_, document_);
+    const QString areaUnit = units.AreaLabel();
+    const double perSquare = PixelsPerSquareUnit(units, dpiX, dpiY);
     const double minimum =
         perSquare > 0 ? arealyx::DefaultMinimumFigurePixels(dpiX, dpiY) / perSquare : 0;
     TFindForm form(areaUnit, minimum, state_.LangCode, window_);

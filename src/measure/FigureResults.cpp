@@ -109,7 +109,7 @@ void FigureResults::Open()
 
 void FigureResults::AddBlock(const arealyx::Measurement& measurement,
                              arealyx::FigureAnalysis figures, std::optional<double> specksLeftOut,
-                             int unitIndex)
+                             int unitIndex, std::optional<arealyx::ResultUnits> units)
 {
     const arealyx::Picture& picture = document_.picture();
     arealyx::MeasureJobResult r;
@@ -122,6 +122,12 @@ void FigureResults::AddBlock(const arealyx::Measurement& measurement,
     r.dpiX = document_.DpiX();
     r.dpiY = document_.DpiY();
     r.unitIndex = unitIndex;
+    // The three units of old at 1:1 stay exactly as they were; others are reached from inches.
+    if (units) {
+        const std::optional<int> plain = arealyx::PlainUnitIndex(*units);
+        r.unitIndex = plain.value_or(arealyx::kUnitInches);
+        if (!plain) r.units = units;
+    }
     r.measurement = measurement;
     r.figures = std::move(figures);
     r.figuresAnalyzed = true;

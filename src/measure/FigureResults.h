@@ -37,9 +37,12 @@ public:
     // A Results window left open when the program last closed comes back with the first
     // Calculate; one the user closes in this run stays closed.
     void ReopenForCalculate();
-    // Calculate's part: the figures of the fill colour, numbered, as a block of rows.
+    // Calculate's part: the figures of the fill colour, numbered, as a block of rows. The
+    // measurement's results are in `units` when given (the window's units at the picture's scale),
+    // else in the unit of unitIndex.
     void AddBlock(const arealyx::Measurement& measurement, arealyx::FigureAnalysis figures,
-                  std::optional<double> specksLeftOut, int unitIndex);
+                  std::optional<double> specksLeftOut, int unitIndex,
+                  std::optional<arealyx::ResultUnits> units = std::nullopt);
     void Copy();
     void SaveCsv();
     void Clear();

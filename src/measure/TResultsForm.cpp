@@ -191,6 +191,15 @@ void TResultsForm::AppendRows(const Block& block)
     const arealyx::MeasureJobResult& r = block.result;
     const arealyx::MeasureResults& v = r.measurement.results;
     const auto unit = arealyx::UnitFromIndex(r.unitIndex);
+    // Real-world units say their length unit, the area unit when it is not the length squared,
+    // and the drawing scale when it is not 1:1.
+    QString unitText = unit ? QString::fromUtf8(unit->label) : QString();
+    if (r.units) {
+        QStringList parts = {r.units->LengthLabel()};
+        if (r.units->area != arealyx::AreaUnit::Squared) parts << r.units->AreaLabel();
+        if (r.units->mapScale != 1) parts << arealyx::MapScaleText(r.units->mapScale);
+        unitText = parts.join(QStringLiteral(", "));
+    }
     const QList<arealyx::NumberedFigure> figures = arealyx::FiguresAtLeast(r, 0);
     const int first = Grid1->rowCount();
     Grid1->setRowCount(first + 1 + int(figures.size()));
@@ -206,7 +215,7 @@ void TResultsForm::AppendRows(const Block& block)
     put(first, TimeColumn, new QTableWidgetItem(block.time.toString(QStringLiteral("HH:mm:ss"))));
     put(first, DpiXColumn, NumberItem(QString::number(r.dpiX)));
     put(first, DpiYColumn, NumberItem(QString::number(r.dpiY)));
-    put(first, UnitColumn, new QTableWidgetItem(unit ? QString::fromUtf8(unit->label) : QString()));
+    put(first, UnitColumn, new QTableWidgetItem(unitText));
     put(first, AreaColumn, NumberItem(v.AreaValue));
     put(first, PerimeterColumn, NumberItem(v.PerimeterValue));
     put(first, HeightColumn, NumberItem(v.HeightValue));
@@ -268,9 +277,21 @@ QString TResultsForm::CopyText() const
 
 QByteArray TResultsForm::CsvBytes() const
 {
-    QByteArray csv = arealyx::MeasureCsvHeader(true);
-    for (const Block& block : blocks_)
-        csv += arealyx::MeasureCsvRecord(block.file, block.result, true);
+    // One block in real-world units gives every row the area unit and scale columns; a block in
+    // the units of old then says its own (the unit squared, 1:1), its figures reached from inches.
+    const bool realUnits = std::any_of(blocks_.cbegin(), blocks_.cend(),
+                                       [](const Block& block) { return block.result.units; });
+    QByteArray csv = arealyx::MeasureCsvHeader(true, realUnits);
+    for (const Block& block : blocks_) {
+        if (!realUnits || block.result.units) {
+            csv += arealyx::MeasureCsvRecord(block.file, block.result, true);
+            continue;
+        }
+        arealyx::MeasureJobResult r = block.result;
+        r.units = arealyx::ResultUnits{arealyx::LengthUnitOfIndex(r.unitIndex)};
+        r.unitIndex = arealyx::kUnitInches;
+        csv += arealyx::MeasureCsvRecord(block.file, r, true);
+    }
     return csv;
 }
 

@@ -7,13 +7,26 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 using arealyx::ShownText;
 
 namespace {
+
+// Enough decimals, and a minimum low enough, for a short line in the unit: a few centimetres of
+// paper are 0.0381 m or 0.0000237 mi, which three decimals would make nothing.
+void FitLengthToUnit(QDoubleSpinBox* edit, int unitIndex)
+{
+    const double perInch =
+        arealyx::UnitFromIndex(unitIndex).value_or(*arealyx::UnitFromIndex(0)).perInch;
+    const int decimals = std::clamp(3 + int(std::ceil(std::log10(1.0 / perInch))), 3, 8);
+    edit->setDecimals(decimals);
+    edit->setMinimum(std::pow(10.0, -decimals));
+}
 
 QLabel* NamedLabel(QWidget* parent, const char* name)
 {
@@ -25,7 +38,7 @@ QLabel* NamedLabel(QWidget* parent, const char* name)
 } // namespace
 
 TScaleForm::TScaleForm(const arealyx::ScaleLine& line, int unitIndex, const QString& langCode,
-                       QWidget* parent)
+                       double mapScale, QWidget* parent)
     : QDialog(parent), line_(line), langCode_(langCode)
 {
     setObjectName(QStringLiteral("ScaleForm"));
@@ -53,12 +66,29 @@ TScaleForm::TScaleForm(const arealyx::ScaleLine& line, int unitIndex, const QStr
         UnitBox->addItem(QString::fromLatin1(arealyx::UnitFromIndex(unit)->label));
     const int unit = arealyx::UnitFromIndex(unitIndex) ? unitIndex : 0;
     UnitBox->setCurrentIndex(unit);
-    LengthEdit->setValue(arealyx::LineLengthIn(line, unit));
+    FitLengthToUnit(LengthEdit, unit);
+    LengthEdit->setValue(arealyx::LineLengthIn(line, unit) * mapScale);
     lengthLabel->setBuddy(LengthEdit);
     lengthRow->addWidget(lengthLabel);
     lengthRow->addWidget(LengthEdit, 1);
     lengthRow->addWidget(UnitBox);
     column->addLayout(lengthRow);
+
+    // A plan's line is known by its real length: with the scale, the paper length follows.
+    auto* scaleRow = new QHBoxLayout;
+    auto* scaleLabel = NamedLabel(this, "MapScaleLabel");
+    scaleLabel->setText(arealyx::MessageText(ShownText::SetScaleMapScaleLabel, langCode));
+    MapScaleEdit = new QLineEdit(QString::number(mapScale, 'g', 15), this);
+    MapScaleEdit->setObjectName(QStringLiteral("MapScaleEdit"));
+    MapScaleEdit->setToolTip(arealyx::MessageText(ShownText::SetScaleMapScaleNote, langCode));
+    scaleLabel->setBuddy(MapScaleEdit);
+    scaleRow->addWidget(scaleLabel);
+    scaleRow->addWidget(MapScaleEdit, 1);
+    column->addLayout(scaleRow);
+    auto* scaleNote = NamedLabel(this, "MapScaleNote");
+    scaleNote->setWordWrap(true);
+    scaleNote->setText(arealyx::MessageText(ShownText::SetScaleMapScaleNote, langCode));
+    column->addWidget(scaleNote);
 
     AxisLabel = NamedLabel(this, "AxisLabel");
     AxisLabel->setWordWrap(true);
@@ -81,7 +111,10 @@ TScaleForm::TScaleForm(const arealyx::ScaleLine& line, int unitIndex, const QStr
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(LengthEdit, &QDoubleSpinBox::valueChanged, this, &TScaleForm::UpdateResult);
+    connect(UnitBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { FitLengthToUnit(LengthEdit, index); });
     connect(UnitBox, &QComboBox::currentIndexChanged, this, &TScaleForm::UpdateResult);
+    connect(MapScaleEdit, &QLineEdit::textChanged, this, &TScaleForm::UpdateResult);
     UpdateResult();
     LengthEdit->selectAll();
     LengthEdit->setFocus();
@@ -89,7 +122,12 @@ TScaleForm::TScaleForm(const arealyx::ScaleLine& line, int unitIndex, const QStr
 
 arealyx::KnownLength TScaleForm::Answer() const
 {
-    return {LengthEdit->value(), UnitBox->currentIndex()};
+    return {LengthEdit->value(), UnitBox->currentIndex(), MapScale().value_or(1)};
+}
+
+std::optional<double> TScaleForm::MapScale() const
+{
+    return arealyx::ParseMapScale(MapScaleEdit->text());
 }
 
 void TScaleForm::UpdateResult()
@@ -101,6 +139,11 @@ void TScaleForm::UpdateResult()
                            ? arealyx::MessageText(ShownText::SetScaleHorizontalOnly, langCode_)
                            : arealyx::MessageText(ShownText::SetScaleVerticalOnly, langCode_));
     AxisLabel->setVisible(scale.axis != ScaleAxis::Both);
+    if (!MapScale()) {
+        OkButton->setEnabled(false);
+        ResultLabel->setText(arealyx::MessageText(ShownText::SetScaleMapScaleWrong, langCode_));
+        return;
+    }
     OkButton->setEnabled(scale.problem == arealyx::ScaleProblem::None);
     if (scale.problem != arealyx::ScaleProblem::None) {
         ResultLabel->setText(arealyx::ScaleProblemText(scale.problem, langCode_));

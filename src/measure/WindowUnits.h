@@ -12,6 +12,7 @@ inline ResultUnits WindowResultUnits(const WorkspaceState& state, const PictureD
 {
     ResultUnits units;
     units.length = LengthUnitOfIndex(state.UnitIndex);
+    units.area = state.AreaUnit;
     units.mapScale = document.MapScale();
     return units;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Color.h"
+#include "core/Units.h"
 
 #include <QRect>
 #include <QString>
@@ -15,6 +16,10 @@ struct WorkspaceState {
     QString LangCode = QStringLiteral("eng");
     int AutoPosterize = 1;
     int UnitIndex = 0;
+    // The unit areas are shown in; kept in the settings file beside the unit.
+    arealyx::AreaUnit AreaUnit = arealyx::AreaUnit::Squared;
+    // The drawing scale N last set on any picture, offered again in the scale field.
+    double LastMapScale = 1;
 
     // The zoom level in whole percent, 0 before the first picture; the factor is derived from it.
     int ZoomPercent = 0;

@@ -11,12 +11,14 @@ const QColor kScaleColor(255, 255, 225); // tool-tip background
 // Picks the numbering step (in the ruler's unit) so that numbers stand at least minPixels apart.
 double NumberStep(double pixelsPerUnit, double minPixels)
 {
-    static const double steps[] = {0.001, 0.002, 0.005, 0.01,  0.02,  0.05,  0.1,   0.2, 0.5,
-                                   1,     2,     5,     10,    20,    50,    100,   200, 500,
-                                   1000,  2000,  5000,  10000, 20000, 50000, 100000};
-    for (double step : steps)
-        if (step * pixelsPerUnit >= minPixels) return step;
-    return steps[std::size(steps) - 1];
+    // 1, 2, 5 times a power of ten: a mile on a paper plan and a kilometre at 1:2500 both need
+    // steps far from 1.
+    for (int power = -9; power <= 9; ++power)
+        for (double mantissa : {1.0, 2.0, 5.0}) {
+            const double step = mantissa * std::pow(10.0, power);
+            if (step * pixelsPerUnit >= minPixels) return step;
+        }
+    return 5e9;
 }
 
 QString NumberText(double value)
@@ -156,6 +158,6 @@ void TRsRulerCorner::paintEvent(QPaintEvent*)
     painter.drawLine(width() - 1, 0, width() - 1, height());
     painter.drawLine(0, height() - 1, width(), height() - 1);
     painter.setPen(fontColor_);
-    static const char* const names[] = {"cm", "mm", "in"};
+    static const char* const names[] = {"cm", "mm", "in", "m", "km", "ft", "yd", "mi"};
     painter.drawText(rect(), Qt::AlignCenter, QString::fromLatin1(names[static_cast<int>(unit_)]));
 }

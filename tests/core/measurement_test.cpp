@@ -195,6 +195,55 @@ private slots:
         QCOMPARE(Texts(ComputeResults(scan, unit, dx, dy)), texts);
     }
 
+    // 100 pixels, 36 of them at the edge, 9 rows and columns apart at 254 dpi: 0.01 cm², 0.36 cm
+    // around, 0.09 cm across on the paper; in the world N times the lengths, N squared the area.
+    void resultsInRealUnits_data()
+    {
+        QTest::addColumn<int>("length"); // LengthUnit
+        QTest::addColumn<int>("area");   // AreaUnit
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QList<double>>("expected"); // area, perimeter, height, width
+        using L = LengthUnit;
+        using A = AreaUnit;
+        QTest::newRow("cm") << int(L::Centimetre) << int(A::Squared) << 1.0
+                            << QList<double>{0.01, 0.36, 0.09, 0.09};
+        QTest::newRow("m at 1:100")
+            << int(L::Metre) << int(A::Squared) << 100.0 << QList<double>{0.01, 0.36, 0.09, 0.09};
+        QTest::newRow("m and ha at 1:100")
+            << int(L::Metre) << int(A::Hectare) << 100.0 << QList<double>{1e-6, 0.36, 0.09, 0.09};
+        QTest::newRow("mm and cm² at 1:10")
+            << int(L::Millimetre) << int(A::SquareCentimetre) << 10.0 << QList<double>{1, 36, 9, 9};
+        // 100 / 254² in² of paper are 1000² times as many in the world, 144 of them a square foot.
+        QTest::newRow("ft at 1:1000")
+            << int(L::Foot) << int(A::SquareFoot) << 1000.0
+            << QList<double>{100.0 / (254.0 * 254) * 1e6 / 144, 36.0 / 254 * 1000 / 12,
+                             9.0 / 254 * 1000 / 12, 9.0 / 254 * 1000 / 12};
+    }
+    void resultsInRealUnits()
+    {
+        QFETCH(int, length);
+        QFETCH(int, area);
+        QFETCH(double, scale);
+        QFETCH(QList<double>, expected);
+        FillScan scan;
+        scan.FillPixelCount = 100;
+        scan.EdgePixelCount = 36;
+        scan.BottomRow = 9;
+        scan.RightCol = 9;
+        const ResultUnits units{LengthUnit(length), AreaUnit(area), scale};
+        const MeasureResults r = ComputeResultsIn(scan, units, 254, 254);
+        const QList<double> got{r.AreaValue, r.PerimeterValue, r.HeightValue, r.WidthValue};
+        for (qsizetype i = 0; i < got.size(); ++i)
+            QVERIFY2(std::abs(got[i] - expected[i]) <= 1e-12 * std::abs(expected[i]),
+                     qPrintable(QStringLiteral("%1: %2").arg(i).arg(got[i], 0, 'g', 17)));
+        // The units of old at 1:1 are not merely close: they are what they always were.
+        if (const std::optional<int> plain = PlainUnitIndex(units)) {
+            const MeasureResults old = ComputeResults(scan, *plain, 254, 254);
+            QCOMPARE(r.AreaValue, old.AreaValue);
+            QCOMPARE(r.PerimeterValue, old.PerimeterValue);
+        }
+    }
+
     void unusableResolution_data()
     {
         QTest::addColumn<int>("dx");

@@ -229,6 +229,30 @@ private slots:
         QCOMPARE(ReadLastMapScale(path), 100.0);
     }
 
+    // The area unit: its own key by name, kept through a write of the six; anything else is the
+    // unit squared.
+    void areaUnit()
+    {
+        QTemporaryDir dir;
+        const QString path = SettingsFilePath(dir.path());
+        QCOMPARE(ReadAreaUnit(path), AreaUnit::Squared);
+        WriteSettings(path, DefaultSettings());
+        WriteAreaUnit(path, AreaUnit::Hectare);
+        QCOMPARE(ReadFile(path),
+                 QByteArray("[Data]\nClr=65280\nClrPen=0\nLng=eng\nLineWidth=1\nAutoPost=1\n"
+                            "Units=0\nAreaUnit=ha\n"));
+        WriteSettings(path, DefaultSettings());
+        QCOMPARE(ReadAreaUnit(path), AreaUnit::Hectare);
+        for (const QString& name : AreaUnitNames()) {
+            WriteAreaUnit(path, *AreaUnitNamed(name));
+            QCOMPARE(AreaUnitName(ReadAreaUnit(path)), name);
+        }
+        for (const char* bad : {"furlong", "HA", "m\xC2\xB2", "", "3"}) {
+            WriteFile(path, QByteArray("[Data]\nAreaUnit=") + bad + "\n");
+            QCOMPARE(ReadAreaUnit(path), AreaUnit::Squared);
+        }
+    }
+
     void unwritable_data()
     {
         QTest::addColumn<QString>("relativePath");

@@ -16,9 +16,14 @@ private slots:
         QTest::newRow("0 cm") << 0 << "cm" << int(RulerUnit::ruCenti) << 2.54;
         QTest::newRow("1 mm") << 1 << "mm" << int(RulerUnit::ruMilli) << 25.4;
         QTest::newRow("2 in") << 2 << "in" << int(RulerUnit::ruInch) << 1.0;
+        QTest::newRow("3 m") << 3 << "m" << int(RulerUnit::ruMeter) << 0.0254;
+        QTest::newRow("4 km") << 4 << "km" << int(RulerUnit::ruKilo) << 0.0000254;
+        QTest::newRow("5 ft") << 5 << "ft" << int(RulerUnit::ruFoot) << 1.0 / 12;
+        QTest::newRow("6 yd") << 6 << "yd" << int(RulerUnit::ruYard) << 1.0 / 36;
+        QTest::newRow("7 mi") << 7 << "mi" << int(RulerUnit::ruMile) << 1.0 / 63360;
         QTest::newRow("-1") << -1 << QString() << 0 << 0.0;
-        QTest::newRow("3") << 3 << QString() << 0 << 0.0;
-        QTest::newRow("5") << 5 << QString() << 0 << 0.0;
+        QTest::newRow("8") << 8 << QString() << 0 << 0.0;
+        QTest::newRow("9") << 9 << QString() << 0 << 0.0;
     }
     void units()
     {
@@ -32,9 +37,16 @@ private slots:
         QCOMPARE(QString::fromLatin1(unit->label), label);
         QCOMPARE(int(unit->rulerUnit), rulerUnit);
         QCOMPARE(unit->perInch, perInch);
+        // The ruler, the result fields and the real-world results agree on the unit.
+        QCOMPARE(RulerUnitPerInch(unit->rulerUnit), perInch);
+        QCOMPARE(LengthUnitName(LengthUnitOfIndex(index)), label);
+        QCOMPARE(LengthUnitPerInch(LengthUnitOfIndex(index)), perInch);
     }
 
-    void listItems() { QCOMPARE(UnitListItems(), (QStringList{"cm", "mm", "inch"})); }
+    void listItems()
+    {
+        QCOMPARE(UnitListItems(), (QStringList{"cm", "mm", "inch", "m", "km", "ft", "yd", "mi"}));
+    }
 
     // p screen pixels at scale s read as p x 100 / s / ppi inches.
     void rulerLength_data()
@@ -142,6 +154,33 @@ private slots:
         const auto scale = ParseMapScale(text);
         QCOMPARE(scale.has_value(), n > 0);
         if (scale) QCOMPARE(*scale, n);
+    }
+
+    // The three units of old at 1:1, squared, are computed exactly as before; every other choice
+    // is a factor away from inches.
+    void plainUnitIndex_data()
+    {
+        QTest::addColumn<int>("length"); // LengthUnit
+        QTest::addColumn<int>("area");   // AreaUnit
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("plain"); // -1: none
+        using L = LengthUnit;
+        using A = AreaUnit;
+        QTest::newRow("cm") << int(L::Centimetre) << int(A::Squared) << 1.0 << 0;
+        QTest::newRow("mm") << int(L::Millimetre) << int(A::Squared) << 1.0 << 1;
+        QTest::newRow("in") << int(L::Inch) << int(A::Squared) << 1.0 << 2;
+        QTest::newRow("m") << int(L::Metre) << int(A::Squared) << 1.0 << -1;
+        QTest::newRow("cm at 1:2") << int(L::Centimetre) << int(A::Squared) << 2.0 << -1;
+        QTest::newRow("cm in cm2") << int(L::Centimetre) << int(A::SquareCentimetre) << 1.0 << -1;
+    }
+    void plainUnitIndex()
+    {
+        QFETCH(int, length);
+        QFETCH(int, area);
+        QFETCH(double, scale);
+        QFETCH(int, plain);
+        const ResultUnits units{LengthUnit(length), AreaUnit(area), scale};
+        QCOMPARE(PlainUnitIndex(units).value_or(-1), plain);
     }
 
     void unknownNames()

@@ -68,12 +68,12 @@ private slots:
         QTest::addColumn<bool>("cleared");      // results afterwards
         QTest::addColumn<QStringList>("texts"); // title, check box, unit label
         const QStringList english{"Options", "Auto posterize", "Units"};
-        QTest::newRow("AutoPost 2, Units 5, OK")
-            << QByteArray("[Data]\nAutoPost=2\nUnits=5\n") << false << -1 << -2 << "ok" << 0 << -1
+        QTest::newRow("AutoPost 2, Units 9, OK")
+            << QByteArray("[Data]\nAutoPost=2\nUnits=9\n") << false << -1 << -2 << "ok" << 0 << -1
             << "cm" << false << english;
-        QTest::newRow("AutoPost 2, Units 5, Cancel")
-            << QByteArray("[Data]\nAutoPost=2\nUnits=5\n") << false << -1 << -2 << "cancel" << 2
-            << 5 << "cm" << false << english;
+        QTest::newRow("AutoPost 2, Units 9, Cancel")
+            << QByteArray("[Data]\nAutoPost=2\nUnits=9\n") << false << -1 << -2 << "cancel" << 2
+            << 9 << "cm" << false << english;
         QTest::newRow("OK without change clears")
             << QByteArray("[Data]\nUnits=1\n") << true << 1 << -2 << "ok" << 1 << 1 << "mm" << true
             << english;
@@ -196,7 +196,7 @@ private slots:
         form.RsRuler1->SetOffset(3.5);
         form.State.UnitIndex = -1;
         form.ApplyUnit(-1);
-        form.ApplyUnit(3);
+        form.ApplyUnit(arealyx::kUnitCount);
         form.UpdateRulerOffsets();
         QCOMPARE(Results(form), QStringList(4, "12.5"));
         QCOMPARE(UnitLabels(form), QStringList(4, "cm"));

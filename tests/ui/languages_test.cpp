@@ -354,7 +354,7 @@ private slots:
         QTest::newRow("word, 15, inches") << QByteArray("[Data]\nClr=red\nLineWidth=15\nUnits=2\n")
                                           << QColor(0, 255, 0) << QColor(0, 0, 0) << "btnPWidth15"
                                           << "in" << int(arealyx::RulerUnit::ruInch);
-        QTest::newRow("width 4, unit 5") << QByteArray("[Data]\nLineWidth=4\nUnits=5\n")
+        QTest::newRow("width 4, unit 9") << QByteArray("[Data]\nLineWidth=4\nUnits=9\n")
                                          << QColor(0, 255, 0) << QColor(0, 0, 0) << ""
                                          << "cm" << int(arealyx::RulerUnit::ruCenti);
     }

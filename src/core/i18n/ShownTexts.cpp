@@ -436,6 +436,63 @@ constexpr ShownTextRow kRows[] = {
       "À %1 dpi la page ferait %2 × %3 pixels, plus qu'Arealyx ne peut contenir ; elle "
       "ne tient même pas à %4 dpi."},
      nullptr},
+    {S::MapScaleCaption, {"Scale", "Масштаб", "Масштаб", "Maßstab", "Échelle"}, "Масштаб"},
+    {S::MapScaleTip,
+     {"The drawing scale 1:N of this picture: lengths and areas are shown as they are in the "
+      "world. Type 1:100, 1/100 or 100 and press Enter.",
+      "Масштаб чертежа 1:N этого изображения: длины и площади показываются такими, какие они в "
+      "натуре. Введите 1:100, 1/100 или 100 и нажмите Enter.",
+      "Масштаб креслення 1:N цього зображення: довжини та площі показуються такими, якими вони є "
+      "в натурі. Введіть 1:100, 1/100 або 100 і натисніть Enter.",
+      "Der Zeichnungsmaßstab 1:N dieses Bildes: Längen und Flächen werden in wirklicher Größe "
+      "angezeigt. Geben Sie 1:100, 1/100 oder 100 ein und drücken Sie Enter.",
+      "L'échelle 1:N du dessin de cette image : longueurs et surfaces sont affichées en grandeur "
+      "réelle. Saisissez 1:100, 1/100 ou 100 puis appuyez sur Entrée."},
+     nullptr},
+    {S::MapScaleRejectedTip,
+     {"\"%1\" is not a scale: type 1:N with N at least 1, such as 1:100. The scale in use is "
+      "unchanged.",
+      "«%1» — не масштаб: введите 1:N, где N не меньше 1, например 1:100. Масштаб не изменён.",
+      "«%1» — не масштаб: введіть 1:N, де N не менше 1, наприклад 1:100. Масштаб не змінено.",
+      "„%1“ ist kein Maßstab: geben Sie 1:N mit N von mindestens 1 ein, etwa 1:100. Der "
+      "Maßstab bleibt unverändert.",
+      "« %1 » n'est pas une échelle : saisissez 1:N avec N au moins égal à 1, par exemple "
+      "1:100. L'échelle reste inchangée."},
+     nullptr},
+    {S::MapScaleResultsNote,
+     {"at %1, real size", "в масштабе %1, в натуре", "у масштабі %1, в натурі",
+      "bei %1, wirkliche Größe", "à l'échelle %1, grandeur réelle"},
+     nullptr},
+    {S::AreaUnitCaption,
+     {"Area unit", "Единицы площади", "Одиниці площі", "Flächeneinheit", "Unité de surface"},
+     "Единицы площади"},
+    {S::AreaUnitSquaredItem,
+     {"unit squared", "единица в квадрате", "одиниця в квадраті", "Einheit im Quadrat",
+      "unité au carré"},
+     "единица в квадрате"},
+    {S::SetScaleMapScaleLabel,
+     {"Drawing scale 1:", "Масштаб чертежа 1:", "Масштаб креслення 1:", "Zeichnungsmaßstab 1:",
+      "Échelle du dessin 1:"},
+     nullptr},
+    {S::SetScaleMapScaleNote,
+     {"At a drawing scale 1:N the length is the real one: the line on the picture is that "
+      "length divided by N, and the picture takes 1:N as its scale.",
+      "При масштабе 1:N длина указывается в натуре: линия на изображении равна этой длине, "
+      "делённой на N, и изображение получает масштаб 1:N.",
+      "За масштабу 1:N довжина вказується в натурі: лінія на зображенні дорівнює цій довжині, "
+      "поділеній на N, і зображення отримує масштаб 1:N.",
+      "Bei einem Maßstab 1:N ist die Länge die wirkliche: die Linie im Bild ist diese Länge "
+      "geteilt durch N, und das Bild erhält den Maßstab 1:N.",
+      "À l'échelle 1:N, la longueur est la longueur réelle : la ligne de l'image vaut cette "
+      "longueur divisée par N, et l'image prend l'échelle 1:N."},
+     nullptr},
+    {S::SetScaleMapScaleWrong,
+     {"The drawing scale must be a number of at least 1.",
+      "Масштаб чертежа должен быть числом не меньше 1.",
+      "Масштаб креслення має бути числом не менше 1.",
+      "Der Zeichnungsmaßstab muss eine Zahl von mindestens 1 sein.",
+      "L'échelle du dessin doit être un nombre au moins égal à 1."},
+     nullptr},
 };
 
 constexpr std::array<HelpPage, kLanguageCount> kFrontHelpPages = {
@@ -446,7 +503,7 @@ constexpr bool RowsInOrder()
 {
     for (std::size_t i = 0; i < std::size(kRows); ++i)
         if (static_cast<std::size_t>(kRows[i].id) != i) return false;
-    return std::size(kRows) == static_cast<std::size_t>(S::PdfTooLargeEvenAtLeast) + 1;
+    return std::size(kRows) == static_cast<std::size_t>(S::SetScaleMapScaleWrong) + 1;
 }
 static_assert(RowsInOrder());
 

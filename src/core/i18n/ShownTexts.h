@@ -112,6 +112,16 @@ enum class ShownText {
     PdfPictureSize,
     PdfTooLarge,
     PdfTooLargeEvenAtLeast,
+    // The drawing scale 1:N and the area unit in the window.
+    MapScaleCaption,       // the label before the scale field
+    MapScaleTip,           // the scale field's tool tip
+    MapScaleRejectedTip,   // the tip for text that is no scale; %1 the text
+    MapScaleResultsNote,   // beside the result fields at a scale other than 1:1; %1 "1:100"
+    AreaUnitCaption,       // the options window's label before the area unit list
+    AreaUnitSquaredItem,   // the area unit list's first item
+    SetScaleMapScaleLabel, // Set scale: the label before the drawing scale field
+    SetScaleMapScaleNote,  // Set scale: how the length and the drawing scale make the resolution
+    SetScaleMapScaleWrong, // Set scale: the drawing scale field holds no scale
 };
 
 // The text for langCode; nullopt for an unrecognised code, which then shows nothing new: a

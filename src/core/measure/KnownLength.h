@@ -14,10 +14,12 @@ struct ScaleLine {
     int dpiY = 0;
 };
 
-// The real distance, in the unit of UnitIndex (0 cm, 1 mm, 2 in).
+// The real distance, in the unit of UnitIndex (0 cm, 1 mm, 2 in, 3 m, 4 km, 5 ft, 6 yd, 7 mi),
+// on a drawing at the scale 1:mapScale: the line on the paper is length / mapScale long.
 struct KnownLength {
     double length = 0;
     int unitIndex = 0;
+    double mapScale = 1;
 };
 
 // Which resolution field a known length sets.

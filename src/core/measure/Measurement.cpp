@@ -131,4 +131,17 @@ MeasureResults ComputeResults(const FillScan& scan, int unitIndex, int dpiX, int
     return r;
 }
 
+MeasureResults ComputeResultsIn(const FillScan& scan, const ResultUnits& units, int dpiX, int dpiY)
+{
+    if (const std::optional<int> plain = PlainUnitIndex(units))
+        return ComputeResults(scan, *plain, dpiX, dpiY);
+    MeasureResults r = ComputeResults(scan, kUnitInches, dpiX, dpiY);
+    const double length = units.LengthPerInch();
+    r.AreaValue *= units.AreaPerSquareInch();
+    r.PerimeterValue *= length;
+    r.HeightValue *= length;
+    r.WidthValue *= length;
+    return r;
+}
+
 } // namespace arealyx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Color.h"
+#include "core/Units.h"
 
 #include <QImage>
 #include <cstdint>
@@ -51,5 +52,9 @@ inline bool IsUsableResolution(int dpiX, int dpiY)
 // Throws std::invalid_argument when !IsUsableResolution(dpiX, dpiY): check first and tell the
 // user.
 MeasureResults ComputeResults(const FillScan& scan, int unitIndex, int dpiX, int dpiY);
+
+// The same in real-world units: cm, mm or in at 1:1 and squared exactly as ComputeResults does,
+// any other choice from inches by one factor for lengths and one for the area.
+MeasureResults ComputeResultsIn(const FillScan& scan, const ResultUnits& units, int dpiX, int dpiY);
 
 } // namespace arealyx

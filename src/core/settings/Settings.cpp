@@ -150,6 +150,21 @@ void WriteLastMapScale(const QString& iniPath, double mapScale)
     profile.Save();
 }
 
+AreaUnit ReadAreaUnit(const QString& iniPath)
+{
+    const Profile profile(iniPath);
+    const QString name =
+        profile.ReadString(Section(), QString::fromLatin1(kAreaUnitKey), QString()).trimmed();
+    return AreaUnitNamed(name).value_or(AreaUnit::Squared);
+}
+
+void WriteAreaUnit(const QString& iniPath, AreaUnit unit)
+{
+    Profile profile(iniPath);
+    profile.WriteString(Section(), QString::fromLatin1(kAreaUnitKey), AreaUnitName(unit));
+    profile.Save();
+}
+
 void WriteSettings(const QString& iniPath, const Settings& settings,
                    const std::optional<QRect>& resultsGeometry, bool resultsOpen)
 {

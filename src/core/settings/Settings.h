@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Color.h"
+#include "core/Units.h"
 
 #include <QRect>
 #include <QString>
@@ -73,6 +74,14 @@ double ReadLastMapScale(const QString& iniPath);
 // Writes the key into the file as it is on disk now, keeping its other lines. Throws UserError as
 // WriteSettings does.
 void WriteLastMapScale(const QString& iniPath, double mapScale);
+
+// The unit areas are shown in, key "AreaUnit" of section "Data" by its name ("squared", "ha",
+// "m2"): the unit squared when the key is missing or names no area unit. Kept apart from the six
+// keys like the scale.
+inline constexpr const char* kAreaUnitKey = "AreaUnit";
+AreaUnit ReadAreaUnit(const QString& iniPath);
+// Writes the key as WriteLastMapScale does.
+void WriteAreaUnit(const QString& iniPath, AreaUnit unit);
 
 // Writes all six keys into the file as it is on disk now, keeping its other lines, and the
 // Results window's place and whether it is open when there is a place (a run that never opened it
