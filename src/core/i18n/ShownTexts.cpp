@@ -394,6 +394,73 @@ constexpr ShownTextRow kRows[] = {
       "La photo ne peut pas être redressée d'après cette référence : elle est vue trop en biais "
       "ou l'image redressée serait trop grande."},
      nullptr},
+    {S::StraightenMarksTitle,
+     {"Straighten from marks", "Выпрямить по меткам", "Випрямити за мітками",
+      "Nach Passmarken entzerren", "Redresser d'après les repères"},
+     nullptr},
+    {S::StraightenSquareTitle,
+     {"Reference square", "Опорный квадрат", "Опорний квадрат", "Referenzquadrat",
+      "Carré de référence"},
+     nullptr},
+    {S::StraightenMarksFound,
+     {"Four marks found: check them on the picture, then type how far apart they are.",
+      "Найдены четыре метки: проверьте их на рисунке и введите расстояния между ними.",
+      "Знайдено чотири мітки: перевірте їх на малюнку та введіть відстані між ними.",
+      "Vier Marken gefunden: prüfen Sie sie im Bild und geben Sie ihre Abstände ein.",
+      "Quatre repères trouvés : vérifiez-les sur l'image, puis saisissez leurs écartements."},
+     nullptr},
+    {S::StraightenSquareFound,
+     {"The square found: check its outline on the picture, then type its side.",
+      "Квадрат найден: проверьте его контур на рисунке и введите его сторону.",
+      "Квадрат знайдено: перевірте його контур на малюнку та введіть його сторону.",
+      "Quadrat gefunden: prüfen Sie seinen Umriss im Bild und geben Sie seine Seite ein.",
+      "Carré trouvé : vérifiez son contour sur l'image, puis saisissez son côté."},
+     nullptr},
+    {S::StraightenClickMarks,
+     {"Click the four marks on the picture (%1 of 4); a click near a placed mark moves it.",
+      "Щёлкните по четырём меткам на рисунке (%1 из 4); щелчок рядом с меткой переносит её.",
+      "Клацніть по чотирьох мітках на малюнку (%1 з 4); клацання поруч із міткою переносить її.",
+      "Klicken Sie die vier Marken im Bild an (%1 von 4); ein Klick nahe einer Marke versetzt "
+      "sie.",
+      "Cliquez sur les quatre repères de l'image (%1 sur 4) ; un clic près d'un repère le "
+      "déplace."},
+     nullptr},
+    {S::StraightenClickSquare,
+     {"Click inside the square on the picture.", "Щёлкните внутри квадрата на рисунке.",
+      "Клацніть усередині квадрата на малюнку.", "Klicken Sie im Bild in das Quadrat.",
+      "Cliquez à l'intérieur du carré sur l'image."},
+     nullptr},
+    {S::StraightenNoMarkThere,
+     {"No mark under the click: click the middle of a dark round mark.",
+      "Под щелчком нет метки: щёлкните в середину тёмной круглой метки.",
+      "Під клацанням немає мітки: клацніть у середину темної круглої мітки.",
+      "Unter dem Klick liegt keine Marke: klicken Sie in die Mitte einer dunklen runden Marke.",
+      "Aucun repère sous le clic : cliquez au milieu d'une marque ronde et sombre."},
+     nullptr},
+    {S::StraightenNoSquareThere,
+     {"No square with four straight sides and right angles holds the click.",
+      "Щелчок не попал в квадрат с четырьмя прямыми сторонами и прямыми углами.",
+      "Клацання не влучило в квадрат із чотирма прямими сторонами та прямими кутами.",
+      "Der Klick liegt in keinem Quadrat mit vier geraden Seiten und rechten Winkeln.",
+      "Le clic n'est dans aucun carré à quatre côtés droits et angles droits."},
+     nullptr},
+    {S::StraightenMarksApartLabel,
+     {"Marks apart (width × height)", "Между метками (ширина × высота)",
+      "Між мітками (ширина × висота)", "Markenabstand (Breite × Höhe)",
+      "Écart des repères (largeur × hauteur)"},
+     nullptr},
+    {S::StraightenSideLabel,
+     {"Side of the square", "Сторона квадрата", "Сторона квадрата", "Seite des Quadrats",
+      "Côté du carré"},
+     nullptr},
+    {S::StraightenUnitLabel, {"Unit", "Единица", "Одиниця", "Einheit", "Unité"}, nullptr},
+    {S::StraightenFindAgain,
+     {"Find again", "Найти снова", "Знайти знову", "Erneut suchen", "Chercher à nouveau"},
+     nullptr},
+    {S::StraightenPickByHand,
+     {"Pick by hand", "Указать вручную", "Вказати вручну", "Von Hand wählen",
+      "Désigner à la main"},
+     nullptr},
 };
 
 constexpr std::array<HelpPage, kLanguageCount> kFrontHelpPages = {
@@ -404,7 +471,7 @@ constexpr bool RowsInOrder()
 {
     for (std::size_t i = 0; i < std::size(kRows); ++i)
         if (static_cast<std::size_t>(kRows[i].id) != i) return false;
-    return std::size(kRows) == static_cast<std::size_t>(S::CannotStraightenMessage) + 1;
+    return std::size(kRows) == static_cast<std::size_t>(S::StraightenPickByHand) + 1;
 }
 static_assert(RowsInOrder());
 

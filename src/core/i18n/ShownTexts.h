@@ -102,6 +102,20 @@ enum class ShownText {
     MarksNoRectangleMessage,
     SquareNotFoundMessage,
     CannotStraightenMessage,
+    // Tools > Straighten from marks / Reference square: the dialog and what it says was found.
+    StraightenMarksTitle,
+    StraightenSquareTitle,
+    StraightenMarksFound,
+    StraightenSquareFound,
+    StraightenClickMarks, // %1 the marks clicked so far
+    StraightenClickSquare,
+    StraightenNoMarkThere,
+    StraightenNoSquareThere,
+    StraightenMarksApartLabel,
+    StraightenSideLabel,
+    StraightenUnitLabel,
+    StraightenFindAgain,
+    StraightenPickByHand,
 };
 
 // The text for langCode; nullopt for an unrecognised code, which then shows nothing new: a
