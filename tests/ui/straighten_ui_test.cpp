@@ -75,15 +75,17 @@ private slots:
         QTest::addColumn<Scene>("scene");
         QTest::addColumn<Camera>("camera");
         QTest::addColumn<bool>("square");
-        // Where the user clicks, off each mark's true centre by this much; none when found.
+        QTest::addColumn<bool>("found");
+        // Where the user clicks, off each mark's true centre (the square's middle) by this much;
+        // after Pick by hand when the reference was found.
         QTest::addColumn<QList<QPointF>>("clicks");
         QTest::newRow("marks found and confirmed")
-            << Sheet() << Camera{20, 10, 5} << false << QList<QPointF>{};
+            << Sheet() << Camera{20, 10, 5} << false << true << QList<QPointF>{};
         Scene inside = Sheet();
         // A dot like the marks inside their rectangle: no four marks are clear of it.
         inside.decoys = {QPointF(92, 72)};
         QTest::newRow("a dot inside the rectangle: the marks clicked a few pixels off")
-            << inside << Camera{20, -10, 5} << false
+            << inside << Camera{20, -10, 5} << false << false
             << QList<QPointF>{QPointF(3, -2), QPointF(-4, 1), QPointF(2, 4), QPointF(-3, -3)};
         Scene square;
         square.marks = false;
@@ -92,13 +94,17 @@ private slots:
         square.squareAt = QPointF(150, 115);
         Camera squareCamera{15, 0, 10};
         squareCamera.centreMm = QPointF(100, 80);
-        QTest::newRow("square found") << square << squareCamera << true << QList<QPointF>{};
+        QTest::newRow("square found")
+            << square << squareCamera << true << true << QList<QPointF>{};
+        QTest::newRow("square picked by hand: one click inside it")
+            << square << squareCamera << true << true << QList<QPointF>{QPointF(-30, 20)};
     }
     void straightenThenUndoAndRedo()
     {
         QFETCH(Scene, scene);
         QFETCH(Camera, camera);
         QFETCH(bool, square);
+        QFETCH(bool, found);
         QFETCH(QList<QPointF>, clicks);
         TForm1 form;
         form.show();
@@ -118,12 +124,18 @@ private slots:
         QList<QPointF> shown;
         bool pixelsKept = false;
         bool okBeforeClicks = false;
+        bool okAfterPickByHand = false;
         WhenStraightenFormUp(form, [&](TStraightenForm* dialog) {
             status = dialog->labStatus->text();
             okBeforeClicks = dialog->OkButton->isEnabled();
+            if (found && !clicks.isEmpty()) {
+                dialog->btnPickByHand->click();
+                okAfterPickByHand = dialog->OkButton->isEnabled();
+            }
+            const QPointF middle = (truth[0] + truth[2]) / 2;
             for (int k = 0; k < clicks.size(); ++k) {
                 // Mouse positions are whole pixels: the click lands where the user's could.
-                const QPoint at = (truth[std::size_t(k)] + clicks[k]).toPoint();
+                const QPoint at = ((square ? middle : truth[std::size_t(k)]) + clicks[k]).toPoint();
                 QTest::mouseClick(form.Image1, Qt::LeftButton, {}, at);
             }
             statusAfterClicks = dialog->labStatus->text();
@@ -137,8 +149,9 @@ private slots:
         command->trigger();
 
         QVERIFY(pixelsKept);
-        QCOMPARE(okBeforeClicks, clicks.isEmpty());
-        if (!clicks.isEmpty())
+        QCOMPARE(okBeforeClicks, found);
+        QVERIFY(!okAfterPickByHand);
+        if (!found)
             QVERIFY2(status.contains(QStringLiteral("not found")), qPrintable(status));
         QVERIFY2(statusAfterClicks.contains(QStringLiteral("found")), qPrintable(statusAfterClicks));
         QCOMPARE(shown.size(), 4);
