@@ -66,8 +66,10 @@ void PhotoStraightening::Straighten(PhotoReference::Kind kind)
     connect(&form, &TStraightenForm::SizeChanged, this, &PhotoStraightening::ShowReference);
     // Another picture, or the photo changed under the dialog: what was found no longer holds.
     const auto end = [&form] { form.reject(); };
-    const auto installed = connect(&document_, &arealyx::PictureDocument::aboutToInstall, &form, end);
-    const auto changed = connect(&document_, &arealyx::PictureDocument::contentsChanged, &form, end);
+    const auto installed =
+        connect(&document_, &arealyx::PictureDocument::aboutToInstall, &form, end);
+    const auto changed =
+        connect(&document_, &arealyx::PictureDocument::contentsChanged, &form, end);
     Find();
     // Modeless, so the view takes the clicks on the marks while it is open.
     QEventLoop loop;
@@ -106,8 +108,8 @@ void PhotoStraightening::Find()
                 for (std::size_t k = 0; k < 4; ++k) {
                     const auto window = arealyx::MarkUnderClick(photo, found.centres[k]);
                     marks_ << (window ? *window
-                                      : MarkWindow{found.centres[k], found.radii[k],
-                                                   found.radii[k], 0});
+                                      : MarkWindow{found.centres[k], found.radii[k], found.radii[k],
+                                                   0});
                 }
                 found_ = exact;
                 foundRatio_ = ratio;
@@ -116,18 +118,19 @@ void PhotoStraightening::Find()
             } else {
                 ShowReference();
                 form_->SetStatus(
-                    arealyx::MarksNotFoundText(found, reference.SizeText(), lang) + QLatin1Char(' ') +
+                    arealyx::MarksNotFoundText(found, reference.SizeText(), lang) +
+                    QLatin1Char(' ') +
                     arealyx::MessageText(ShownText::StraightenClickMarks, lang).arg(0));
             }
         } else {
             const arealyx::FoundSquare found = arealyx::FindReferenceSquare(photo);
             if (found.found) square_ = found.corners;
             ShowReference();
-            form_->SetStatus(found.found
-                                 ? arealyx::MessageText(ShownText::StraightenSquareFound, lang)
-                                 : arealyx::MessageText(ShownText::SquareNotFoundMessage, lang) +
-                                       QLatin1Char(' ') +
-                                       arealyx::MessageText(ShownText::StraightenClickSquare, lang));
+            form_->SetStatus(
+                found.found ? arealyx::MessageText(ShownText::StraightenSquareFound, lang)
+                            : arealyx::MessageText(ShownText::SquareNotFoundMessage, lang) +
+                                  QLatin1Char(' ') +
+                                  arealyx::MessageText(ShownText::StraightenClickSquare, lang));
         }
     });
 }
@@ -229,22 +232,21 @@ void PhotoStraightening::Apply()
 {
     bool installed = false;
     prompts_.RunCommand([&] {
-        const PhotoReference reference = kind_ == PhotoReference::Kind::Marks ? marksSize_
-                                                                             : squareSize_;
+        const PhotoReference reference =
+            kind_ == PhotoReference::Kind::Marks ? marksSize_ : squareSize_;
         const QImage& photo = document_.picture().pixels;
         arealyx::StraightenedPhoto straightened;
         arealyx::PictureOrigin origin;
         if (kind_ == PhotoReference::Kind::Marks) {
             const auto centres = Centres();
             if (!centres) return;
-            straightened = arealyx::StraightenFromMarks(photo, centres->centres, centres->radii,
-                                                        reference.WidthInches(),
-                                                        reference.HeightInches());
+            straightened =
+                arealyx::StraightenFromMarks(photo, centres->centres, centres->radii,
+                                             reference.WidthInches(), reference.HeightInches());
             origin.source = arealyx::ResolutionSource::ReferenceMarks;
         } else {
             if (!square_) return;
-            straightened =
-                arealyx::StraightenFromSquare(photo, *square_, reference.WidthInches());
+            straightened = arealyx::StraightenFromSquare(photo, *square_, reference.WidthInches());
             origin.source = arealyx::ResolutionSource::ReferenceSquare;
         }
         origin.dpiX = origin.dpiY = origin.fileDpiX = origin.fileDpiY = straightened.dpi;

@@ -37,7 +37,8 @@ TStraightenForm::TStraightenForm(const PhotoReference& start, const QString& lan
     const bool marks = start.kind == PhotoReference::Kind::Marks;
     setObjectName(QStringLiteral("StraightenForm"));
     const auto text = [&langCode](ShownText id) { return arealyx::MessageText(id, langCode); };
-    setWindowTitle(text(marks ? ShownText::StraightenMarksTitle : ShownText::StraightenSquareTitle));
+    setWindowTitle(
+        text(marks ? ShownText::StraightenMarksTitle : ShownText::StraightenSquareTitle));
     auto* column = new QVBoxLayout(this);
     labStatus = new QLabel(this);
     labStatus->setObjectName(QStringLiteral("labStatus"));
@@ -56,8 +57,8 @@ TStraightenForm::TStraightenForm(const PhotoReference& start, const QString& lan
         edHeight->setSpecialValueText(QStringLiteral(" "));
         size->addWidget(edHeight);
     }
-    form->addRow(text(marks ? ShownText::StraightenMarksApartLabel : ShownText::StraightenSideLabel),
-                 size);
+    form->addRow(
+        text(marks ? ShownText::StraightenMarksApartLabel : ShownText::StraightenSideLabel), size);
     cbUnit = new QComboBox(this);
     cbUnit->setObjectName(QStringLiteral("cbUnit"));
     for (int index = 0; index < arealyx::kUnitCount; ++index)

@@ -143,8 +143,7 @@ private slots:
         const QImage photo = document.picture().pixels.copy();
 
         PictureOrigin straightened;
-        straightened.dpiX = straightened.dpiY = straightened.fileDpiX = straightened.fileDpiY =
-            254;
+        straightened.dpiX = straightened.dpiY = straightened.fileDpiX = straightened.fileDpiY = 254;
         straightened.source = ResolutionSource::ReferenceMarks;
         QSignalSpy installed(&document, &PictureDocument::pictureInstalled);
         document.SetFigureCentres({QPointF(5, 5)});

@@ -1,6 +1,6 @@
 #include "UiFixtures.h"
-#include "core/i18n/ShownTexts.h"
 #include "core/PhotoFixtures.h"
+#include "core/i18n/ShownTexts.h"
 #include "photo/PhotoStraightening.h"
 #include "photo/TStraightenForm.h"
 #include "tools/PictureView.h"
@@ -94,8 +94,7 @@ private slots:
         square.squareAt = QPointF(150, 115);
         Camera squareCamera{15, 0, 10};
         squareCamera.centreMm = QPointF(100, 80);
-        QTest::newRow("square found")
-            << square << squareCamera << true << true << QList<QPointF>{};
+        QTest::newRow("square found") << square << squareCamera << true << true << QList<QPointF>{};
         QTest::newRow("square picked by hand: one click inside it")
             << square << squareCamera << true << true << QList<QPointF>{QPointF(-30, 20)};
     }
@@ -151,9 +150,9 @@ private slots:
         QVERIFY(pixelsKept);
         QCOMPARE(okBeforeClicks, found);
         QVERIFY(!okAfterPickByHand);
-        if (!found)
-            QVERIFY2(status.contains(QStringLiteral("not found")), qPrintable(status));
-        QVERIFY2(statusAfterClicks.contains(QStringLiteral("found")), qPrintable(statusAfterClicks));
+        if (!found) QVERIFY2(status.contains(QStringLiteral("not found")), qPrintable(status));
+        QVERIFY2(statusAfterClicks.contains(QStringLiteral("found")),
+                 qPrintable(statusAfterClicks));
         QCOMPARE(shown.size(), 4);
         for (std::size_t k = 0; k < 4; ++k)
             // The marks' centres to a fraction of a pixel, the square's corners to half of one.

@@ -458,8 +458,7 @@ constexpr ShownTextRow kRows[] = {
      {"Find again", "Найти снова", "Знайти знову", "Erneut suchen", "Chercher à nouveau"},
      nullptr},
     {S::StraightenPickByHand,
-     {"Pick by hand", "Указать вручную", "Вказати вручну", "Von Hand wählen",
-      "Désigner à la main"},
+     {"Pick by hand", "Указать вручную", "Вказати вручну", "Von Hand wählen", "Désigner à la main"},
      nullptr},
 };
 
