@@ -46,6 +46,8 @@ void TForm1::ShowInstalledPicture()
     mnuSave->setEnabled(true);
     mnuScale->setEnabled(true);
     mnuFind->setEnabled(true);
+    mnuStraightenMarks->setEnabled(true);
+    mnuReferenceSquare->setEnabled(true);
     SetStatusText(4, ZoomText());
     // Results belong to the picture they were calculated on.
     for (QLineEdit* result : {Edit1, Edit2, Edit3, Edit4})

@@ -5,6 +5,7 @@
 #include "measure/FigureResults.h"
 #include "measure/MapScaleField.h"
 #include "measure/ResolutionStrip.h"
+#include "photo/PhotoStraightening.h"
 #include "scan/Scanning.h"
 
 #include <QDragEnterEvent>
@@ -98,6 +99,16 @@ void TForm1::PctBtnClick()
 void TForm1::mnuFindClick()
 {
     finder_->Find();
+}
+
+void TForm1::mnuStraightenMarksClick()
+{
+    straightening_->Straighten(arealyx::PhotoReference::Kind::Marks);
+}
+
+void TForm1::mnuReferenceSquareClick()
+{
+    straightening_->Straighten(arealyx::PhotoReference::Kind::Square);
 }
 
 void TForm1::mnuResultsClick()

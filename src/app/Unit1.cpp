@@ -11,6 +11,7 @@
 #include "measure/FigureResults.h"
 #include "measure/MapScaleField.h"
 #include "measure/ResolutionStrip.h"
+#include "photo/PhotoStraightening.h"
 #include "scan/Scanning.h"
 #include "tools/PictureView.h"
 #include "tools/RsRuler.h"
@@ -196,6 +197,10 @@ void TForm1::BuildRooms()
     finder_ = new FigureFinder(this, *Document, Image1, prompts_, State);
     connect(mnuFind, &QAction::triggered, this, &TForm1::mnuFindClick);
     connect(finder_, &FigureFinder::painted, this, &TForm1::btnCalcClick);
+
+    straightening_ = new PhotoStraightening(this, *Document, Image1, prompts_, State);
+    connect(mnuStraightenMarks, &QAction::triggered, this, &TForm1::mnuStraightenMarksClick);
+    connect(mnuReferenceSquare, &QAction::triggered, this, &TForm1::mnuReferenceSquareClick);
 
     language_ = std::make_unique<LanguageSwitch>(
         this, ToolBar1, MainMenu1,

@@ -35,6 +35,7 @@ class QToolBar;
 class QToolButton;
 class QUrl;
 class FigureFinder;
+class PhotoStraightening;
 class FigureResults;
 class LanguageSwitch;
 class MapScaleField;
@@ -132,6 +133,11 @@ public:
     // Tools > Find figures (src/measure): every figure found and painted as one undo step, then
     // measured.
     void mnuFindClick();
+    // Tools > Straighten from marks and Tools > Reference square (src/photo): the photo's
+    // reference found or clicked, then the straightened picture as one undo step.
+    void mnuStraightenMarksClick();
+    void mnuReferenceSquareClick();
+    PhotoStraightening* Straightening() const { return straightening_; }
 
     // Tools > Results (src/measure): while the window is open, Calculate also finds each figure,
     // adds a block of rows to it and numbers the figures on the picture. The file dialog of Save
@@ -249,6 +255,8 @@ public:
     QAction* mnuBlackWhite = nullptr;
     QAction* mnuScale = nullptr;
     QAction* mnuFind = nullptr;
+    QAction* mnuStraightenMarks = nullptr;
+    QAction* mnuReferenceSquare = nullptr;
     QAction* mnuResults = nullptr;
     QAction* N4 = nullptr;
     QMenu* mnuLanguage = nullptr;
@@ -394,6 +402,7 @@ private:
     MapScaleField* mapScale_ = nullptr;
     FigureResults* results_ = nullptr;
     FigureFinder* finder_ = nullptr;
+    PhotoStraightening* straightening_ = nullptr;
     std::unique_ptr<LanguageSwitch> language_;
     std::map<const QToolButton*, std::unique_ptr<Tool>> tools_;
     int imageCursor_ = crDefault;

@@ -216,6 +216,11 @@ void TForm1::BuildMenu()
     mnuScale->setEnabled(false);
     mnuFind = Item(mnuTools, "mnuFind", QStringLiteral("Найти фигуры..."));
     mnuFind->setEnabled(false);
+    mnuStraightenMarks =
+        Item(mnuTools, "mnuStraightenMarks", QStringLiteral("Выпрямить по меткам..."));
+    mnuStraightenMarks->setEnabled(false);
+    mnuReferenceSquare = Item(mnuTools, "mnuReferenceSquare", QStringLiteral("Опорный квадрат..."));
+    mnuReferenceSquare->setEnabled(false);
     mnuResults = Item(mnuTools, "mnuResults", QStringLiteral("Результаты..."));
     mnuZoomIn = Item(mnuTools, "mnuZoomIn", QStringLiteral("Увеличить"));
     mnuZoomOut = Item(mnuTools, "mnuZoomOut", QStringLiteral("Уменьшить"));

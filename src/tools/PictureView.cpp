@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -215,6 +216,37 @@ void PictureView::SetFigureNumbers(QList<QPointF> centres)
     update();
 }
 
+void PictureView::SetReferenceOverlay(ReferenceOverlay reference)
+{
+    reference_ = std::move(reference);
+    update();
+}
+
+void PictureView::PaintReference(QPainter& painter) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    QPolygonF shown;
+    for (const QPointF& p : reference_.points)
+        shown << p * zoom_;
+    // A dark line under a bright one reads on paper, ink and leaves alike.
+    for (const QPen& pen : {QPen(QColor(0, 0, 0, 200), 4), QPen(QColor(255, 40, 200), 2)}) {
+        painter.setPen(pen);
+        if (shown.size() == 4) painter.drawPolygon(shown);
+        if (!reference_.marks) continue;
+        for (int k = 0; k < shown.size(); ++k) {
+            const double radius =
+                std::max(6.0, (k < reference_.radii.size() ? reference_.radii[k] : 0) * zoom_);
+            const QPointF c = shown[k];
+            painter.drawEllipse(c, radius, radius);
+            painter.drawLine(c - QPointF(radius + 4, 0), c + QPointF(radius + 4, 0));
+            painter.drawLine(c - QPointF(0, radius + 4), c + QPointF(0, radius + 4));
+        }
+    }
+    painter.restore();
+}
+
 QFont PictureView::NumberFont() const
 {
     QFont f = font();
@@ -274,6 +306,7 @@ void PictureView::paintEvent(QPaintEvent* event)
         painter.drawImage(target, *picture_, QRectF(x0, y0, x1 - x0, y1 - y0));
     }
     if (tint_) PaintTint(painter, exposed);
+    if (!reference_.points.isEmpty()) PaintReference(painter);
     if (!numbers_.isEmpty()) {
         // Dark digits on a light label read on any drawing; the label keeps the zoom's size.
         const QFont font = NumberFont();

@@ -60,6 +60,18 @@ public:
     void SetTint(std::shared_ptr<const std::vector<TintRun>> runs);
     bool HasTint() const { return tint_ != nullptr; }
 
+    // A photo's reference shown for the user to confirm, over the picture and never in it: its
+    // points in photo pixels (centres at .5); marks are drawn as circled crosses (radius in photo
+    // pixels), a square's corners only as its outline; four points are joined into a
+    // quadrilateral. An empty reference shows nothing.
+    struct ReferenceOverlay {
+        QList<QPointF> points;
+        QList<double> radii;
+        bool marks = true;
+    };
+    void SetReferenceOverlay(ReferenceOverlay reference);
+    const ReferenceOverlay& Reference() const { return reference_; }
+
     // The pointer's place over the view, in its pixels, while it is over the picture.
     std::optional<QPoint> PointerPosition() const;
 
@@ -94,6 +106,8 @@ private:
     std::optional<QLine> overlay_;
     QList<QPointF> numbers_;
     std::shared_ptr<const std::vector<TintRun>> tint_;
+    ReferenceOverlay reference_;
+    void PaintReference(QPainter& painter) const;
     void PaintTint(QPainter& painter, const QRect& exposed) const;
     int wheelRemainder_ = 0; // the part of a step that touchpads deliver in eighths
     // Below 100 %: the picture as shown, made tile by tile when first painted.

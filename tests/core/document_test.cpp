@@ -113,6 +113,84 @@ private slots:
         QCOMPARE(document.picture().pixels, drawn);
     }
 
+    // A picture made from the one shown (a straightened photo) is one undo step: Undo brings back
+    // the photo with its size and resolution (as last set), Redo the new picture with its own,
+    // however many edits lie around it in the ten-step ring.
+    void aStepInstallUndoesBackToThePhoto_data()
+    {
+        QTest::addColumn<int>("editsBefore");
+        QTest::addColumn<int>("editsAfter");
+        QTest::newRow("right after opening") << 0 << 0;
+        QTest::newRow("edits on both sides") << 2 << 2;
+        QTest::newRow("the ring full, the oldest dropped") << 9 << 1;
+    }
+    void aStepInstallUndoesBackToThePhoto()
+    {
+        QFETCH(int, editsBefore);
+        QFETCH(int, editsAfter);
+        PictureDocument document;
+        document.Install(WhitePicture(40, 30), FileAt(72, QStringLiteral("/photos/leaf.jpg")));
+        const auto edit = [&document](int x) {
+            PictureEdit edit(document);
+            edit.Pixels().setPixel(x, 0, qRgb(0, 0, 0));
+            edit.Note(QRect(x, 0, 1, 1));
+            edit.Commit();
+        };
+        for (int k = 0; k < editsBefore; ++k)
+            edit(k);
+        document.SetResolution(150, 160); // typed by hand on the photo
+        document.SetResolutionSource(ResolutionSource::SpinButtons);
+        const QImage photo = document.picture().pixels.copy();
+
+        PictureOrigin straightened;
+        straightened.dpiX = straightened.dpiY = straightened.fileDpiX = straightened.fileDpiY = 254;
+        straightened.source = ResolutionSource::ReferenceMarks;
+        QSignalSpy installed(&document, &PictureDocument::pictureInstalled);
+        document.SetFigureCentres({QPointF(5, 5)});
+        Picture result = WhitePicture(25, 35);
+        result.pixels.setPixel(3, 3, qRgb(9, 9, 9));
+        document.InstallAsStep(std::move(result), straightened);
+        QCOMPARE(installed.count(), 1);
+        QVERIFY(document.FigureCentres().isEmpty());
+        QCOMPARE(document.picture().pixels.size(), QSize(25, 35));
+        QCOMPARE(document.DpiX(), 254);
+        QCOMPARE(document.Source(), ResolutionSource::ReferenceMarks);
+        QCOMPARE(document.FileDpiX(), 254);
+        QCOMPARE(document.Path(), QStringLiteral("/photos/leaf.jpg")); // still that photo's file
+        QVERIFY(document.ChangedSinceSaved());
+        QVERIFY(document.CanUndo());
+        QVERIFY(!document.CanRedo());
+        for (int k = 0; k < editsAfter; ++k)
+            edit(10 + k);
+        const QImage last = document.picture().pixels.copy();
+
+        for (int k = 0; k < editsAfter; ++k) {
+            QVERIFY(document.Undo());
+            QCOMPARE(document.picture().pixels.size(), QSize(25, 35));
+            QCOMPARE(document.DpiX(), 254);
+        }
+        installed.clear();
+        QVERIFY(document.Undo());
+        QCOMPARE(installed.count(), 1);
+        QCOMPARE(document.picture().pixels, photo);
+        QCOMPARE(document.DpiX(), 150);
+        QCOMPARE(document.DpiY(), 160);
+        QCOMPARE(document.Source(), ResolutionSource::SpinButtons);
+        QCOMPARE(document.FileDpiX(), 72);
+        QCOMPARE(document.CanUndo(), editsBefore > 0);
+
+        QVERIFY(document.Redo());
+        QCOMPARE(document.picture().pixels.size(), QSize(25, 35));
+        QCOMPARE(document.picture().pixels.pixel(3, 3), qRgb(9, 9, 9));
+        QCOMPARE(document.DpiX(), 254);
+        QCOMPARE(document.Source(), ResolutionSource::ReferenceMarks);
+        QCOMPARE(document.FileDpiY(), 254);
+        for (int k = 0; k < editsAfter; ++k)
+            QVERIFY(document.Redo());
+        QCOMPARE(document.picture().pixels, last);
+        QVERIFY(!document.CanRedo());
+    }
+
     // Saving makes the picture that file: its name, and unchanged since.
     void savedAsNamesThePicture()
     {

@@ -1,6 +1,7 @@
 #include "core/document/PictureDocument.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 
 namespace arealyx {
@@ -25,11 +26,98 @@ void PictureDocument::Install(Picture picture, const PictureOrigin& origin)
     path_ = origin.path;
     name_ = origin.path.isEmpty() ? QString() : QFileInfo(origin.path).fileName();
     figureCentres_.clear();
+    eras_.assign(1, CurrentEra());
+    era_ = 0;
+    slotEra_.fill(0);
     emit pictureInstalled();
     emit resolutionChanged();
     if (scaleWas) emit mapScaleChanged();
     emit historyChanged();
     emit figuresChanged();
+}
+
+void PictureDocument::InstallAsStep(Picture picture, const PictureOrigin& origin)
+{
+    if (isNull()) {
+        PictureOrigin first = origin;
+        first.path = path_;
+        Install(std::move(picture), first);
+        return;
+    }
+    emit aboutToInstall();
+    // Recorded first: a recording that fails leaves the photo and its history as they were.
+    const int countBefore = history_.SnapshotCount();
+    history_.RecordSnapshot(picture, picture.pixels.rect());
+    eras_[std::size_t(era_)] = CurrentEra();
+    picture_ = std::move(picture);
+    dpiX_ = origin.dpiX;
+    dpiY_ = origin.dpiY;
+    source_ = origin.source;
+    fileDpiX_ = origin.fileDpiX;
+    fileDpiY_ = origin.fileDpiY;
+    const bool scaleWas = mapScale_ != 1;
+    mapScale_ = 1;
+    eras_.push_back(CurrentEra());
+    era_ = int(eras_.size()) - 1;
+    NoteRecorded(countBefore);
+    figureCentres_.clear();
+    emit pictureInstalled();
+    emit resolutionChanged();
+    if (scaleWas) emit mapScaleChanged();
+    emit historyChanged();
+    emit figuresChanged();
+}
+
+PictureDocument::Era PictureDocument::CurrentEra() const
+{
+    return {dpiX_, dpiY_, source_, fileDpiX_, fileDpiY_, mapScale_};
+}
+
+void PictureDocument::NoteRecorded(int countBefore)
+{
+    const int count = history_.SnapshotCount();
+    if (count > countBefore) {
+        slotEra_[std::size_t(count - 1)] = era_;
+    } else if (countBefore == History::kSlotCount) {
+        // The oldest snapshot went: the ring moved down one slot.
+        std::rotate(slotEra_.begin(), slotEra_.begin() + 1, slotEra_.end());
+        slotEra_[History::kSlotCount - 1] = era_;
+    }
+}
+
+bool PictureDocument::EnterSnapshotEra()
+{
+    const int slot = history_.UndoPosition();
+    if (slot < 0 || slot >= History::kSlotCount) return false;
+    const int era = slotEra_[std::size_t(slot)];
+    if (era == era_ || era < 0 || era >= int(eras_.size())) return false;
+    // What the user set on this side since is what Redo or Undo brings back to it.
+    eras_[std::size_t(era_)] = CurrentEra();
+    era_ = era;
+    const Era& next = eras_[std::size_t(era)];
+    dpiX_ = next.dpiX;
+    dpiY_ = next.dpiY;
+    source_ = next.source;
+    fileDpiX_ = next.fileDpiX;
+    fileDpiY_ = next.fileDpiY;
+    mapScale_ = next.mapScale;
+    return true;
+}
+
+void PictureDocument::StepShown(bool replaced)
+{
+    if (replaced && EnterSnapshotEra()) {
+        // Another picture, perhaps of another size, with its own resolution.
+        figureCentres_.clear();
+        emit pictureInstalled();
+        emit resolutionChanged();
+        emit mapScaleChanged();
+        emit historyChanged();
+        emit figuresChanged();
+        return;
+    }
+    if (replaced) PixelsChanged(picture_.pixels.rect());
+    emit historyChanged();
 }
 
 void PictureDocument::SetMapScale(double n)
@@ -65,16 +153,14 @@ void PictureDocument::SavedAs(const QString& path)
 bool PictureDocument::Undo()
 {
     const bool replaced = history_.Undo(picture_);
-    if (replaced) PixelsChanged(picture_.pixels.rect());
-    emit historyChanged();
+    StepShown(replaced);
     return replaced;
 }
 
 bool PictureDocument::Redo()
 {
     const bool replaced = history_.Redo(picture_);
-    if (replaced) PixelsChanged(picture_.pixels.rect());
-    emit historyChanged();
+    StepShown(replaced);
     return replaced;
 }
 
@@ -130,7 +216,9 @@ void PictureEdit::Commit()
         PictureDocument& document;
         ~Announce() { emit document.historyChanged(); }
     } announce{document_};
+    const int countBefore = document_.history_.SnapshotCount();
     document_.history_.RecordSnapshot(document_.picture_);
+    document_.NoteRecorded(countBefore);
 }
 
 } // namespace arealyx

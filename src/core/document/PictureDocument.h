@@ -9,6 +9,8 @@
 #include <QPointF>
 #include <QRect>
 #include <QString>
+#include <array>
+#include <vector>
 
 namespace arealyx {
 
@@ -45,6 +47,12 @@ public:
     // The one way a new picture arrives (a file, a scan, ...): a new history, its resolution,
     // no figures. Announces pictureInstalled, then resolutionChanged and historyChanged.
     void Install(Picture picture, const PictureOrigin& origin);
+    // A new picture made from the one shown (a straightened photo), as one undo step back to it:
+    // the history goes on, the file stays, the resolution and its source are origin's (its path
+    // and kind are not used). Undo and Redo across the step bring back each side's resolution,
+    // source and drawing scale, and announce pictureInstalled as a new picture would. A
+    // recording that runs out of memory throws and changes nothing.
+    void InstallAsStep(Picture picture, const PictureOrigin& origin);
 
     // Where the picture came from, as it was installed.
     const PictureOrigin& Origin() const { return origin_; }
@@ -103,6 +111,22 @@ signals:
 private:
     friend class PictureEdit;
     void PixelsChanged(const QRect& changed);
+    // What belongs to the picture besides its pixels and is brought back by Undo and Redo across
+    // InstallAsStep; each snapshot belongs to one era.
+    struct Era {
+        int dpiX = 0, dpiY = 0;
+        ResolutionSource source = ResolutionSource::Default;
+        int fileDpiX = 0, fileDpiY = 0;
+        double mapScale = 1;
+    };
+    Era CurrentEra() const;
+    // The history just recorded one snapshot, having held `countBefore`: it belongs to this era.
+    void NoteRecorded(int countBefore);
+    // Undo or Redo showed another snapshot: returns whether it belongs to another era, taking
+    // that era's values.
+    bool EnterSnapshotEra();
+    // Announces what Undo or Redo changed.
+    void StepShown(bool replaced);
 
     Picture picture_;
     History history_;
@@ -116,6 +140,9 @@ private:
     QString path_;
     QString name_;
     QList<QPointF> figureCentres_;
+    std::vector<Era> eras_;
+    std::array<int, History::kSlotCount> slotEra_{};
+    int era_ = 0;
 };
 
 // One change to the picture's pixels, from the first write to the one undo step it records: the

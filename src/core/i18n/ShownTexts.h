@@ -122,6 +122,20 @@ enum class ShownText {
     SetScaleMapScaleLabel, // Set scale: the label before the drawing scale field
     SetScaleMapScaleNote,  // Set scale: how the length and the drawing scale make the resolution
     SetScaleMapScaleWrong, // Set scale: the drawing scale field holds no scale
+    // Tools > Straighten from marks / Reference square: the dialog and what it says was found.
+    StraightenMarksTitle,
+    StraightenSquareTitle,
+    StraightenMarksFound,
+    StraightenSquareFound,
+    StraightenClickMarks, // %1 the marks clicked so far
+    StraightenClickSquare,
+    StraightenNoMarkThere,
+    StraightenNoSquareThere,
+    StraightenMarksApartLabel,
+    StraightenSideLabel,
+    StraightenUnitLabel,
+    StraightenFindAgain,
+    StraightenPickByHand,
 };
 
 // The text for langCode; nullopt for an unrecognised code, which then shows nothing new: a
