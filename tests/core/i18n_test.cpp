@@ -115,7 +115,7 @@ private slots:
     void mainTableShape()
     {
         const auto rows = MainTexts();
-        QCOMPARE(rows.size(), std::size_t(54));
+        QCOMPARE(rows.size(), std::size_t(55));
         QSet<QString> seen;
         for (const MainTextRow& row : rows) {
             const QString name = QString::fromLatin1(row.objectName);

@@ -25,11 +25,14 @@ void PictureDocument::Install(Picture picture, const PictureOrigin& origin)
     path_ = origin.path;
     name_ = origin.path.isEmpty() ? QString() : QFileInfo(origin.path).fileName();
     figureCentres_.clear();
+    const bool hadPolygons = !polygons_.isEmpty();
+    polygons_.clear();
     emit pictureInstalled();
     emit resolutionChanged();
     if (scaleWas) emit mapScaleChanged();
     emit historyChanged();
     emit figuresChanged();
+    if (hadPolygons) emit polygonsChanged();
 }
 
 void PictureDocument::SetMapScale(double n)
@@ -90,6 +93,26 @@ void PictureDocument::SetFigureCentres(QList<QPointF> centres)
     emit figuresChanged();
 }
 
+void PictureDocument::AddPolygon(PlacedPolygon polygon)
+{
+    polygons_.append(std::move(polygon));
+    emit polygonsChanged();
+}
+
+void PictureDocument::RemovePolygon(qsizetype index)
+{
+    if (index < 0 || index >= polygons_.size()) return;
+    polygons_.removeAt(index);
+    emit polygonsChanged();
+}
+
+void PictureDocument::ClearPolygons()
+{
+    if (polygons_.isEmpty()) return;
+    polygons_.clear();
+    emit polygonsChanged();
+}
+
 void PictureDocument::PixelsChanged(const QRect& changed)
 {
     if (changed.isEmpty()) return;
@@ -97,6 +120,8 @@ void PictureDocument::PixelsChanged(const QRect& changed)
         figureCentres_.clear();
         emit figuresChanged();
     }
+    // A polygon traced over the old pixels may no longer match what is drawn.
+    ClearPolygons();
     emit contentsChanged(changed);
 }
 
