@@ -55,7 +55,9 @@ QList<int> PolygonRows(const TForm1& form)
 double Cell(const TForm1& form, int row, int column)
 {
     const QTableWidgetItem* item = form.ResultsForm1->Grid1->item(row, column);
-    return item ? QLocale().toDouble(item->data(TResultsForm::FullTextRole).toString()) : -1;
+    if (item == nullptr) return -1;
+    const QVariant full = item->data(TResultsForm::FullTextRole);
+    return QLocale().toDouble(full.isValid() ? full.toString() : item->text());
 }
 
 bool Near(double a, double b)
@@ -132,6 +134,8 @@ private slots:
         QTest::keyClick(form->Image1, Qt::Key_Backspace);
         QCOMPARE(form->Image1->OpenPolygon(), QList<QPointF>({{20, 10}, {220, 10}}));
         ClickAt(*form, {220, 110});
+        // A double click's first click places the vertex, its second press closes.
+        ClickAt(*form, {20, 110});
         QTest::mouseDClick(form->Image1, Qt::LeftButton, {}, QPoint(20, 110));
         QCOMPARE(form->Document->Polygons().size(), 1);
         QCOMPARE(form->Document->Polygons().first().vertices,
