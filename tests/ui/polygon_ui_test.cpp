@@ -116,6 +116,13 @@ private slots:
         QVERIFY(Near(Cell(*form, row, TResultsForm::HeightColumn), 2 * kCm));
         QVERIFY2(form->StatusText(0).startsWith(QStringLiteral("Polygon 1: area 25.8064 cm")),
                  qPrintable(form->StatusText(0)));
+        // Another unit measures the polygon again, in the row and the status line.
+        form->State.UnitIndex = 1;
+        form->ApplyUnit(1);
+        QVERIFY(Near(Cell(*form, PolygonRows(*form).first(), TResultsForm::AreaColumn),
+                     4 * 25.4 * 25.4));
+        QVERIFY2(form->StatusText(0).startsWith(QStringLiteral("Polygon 1: area 2580.64 mm")),
+                 qPrintable(form->StatusText(0)));
         // The pixels and their history are untouched: a polygon is drawn over the picture.
         QCOMPARE(form->Document->history().SnapshotCount(), 1);
         QVERIFY(!form->mnuUndo->isEnabled());
