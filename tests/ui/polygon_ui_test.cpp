@@ -2,6 +2,7 @@
 #include "measure/TResultsForm.h"
 #include "tools/PictureView.h"
 #include "tools/PolygonTool.h"
+#include "ui/ScratchDirectory.h"
 
 #include <QLocale>
 #include <QScrollArea>
@@ -71,7 +72,13 @@ bool Near(double a, double b)
 // from its vertices in the Results window, and gone with the pixels it was placed on.
 class PolygonUiTest : public QObject {
     Q_OBJECT
+    // Each window reads and writes its settings (the unit among them) in a folder of its own.
+    std::unique_ptr<ScratchDirectory> scratch_;
+
 private slots:
+    void init() { scratch_ = std::make_unique<ScratchDirectory>(); }
+    void cleanup() { scratch_.reset(); }
+
     // A 200 x 100 pixel rectangle at 100 x 50 dpi (4 square inches, 8 inches round) clicked
     // corner by corner, zoomed and scrolled between the clicks; Enter closes it and its row in
     // the open Results window gives the exact area and perimeter, as does the status line.
