@@ -72,9 +72,9 @@ bool TForm1::TakePolygon(const arealyx::PlacedPolygon& polygon)
         const arealyx::PolygonRegions regions =
             arealyx::MeasurePolygons(all, Document->DpiX(), Document->DpiY());
         if (regions.unplaced.contains(int(all.size() - 1))) {
-            ShowMessage(arealyx::MessageText(arealyx::ShownText::PolygonTitle, State.LangCode),
-                        arealyx::MessageText(arealyx::ShownText::CutOutOutsideMessage,
-                                             State.LangCode));
+            ShowMessage(
+                arealyx::MessageText(arealyx::ShownText::PolygonTitle, State.LangCode),
+                arealyx::MessageText(arealyx::ShownText::CutOutOutsideMessage, State.LangCode));
             return false;
         }
     }

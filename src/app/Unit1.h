@@ -408,7 +408,7 @@ private:
     bool closed_ = false;
     const QEvent* lastKeyPress_ = nullptr;
     int lastKey_ = 0;
-    ScaleTool* scaleTool_ = nullptr; // owned by tools_
+    ScaleTool* scaleTool_ = nullptr;     // owned by tools_
     PolygonTool* polygonTool_ = nullptr; // owned by tools_
     QString polygonStatus_;              // the polygon line last put in the status bar
     // The status line that warns of a guessed resolution, and the text it replaced.

@@ -163,7 +163,8 @@ void FigureResults::ShowPolygons()
 {
     if (form_ == nullptr) return;
     form_->SetPolygons(document_.Name(),
-                       MeasureWindowPolygons(document_, arealyx::WindowResultUnits(state_, document_),
+                       MeasureWindowPolygons(document_,
+                                             arealyx::WindowResultUnits(state_, document_),
                                              state_.UnitIndex));
 }
 

@@ -333,12 +333,11 @@ QByteArray TResultsForm::CsvBytes() const
         // A figure's row leaves the columns it has no value for empty, so every row lines up.
         const int empty = (realUnits && !block.result.units ? 2 : 0) + (polygons ? 1 : 0);
         const QByteArray record = arealyx::MeasureCsvRecord(block.file, block.result, true);
-        csv += empty == 0 ? record
-                          : QByteArray(record).replace('\n', QByteArray(empty, ',') + '\n');
+        csv +=
+            empty == 0 ? record : QByteArray(record).replace('\n', QByteArray(empty, ',') + '\n');
     }
     if (polygons)
-        csv += arealyx::PolygonFigureCsvRows(polygonFile_, polygons_.result,
-                                             polygons_.cutOutAreas);
+        csv += arealyx::PolygonFigureCsvRows(polygonFile_, polygons_.result, polygons_.cutOutAreas);
     return csv;
 }
 

@@ -1143,8 +1143,8 @@ private:
             QTest::keyClick(form_->Image1, Qt::Key_Return);
             break;
         }
-        const bool closes = action.e != 1 && vertices.size() >= 3 &&
-                            arealyx::ShoelaceArea(vertices) > 0;
+        const bool closes =
+            action.e != 1 && vertices.size() >= 3 && arealyx::ShoelaceArea(vertices) > 0;
         const int after = int(form_->Document->Polygons().size());
         const bool taken = after == before + 1;
         if (taken) polygonPicture_ = picture_;
@@ -1343,9 +1343,8 @@ private:
                 .arg(polygons.size());
         if (!polygons.isEmpty() && polygonPicture_ != picture_)
             return QStringLiteral("polygons kept over pixels that changed since they were placed");
-        if (form_->ResultsOpen() &&
-            form_->ResultsForm1->PolygonRowCount() !=
-                arealyx::MeasurePolygons(polygons, 100, 100).regions.size())
+        if (form_->ResultsOpen() && form_->ResultsForm1->PolygonRowCount() !=
+                                        arealyx::MeasurePolygons(polygons, 100, 100).regions.size())
             return QStringLiteral("%1 polygon rows in the Results window for %2 polygons")
                 .arg(form_->ResultsForm1->PolygonRowCount())
                 .arg(polygons.size());
@@ -1362,7 +1361,7 @@ private:
     // The model.
     QImage picture_;
     QImage polygonPicture_; // the picture when a polygon was last placed
-    QImage marked_; // the picture as opened or last saved
+    QImage marked_;         // the picture as opened or last saved
     model::History history_;
     std::uint32_t fill_ = 0, pen_ = 0;
     int language_ = 0, width_ = 1, autoPosterize_ = 1, unit_ = 0;

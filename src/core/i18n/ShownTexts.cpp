@@ -405,9 +405,7 @@ constexpr ShownTextRow kRows[] = {
      {"%1: area %2, perimeter %3", "%1: площадь %2, периметр %3", "%1: площа %2, периметр %3",
       "%1: Fläche %2, Umfang %3", "%1 : aire %2, périmètre %3"},
      nullptr},
-    {S::PolygonTitle,
-     {"Polygon", "Многоугольник", "Багатокутник", "Polygon", "Polygone"},
-     nullptr},
+    {S::PolygonTitle, {"Polygon", "Многоугольник", "Багатокутник", "Polygon", "Polygone"}, nullptr},
     {S::CutOutOutsideMessage,
      {"This cut-out lies in no polygon, so there is nothing to subtract it from. Close it without "
       "Ctrl to measure it as a polygon of its own, or press Escape to drop it.",
@@ -418,8 +416,9 @@ constexpr ShownTextRow kRows[] = {
       "Diese Aussparung liegt in keinem Polygon, es gibt also nichts, wovon sie abgezogen werden "
       "kann. Schließen Sie sie ohne Strg, um sie als eigenes Polygon zu messen, oder drücken Sie "
       "Escape, um sie zu verwerfen.",
-      "Cette découpe ne se trouve dans aucun polygone : il n'y a rien dont la soustraire. Fermez-la "
-      "sans Ctrl pour la mesurer comme un polygone à part, ou appuyez sur Échap pour l'abandonner."},
+      "Cette découpe ne se trouve dans aucun polygone : il n'y a rien dont la soustraire. "
+      "Fermez-la sans Ctrl pour la mesurer comme un polygone à part, ou appuyez sur Échap pour "
+      "l'abandonner."},
      nullptr},
 };
 
