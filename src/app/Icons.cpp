@@ -94,6 +94,19 @@ void DrawGlyph(QPainter& p, Glyph glyph)
         p.setBrush(QColor(0, 220, 0));
         p.drawEllipse(QRectF(3, 3, 14, 14));
         break;
+    case Glyph::Polygon: {
+        // A room's outline with its corners marked, as the tool places them.
+        const QPolygonF outline(
+            {QPointF(3, 4), QPointF(14, 3), QPointF(17, 11), QPointF(10, 17), QPointF(3, 13)});
+        p.setPen(QPen(QColor(0, 60, 200), 1.4));
+        p.setBrush(QColor(30, 110, 255, 70));
+        p.drawPolygon(outline);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::white);
+        for (const QPointF& corner : outline)
+            p.drawRect(QRectF(corner.x() - 1.5, corner.y() - 1.5, 3, 3));
+        break;
+    }
     }
 }
 

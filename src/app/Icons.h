@@ -17,7 +17,8 @@ enum class Glyph {
     Eraser,
     Zoom,
     Surface,
-    Border
+    Border,
+    Polygon
 };
 
 QIcon GlyphIcon(Glyph glyph);

@@ -4,6 +4,7 @@
 #include "core/i18n/ShownTexts.h"
 #include "core/measure/Calibration.h"
 #include "dialogs/TOptionsForm.h"
+#include "measure/FigureResults.h"
 #include "measure/WindowUnits.h"
 #include "tools/RsRuler.h"
 
@@ -56,6 +57,11 @@ void TForm1::ApplyUnit(int unit)
         result->clear();
     UpdateRulerOffsets();
     RefreshPointerPosition();
+    // The polygons' numbers are measured again in the new unit.
+    if (polygonTool_ != nullptr && !Document->Polygons().isEmpty()) {
+        results_->ShowPolygons();
+        ShowPolygonStatus();
+    }
 }
 
 void TForm1::ShowResultUnits()

@@ -44,6 +44,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (!seen && widget != nullptr && widget->window() == this && isEnabled()) {
             lastKeyPress_ = event;
             lastKey_ = key->key();
+            // Taken by the tool, the key goes no further (Enter would press a default button).
+            if (ToolKeyDown(key->key(), key->modifiers())) return true;
             if (!key->isAutoRepeat()) FormKeyDown(key->key(), key->modifiers());
         }
     }

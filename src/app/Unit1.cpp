@@ -119,6 +119,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
                                  int x, int y) { Image1MouseMove(b, m, x, y); };
     Image1->OnMouseUp = [this](Qt::MouseButton b, Qt::MouseButtons, Qt::KeyboardModifiers m, int x,
                                int y) { Image1MouseUp(b, m, x, y); };
+    Image1->OnMouseDoubleClick = [this](Qt::MouseButton b, Qt::MouseButtons,
+                                        Qt::KeyboardModifiers m, int x,
+                                        int y) { Image1MouseDoubleClick(b, m, x, y); };
 
     // The designed size, widened when this platform's fonts need more room for the top row.
     resize(std::max(617, sizeHint().width()), 626);
@@ -216,6 +219,7 @@ void TForm1::FormCreate()
     RegisterProgramCursors(Cursors);
     RegisterTools();
     ConnectScaleCommand();
+    ConnectPolygonTool();
 
     SetImageCursor(crBrush);
     btnHand->setChecked(true);

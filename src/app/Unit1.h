@@ -40,6 +40,7 @@ class FigureResults;
 class LanguageSwitch;
 class MapScaleField;
 class QComboBox;
+class PolygonTool;
 class ResolutionStrip;
 class ScaleTool;
 class Scanning;
@@ -129,6 +130,17 @@ public:
     void ScaleLineDrawn(QPoint start, QPoint end);
     // Escape: ends a Set scale drag, or else Set scale itself.
     void CancelSetScale();
+
+    // The polygon tool (src/tools): polygons placed over the picture, kept with the document,
+    // measured from their vertices in the Results window and the status line.
+    void btnPolygonClick();
+    // A key for the current tool (Backspace, Enter, Escape while a polygon is open); true when
+    // the tool took it. Keys typed into a text field stay there.
+    bool ToolKeyDown(int key, Qt::KeyboardModifiers shift);
+    // The second press of a double click on the picture: the tool's, or else a plain press.
+    void Image1MouseDoubleClick(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    // The open polygon's numbers in the status line, or else the last closed one's.
+    void ShowPolygonStatus();
 
     // Tools > Find figures (src/measure): every figure found and painted as one undo step, then
     // measured.
@@ -309,6 +321,9 @@ public:
     QToolButton* btnZoom = nullptr;
     // Set scale's place in the tool group; the palette has no room for it, so it is never shown.
     QToolButton* btnScale = nullptr;
+    // The measuring tools' band under the palette, which keeps its eight buttons.
+    QToolBar* ToolBar7 = nullptr;
+    QToolButton* btnPolygon = nullptr;
     QToolBar* ToolBar5 = nullptr;
     QToolButton* btnSurface = nullptr;
     QToolButton* btnBorder = nullptr;
@@ -384,6 +399,9 @@ private:
     void SelectLanguage(int languageIndex);
     void ConnectScaleCommand();
     void LeaveSetScale();
+    void ConnectPolygonTool();
+    // The cut-out would lie in no polygon: says so, and the polygon stays open.
+    bool TakePolygon(const arealyx::PlacedPolygon& polygon);
     // What every new picture brings, whatever its source: the view at zoom 1 scrolled home, the
     // enabled commands, cleared results, its name or the scan's line in the status bar and a
     // warning when its resolution is doubtful.
@@ -409,7 +427,9 @@ private:
     bool closed_ = false;
     const QEvent* lastKeyPress_ = nullptr;
     int lastKey_ = 0;
-    ScaleTool* scaleTool_ = nullptr; // owned by tools_
+    ScaleTool* scaleTool_ = nullptr;     // owned by tools_
+    PolygonTool* polygonTool_ = nullptr; // owned by tools_
+    QString polygonStatus_;              // the polygon line last put in the status bar
     // The status line that warns of a guessed resolution, and the text it replaced.
     QString doubtStatus_;
     QString statusBeforeDoubt_;

@@ -296,6 +296,14 @@ void TForm1::BuildToolPalettes(QWidget* parent)
     btnScale->hide();
     ToolGroup->addButton(btnScale);
 
+    ToolBar7 = Bar(CoolBar2, "ToolBar7", Qt::Vertical);
+    btnPolygon =
+        CheckButton(ToolBar7, ToolGroup, "btnPolygon",
+                    QStringLiteral("Многоугольник: щёлкайте по углам; двойной щелчок или Enter "
+                                   "замыкает; с Ctrl — вырез; Alt — без привязки"),
+                    GlyphIcon(Glyph::Polygon));
+    bands->addWidget(ToolBar7);
+
     ToolBar5 = Bar(CoolBar2, "ToolBar5", Qt::Vertical);
     auto* fillModes = Named(new QButtonGroup(this), "FillModeGroup");
     btnSurface = CheckButton(ToolBar5, fillModes, "btnSurface", QStringLiteral("По цвету"),

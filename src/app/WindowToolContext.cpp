@@ -58,3 +58,8 @@ void WindowToolContext::ShowOverlayLine(std::optional<QLine> line)
 {
     view_->SetOverlayLine(line);
 }
+
+void WindowToolContext::ShowOpenPolygon(QList<QPointF> vertices, std::optional<QPointF> pointer)
+{
+    view_->SetOpenPolygon(std::move(vertices), pointer);
+}

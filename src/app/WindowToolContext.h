@@ -27,6 +27,7 @@ public:
     void ApplyZoom(int percent) override { applyZoom_(percent); }
     void ScrollBy(QPoint displayed) override;
     void ShowOverlayLine(std::optional<QLine> line) override;
+    void ShowOpenPolygon(QList<QPointF> vertices, std::optional<QPointF> pointer) override;
 
 private:
     arealyx::PictureDocument& document_;

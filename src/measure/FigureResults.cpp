@@ -5,6 +5,7 @@
 #include "core/measure/Figures.h"
 #include "core/measure/ResultsCsv.h"
 #include "measure/TResultsForm.h"
+#include "measure/WindowUnits.h"
 #include "settings/WorkspaceState.h"
 
 #include <QClipboard>
@@ -98,6 +99,7 @@ void FigureResults::Open()
         };
         connect(form_->btnSaveCsv, &QPushButton::clicked, this, &FigureResults::SaveCsv);
         connect(form_->btnClear, &QPushButton::clicked, this, &FigureResults::Clear);
+        ShowPolygons();
         // A window deleted from outside leaves no dangling pointer behind.
         connect(form_, &QObject::destroyed, this, [this] { form_ = nullptr; });
     }
@@ -143,13 +145,13 @@ void FigureResults::AddBlock(const arealyx::Measurement& measurement,
 
 void FigureResults::Copy()
 {
-    if (form_ == nullptr || form_->Blocks().isEmpty()) return;
+    if (form_ == nullptr || !form_->HasRows()) return;
     QGuiApplication::clipboard()->setText(form_->CopyText());
 }
 
 void FigureResults::SaveCsv()
 {
-    if (form_ == nullptr || form_->Blocks().isEmpty()) return;
+    if (form_ == nullptr || !form_->HasRows()) return;
     const std::optional<QString> path = SaveDialog();
     if (!path) return;
     prompts_.RunCommand([&] { arealyx::SaveTextFile(*path, form_->CsvBytes()); });
@@ -160,6 +162,16 @@ void FigureResults::Clear()
     if (form_ == nullptr) return;
     form_->ClearBlocks();
     document_.SetFigureCentres({});
+    document_.ClearPolygons();
+}
+
+void FigureResults::ShowPolygons()
+{
+    if (form_ == nullptr) return;
+    form_->SetPolygons(document_.Name(),
+                       MeasureWindowPolygons(document_,
+                                             arealyx::WindowResultUnits(state_, document_),
+                                             state_.UnitIndex));
 }
 
 void FigureResults::SetLanguage(const QString& langCode)

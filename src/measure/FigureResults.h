@@ -45,7 +45,10 @@ public:
                   std::optional<arealyx::ResultUnits> units = std::nullopt);
     void Copy();
     void SaveCsv();
+    // Clear: the rows go, and with them the figures' numbers and the polygons on the picture.
     void Clear();
+    // The document's polygons as rows, in the window's units, once the window exists.
+    void ShowPolygons();
     void SetLanguage(const QString& langCode);
     // Where the window is, for the settings file; kept from its last close when it is hidden.
     void RememberGeometry();

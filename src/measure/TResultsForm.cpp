@@ -156,8 +156,11 @@ void TResultsForm::SetLanguage(const QString& langCode)
     btnCopy->setText(arealyx::MessageText(ShownText::ResultsCopyButton, langCode));
     btnSaveCsv->setText(arealyx::MessageText(ShownText::ResultsSaveButton, langCode));
     btnClear->setText(arealyx::MessageText(ShownText::ResultsClearButton, langCode));
-    Grid1->resizeColumnsToContents();
     langCode_ = langCode;
+    // The polygons' names are in the language too.
+    RemovePolygonRows();
+    AppendPolygonRows();
+    Grid1->resizeColumnsToContents();
     ShowSpecksNote();
 }
 
@@ -173,7 +176,10 @@ void TResultsForm::ShowSpecksNote()
 void TResultsForm::AddBlock(Block block)
 {
     blocks_.append(std::move(block));
+    // The polygons' rows stay last, after the figures of every calculation.
+    RemovePolygonRows();
     AppendRows(blocks_.constLast());
+    AppendPolygonRows();
     UpdateButtons();
     ShowSpecksNote();
 }
@@ -182,6 +188,8 @@ void TResultsForm::ClearBlocks()
 {
     blocks_.clear();
     Grid1->setRowCount(0);
+    polygonRows_ = 0;
+    AppendPolygonRows();
     UpdateButtons();
     ShowSpecksNote();
 }
@@ -248,6 +256,54 @@ void TResultsForm::AppendRows(const Block& block)
     }
 }
 
+void TResultsForm::SetPolygons(const QString& file, WindowPolygons polygons)
+{
+    RemovePolygonRows();
+    polygonFile_ = file;
+    polygons_ = std::move(polygons);
+    AppendPolygonRows();
+    UpdateButtons();
+}
+
+void TResultsForm::RemovePolygonRows()
+{
+    Grid1->setRowCount(Grid1->rowCount() - polygonRows_);
+    polygonRows_ = 0;
+}
+
+void TResultsForm::AppendPolygonRows()
+{
+    const arealyx::MeasureJobResult& r = polygons_.result;
+    const QList<arealyx::PolygonRegion>& regions = r.polygons.regions;
+    if (regions.isEmpty()) return;
+    const int first = Grid1->rowCount();
+    Grid1->setRowCount(first + int(regions.size()));
+    polygonRows_ = int(regions.size());
+    const QString name = arealyx::MessageText(ShownText::PolygonName, langCode_);
+    for (int i = 0; i < regions.size(); ++i) {
+        const int row = first + i;
+        const arealyx::PolygonSize& s = regions[i].size;
+        Grid1->setItem(row, FileColumn, new QTableWidgetItem(polygonFile_));
+        Grid1->setItem(row, DpiXColumn, NumberItem(QString::number(r.dpiX)));
+        Grid1->setItem(row, DpiYColumn, NumberItem(QString::number(r.dpiY)));
+        Grid1->setItem(row, UnitColumn, new QTableWidgetItem(arealyx::LengthLabelOf(r)));
+        Grid1->setItem(row, FigureColumn, new QTableWidgetItem(name.arg(i + 1)));
+        Grid1->setItem(row, AreaColumn, NumberItem(s.area));
+        Grid1->setItem(row, PerimeterColumn, NumberItem(s.perimeter));
+        Grid1->setItem(row, HeightColumn, NumberItem(s.height));
+        Grid1->setItem(row, WidthColumn, NumberItem(s.width));
+        // A cut-out is no figure of its own: it is the region's hole, as a fill's holes are.
+        Grid1->setItem(row, HolesColumn, NumberItem(QString::number(regions[i].cutOuts.size())));
+        Grid1->setItem(row, HoleAreaColumn, NumberItem(polygons_.cutOutAreas.value(i)));
+    }
+    for (int column = 0; column < ColumnCount; ++column) {
+        const int before = Grid1->columnWidth(column);
+        Grid1->resizeColumnToContents(column);
+        Grid1->setColumnWidth(column, std::max(before, Grid1->columnWidth(column)));
+    }
+    Grid1->scrollToItem(Grid1->item(Grid1->rowCount() - 1, FileColumn));
+}
+
 QString TResultsForm::CopyText() const
 {
     QList<int> rows;
@@ -279,25 +335,36 @@ QByteArray TResultsForm::CsvBytes() const
 {
     // One block in real-world units gives every row the area unit and scale columns; a block in
     // the units of old then says its own (the unit squared, 1:1), its figures reached from inches.
-    const bool realUnits = std::any_of(blocks_.cbegin(), blocks_.cend(),
-                                       [](const Block& block) { return block.result.units; });
-    QByteArray csv = arealyx::MeasureCsvHeader(true, realUnits);
+    const bool polygons = polygonRows_ > 0;
+    const bool realUnits = (polygons && polygons_.result.units) ||
+                           std::any_of(blocks_.cbegin(), blocks_.cend(), [](const Block& block) {
+                               return block.result.units.has_value();
+                           });
+    QByteArray csv = arealyx::MeasureCsvHeader(true, realUnits, polygons);
     for (const Block& block : blocks_) {
-        if (!realUnits || block.result.units) {
-            csv += arealyx::MeasureCsvRecord(block.file, block.result, true);
-            continue;
-        }
         arealyx::MeasureJobResult r = block.result;
-        r.units = arealyx::ResultUnits{arealyx::LengthUnitOfIndex(r.unitIndex)};
-        r.unitIndex = arealyx::kUnitInches;
-        csv += arealyx::MeasureCsvRecord(block.file, r, true);
+        if (realUnits && !r.units) {
+            r.units = arealyx::ResultUnits{arealyx::LengthUnitOfIndex(r.unitIndex)};
+            r.unitIndex = arealyx::kUnitInches;
+        }
+        QByteArray record = arealyx::MeasureCsvRecord(block.file, r, true);
+        // A figure's row leaves the polygon column empty, so every row lines up.
+        if (polygons) record.replace('\n', ",\n");
+        csv += record;
+    }
+    if (polygons) {
+        // Polygons in the units of old say them too when a block gave the columns.
+        arealyx::MeasureJobResult r = polygons_.result;
+        if (realUnits && !r.units)
+            r.units = arealyx::ResultUnits{arealyx::LengthUnitOfIndex(r.unitIndex)};
+        csv += arealyx::PolygonFigureCsvRows(polygonFile_, r, polygons_.cutOutAreas);
     }
     return csv;
 }
 
 void TResultsForm::UpdateButtons()
 {
-    const bool any = !blocks_.isEmpty();
+    const bool any = HasRows();
     btnCopy->setEnabled(any);
     btnSaveCsv->setEnabled(any);
     btnClear->setEnabled(any);

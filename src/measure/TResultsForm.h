@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/measure/MeasureJob.h"
+#include "measure/PolygonResults.h"
 
 #include <QDateTime>
 #include <QList>
@@ -59,6 +60,12 @@ public:
     void AddBlock(Block block);
     void ClearBlocks();
     const QList<Block>& Blocks() const { return blocks_; }
+    // The polygons on the picture now (of file), a row each after every block: replaced whole
+    // at each change, so they always say what the picture shows.
+    void SetPolygons(const QString& file, WindowPolygons polygons);
+    int PolygonRowCount() const { return polygonRows_; }
+    // Whether there is any row to copy, save or clear.
+    bool HasRows() const { return !blocks_.isEmpty() || polygonRows_ > 0; }
 
     // The captions in langCode; an unrecognised code gives the English ones.
     void SetLanguage(const QString& langCode);
@@ -89,6 +96,12 @@ private:
     void UpdateButtons();
     void ShowSpecksNote();
 
+    void RemovePolygonRows();
+    void AppendPolygonRows();
+
     QList<Block> blocks_;
+    QString polygonFile_;
+    WindowPolygons polygons_;
+    int polygonRows_ = 0;
     QString langCode_ = QStringLiteral("eng");
 };

@@ -210,6 +210,56 @@ void PictureView::SetOverlayLine(std::optional<QLine> line)
     update(before.united(OverlayBounds()));
 }
 
+void PictureView::SetPolygons(QList<arealyx::PlacedPolygon> closed)
+{
+    polygons_ = std::move(closed);
+    update();
+}
+
+void PictureView::SetOpenPolygon(QList<QPointF> vertices, std::optional<QPointF> pointer)
+{
+    openPolygon_ = std::move(vertices);
+    rubberEnd_ = openPolygon_.isEmpty() ? std::nullopt : pointer;
+    update();
+}
+
+void PictureView::PaintPolygons(QPainter& painter) const
+{
+    const auto shown = [this](const QList<QPointF>& vertices) {
+        QPolygonF polygon;
+        for (const QPointF& v : vertices)
+            polygon << v * zoom_;
+        return polygon;
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Black under white dashes reads on any drawing, as the scale line does; the light fill tells
+    // a room (blue) from a cut-out (red) without hiding the lines under it.
+    for (const arealyx::PlacedPolygon& polygon : polygons_) {
+        const QPolygonF outline = shown(polygon.vertices);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(polygon.cutOut ? QColor(230, 40, 40, 60) : QColor(30, 110, 255, 60));
+        painter.drawPolygon(outline);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(polygon.cutOut ? QColor(200, 0, 0) : QColor(0, 60, 200), 1.5));
+        painter.drawPolygon(outline);
+    }
+    if (!openPolygon_.isEmpty()) {
+        QPolygonF path = shown(openPolygon_);
+        if (rubberEnd_) path << *rubberEnd_ * zoom_;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawPolyline(path);
+        painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        painter.drawPolyline(path);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::white);
+        for (const QPointF& v : openPolygon_)
+            painter.drawEllipse(v * zoom_, 2.5, 2.5);
+    }
+    painter.restore();
+}
+
 void PictureView::SetFigureNumbers(QList<QPointF> centres)
 {
     numbers_ = std::move(centres);
@@ -307,6 +357,7 @@ void PictureView::paintEvent(QPaintEvent* event)
     }
     if (tint_) PaintTint(painter, exposed);
     if (!reference_.points.isEmpty()) PaintReference(painter);
+    if (!polygons_.isEmpty() || !openPolygon_.isEmpty()) PaintPolygons(painter);
     if (!numbers_.isEmpty()) {
         // Dark digits on a light label read on any drawing; the label keeps the zoom's size.
         const QFont font = NumberFont();
@@ -368,6 +419,16 @@ void PictureView::mouseMoveEvent(QMouseEvent* event)
         const QPoint p = event->position().toPoint();
         OnMouseMove(Qt::NoButton, event->buttons(), event->modifiers(), p.x(), p.y());
     }
+}
+
+void PictureView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!OnMouseDoubleClick) {
+        mousePressEvent(event);
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    OnMouseDoubleClick(event->button(), event->buttons(), event->modifiers(), p.x(), p.y());
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* event)

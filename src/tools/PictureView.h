@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/measure/Polygon.h"
+
 #include <QImage>
 #include <QLine>
 #include <QList>
@@ -50,6 +52,15 @@ public:
     // Where number `index` (from 0) is drawn, in the view's pixels.
     QRect FigureNumberRect(int index) const;
 
+    // Polygons drawn over the picture, never into it, vertices in picture pixel coordinates:
+    // the closed ones outlined and lightly filled (a cut-out in another colour), the one being
+    // placed as its sides so far and a rubber line from its last vertex to `pointer`.
+    void SetPolygons(QList<arealyx::PlacedPolygon> closed);
+    const QList<arealyx::PlacedPolygon>& Polygons() const { return polygons_; }
+    void SetOpenPolygon(QList<QPointF> vertices, std::optional<QPointF> pointer);
+    const QList<QPointF>& OpenPolygon() const { return openPolygon_; }
+    std::optional<QPointF> RubberEnd() const { return rubberEnd_; }
+
     // Pixels shown tinted over the picture, never in it (what Find figures would paint): runs
     // of row y from column x1 to x2 inclusive, in picture pixels, sorted by row; null for none.
     struct TintRun {
@@ -78,6 +89,8 @@ public:
     MouseHandler OnMouseDown;
     MouseHandler OnMouseMove;
     MouseHandler OnMouseUp;
+    // The second press of a double click; without a handler it is a press like any other.
+    MouseHandler OnMouseDoubleClick;
     // Ctrl + wheel: whole steps (positive away from the user) at a point in displayed pixels.
     // Other wheel events go to the scroll area around the view, Shift + wheel turned sideways.
     std::function<void(int steps, QPointF displayed)> OnZoomWheel;
@@ -87,6 +100,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -105,6 +119,10 @@ private:
     double zoom_ = 1.0;
     std::optional<QLine> overlay_;
     QList<QPointF> numbers_;
+    QList<arealyx::PlacedPolygon> polygons_;
+    QList<QPointF> openPolygon_;
+    std::optional<QPointF> rubberEnd_;
+    void PaintPolygons(QPainter& painter) const;
     std::shared_ptr<const std::vector<TintRun>> tint_;
     ReferenceOverlay reference_;
     void PaintReference(QPainter& painter) const;

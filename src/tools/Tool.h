@@ -19,6 +19,14 @@ public:
     virtual void MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
     virtual void MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int, int) {}
     virtual void MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+    // The second press of a double click; false leaves it to MouseDown, as a plain press.
+    virtual bool MouseDoubleClick(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+    {
+        return false;
+    }
+    // A key pressed while the tool is current and no text field has the focus; true when the
+    // tool took it.
+    virtual bool KeyDown(int, Qt::KeyboardModifiers) { return false; }
     // Ends a drag in progress without finishing it, before another command changes the picture.
     virtual void CancelDrag() {}
     // Whether a drag is in progress.

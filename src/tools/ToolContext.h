@@ -4,7 +4,9 @@
 #include "core/measure/FloodFill.h"
 
 #include <QLine>
+#include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <optional>
 
 namespace arealyx {
@@ -33,4 +35,7 @@ public:
     virtual void ScrollBy(QPoint displayed) = 0;
     // A line over the picture, never in its pixels (picture pixels); nullopt takes it away.
     virtual void ShowOverlayLine(std::optional<QLine> line) = 0;
+    // The polygon being placed, over the picture (picture pixel coordinates), with a rubber line
+    // from its last vertex to `pointer`; no vertices takes it away.
+    virtual void ShowOpenPolygon(QList<QPointF> vertices, std::optional<QPointF> pointer) = 0;
 };

@@ -210,6 +210,65 @@ private slots:
         QCOMPARE(document.Path(), QStringLiteral("/b/second.png"));
         QVERIFY(!document.ChangedSinceSaved());
     }
+
+    // The polygons placed on the picture stay through an edit that changed no pixel and a new
+    // resolution, and go with any change to the pixels (an edit, Undo) or a new picture, each
+    // time announced once.
+    void polygonsGoWithThePixels_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("edit of nothing") << "nothing" << true;
+        QTest::newRow("resolution") << "resolution" << true;
+        QTest::newRow("edit") << "edit" << false;
+        QTest::newRow("undo") << "undo" << false;
+        QTest::newRow("new picture") << "install" << false;
+        QTest::newRow("clear") << "clear" << false;
+    }
+    void polygonsGoWithThePixels()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, kept);
+        PictureDocument document;
+        document.Install(WhitePicture(40, 30), FileAt(100, QStringLiteral("/a/plan.png")));
+        {
+            PictureEdit edit(document);
+            edit.Pixels().setPixel(0, 0, qRgb(0, 0, 0));
+            edit.Note(QRect(0, 0, 1, 1));
+            edit.Commit();
+        }
+        QSignalSpy polygons(&document, &PictureDocument::polygonsChanged);
+        document.AddPolygon({{{1, 1}, {20, 1}, {20, 10}}, false});
+        document.AddPolygon({{{2, 2}, {5, 2}, {5, 5}}, true});
+        document.AddPolygon({{{30, 20}, {35, 20}, {35, 25}}, false});
+        document.RemovePolygon(2);
+        document.RemovePolygon(7); // none such: nothing happens
+        QCOMPARE(document.Polygons().size(), 2);
+        QVERIFY(document.Polygons().last().cutOut);
+        QCOMPARE(polygons.count(), 4);
+        polygons.clear();
+
+        if (change == "nothing") {
+            PictureEdit edit(document);
+            edit.Note(QRect());
+            edit.Commit();
+        } else if (change == "resolution") {
+            document.SetResolution(200, 150);
+        } else if (change == "edit") {
+            PictureEdit edit(document);
+            edit.Pixels().setPixel(39, 29, qRgb(0, 0, 0));
+            edit.Note(QRect(39, 29, 1, 1));
+        } else if (change == "undo") {
+            QVERIFY(document.Undo());
+        } else if (change == "install") {
+            document.Install(WhitePicture(40, 30), FileAt(100, QStringLiteral("/a/next.png")));
+        } else {
+            document.ClearPolygons();
+            document.ClearPolygons(); // already none: not announced again
+        }
+        QCOMPARE(document.Polygons().size(), kept ? 2 : 0);
+        QCOMPARE(polygons.count(), kept ? 0 : 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(DocumentTest)

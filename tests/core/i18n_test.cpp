@@ -115,7 +115,7 @@ private slots:
     void mainTableShape()
     {
         const auto rows = MainTexts();
-        QCOMPARE(rows.size(), std::size_t(56));
+        QCOMPARE(rows.size(), std::size_t(57));
         QSet<QString> seen;
         for (const MainTextRow& row : rows) {
             const QString name = QString::fromLatin1(row.objectName);

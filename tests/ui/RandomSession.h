@@ -82,6 +82,10 @@ enum class Act {
     // Tools > Find figures: a: 0 enclosed regions, 1 objects; b: a threshold set by hand (1 to
     // 255), 0 the automatic one; c: 1 OK, 0 Cancel; d: 1 leaves out objects at the edge
     Find,
+    // The polygon tool: d + 1 vertices clicked with Alt (no snapping) from a, b on along a path
+    // of seed c, then e: 0 Enter, 1 Escape, 2 a double click, 3 Ctrl+Enter (a cut-out),
+    // 4 Backspace and Enter
+    Polygon,
 };
 
 inline const char* ActName(Act act)
@@ -116,8 +120,9 @@ inline const char* ActName(Act act)
                                   "FillInterrupted",
                                   "Drop",
                                   "ViewDragInterrupted",
-                                  "Find"};
-    static_assert(std::size(names) == std::size_t(Act::Find) + 1);
+                                  "Find",
+                                  "Polygon"};
+    static_assert(std::size(names) == std::size_t(Act::Polygon) + 1);
     return names[int(act)];
 }
 
@@ -273,7 +278,8 @@ inline Sequence Generate(quint32 seed, int actions)
                                                    {Act::FillInterrupted, 5},
                                                    {Act::Drop, 3},
                                                    {Act::ViewDragInterrupted, 4},
-                                                   {Act::Find, 3}};
+                                                   {Act::Find, 3},
+                                                   {Act::Polygon, 4}};
     int total = 0;
     for (const auto& [act, weight] : weights)
         total += weight;
@@ -366,6 +372,10 @@ inline Sequence Generate(quint32 seed, int actions)
             action.b = pick(0, 3) == 0 ? pick(1, 255) : 0;
             action.c = pick(0, 3) != 0;
             action.d = pick(0, 1);
+            break;
+        case Act::Polygon:
+            action.d = pick(0, 5);
+            action.e = pick(0, 4);
             break;
         default:
             break;
@@ -569,6 +579,9 @@ public:
             break;
         case Act::Find:
             Find(action);
+            break;
+        case Act::Polygon:
+            Polygon(action);
             break;
         }
         return Compare();
@@ -1092,6 +1105,58 @@ private:
 
     // The figures are the finder's: the model checks that the window painted nothing but the
     // fill colour, as one undo step, with the tint gone, and takes them; then Calculate ran.
+    void Polygon(const Action& action)
+    {
+        if (!HasPicture()) return;
+        QTest::mouseClick(form_->btnPolygon, Qt::LeftButton);
+        // Any polygon left open by an earlier action is dropped first.
+        QTest::keyClick(form_->Image1, Qt::Key_Escape);
+        const int before = int(form_->Document->Polygons().size());
+        std::mt19937 random(std::uint32_t(action.c));
+        QList<QPointF> vertices;
+        QPoint at = ViewPoint(action.a, action.b);
+        for (int i = 0; i <= action.d; ++i) {
+            if (i > 0)
+                at = ViewPoint(std::uniform_int_distribution<int>(1, 999)(random),
+                               std::uniform_int_distribution<int>(1, 999)(random));
+            QTest::mouseClick(form_->Image1, Qt::LeftButton, Qt::AltModifier, at);
+            const QPointF vertex = QPointF(at) / Zoom();
+            if (vertices.isEmpty() || vertices.constLast() != vertex) vertices << vertex;
+        }
+        switch (action.e) {
+        case 1:
+            QTest::keyClick(form_->Image1, Qt::Key_Escape);
+            break;
+        case 2:
+            QTest::mouseDClick(form_->Image1, Qt::LeftButton, {}, at);
+            break;
+        case 3:
+            messageAllowed_ = true; // a cut-out in no polygon is refused with a message
+            QTest::keyClick(form_->Image1, Qt::Key_Return, Qt::ControlModifier);
+            break;
+        case 4:
+            QTest::keyClick(form_->Image1, Qt::Key_Backspace);
+            if (!vertices.isEmpty()) vertices.removeLast();
+            QTest::keyClick(form_->Image1, Qt::Key_Return);
+            break;
+        default:
+            QTest::keyClick(form_->Image1, Qt::Key_Return);
+            break;
+        }
+        const bool closes =
+            action.e != 1 && vertices.size() >= 3 && arealyx::ShoelaceArea(vertices) > 0;
+        const int after = int(form_->Document->Polygons().size());
+        const bool taken = after == before + 1;
+        if (taken) polygonPicture_ = picture_;
+        if (action.e == 3 ? (after != before && !taken) || (taken && !closes)
+                          : after != before + int(closes))
+            failure_ = QStringLiteral("%1 polygons after closing %2 vertices (end %3), from %4")
+                           .arg(after)
+                           .arg(vertices.size())
+                           .arg(action.e)
+                           .arg(before);
+    }
+
     void Find(const Action& action)
     {
         if (!HasPicture()) return;
@@ -1271,6 +1336,18 @@ private:
         }
         if (!View()->FigureNumbers().isEmpty() && (!overlay_ || *overlay_ != picture_))
             return QStringLiteral("figure numbers are shown over a picture they were not found on");
+        const QList<arealyx::PlacedPolygon>& polygons = form_->Document->Polygons();
+        if (View()->Polygons().size() != polygons.size())
+            return QStringLiteral("%1 polygons drawn, %2 placed")
+                .arg(View()->Polygons().size())
+                .arg(polygons.size());
+        if (!polygons.isEmpty() && polygonPicture_ != picture_)
+            return QStringLiteral("polygons kept over pixels that changed since they were placed");
+        if (form_->ResultsOpen() && form_->ResultsForm1->PolygonRowCount() !=
+                                        arealyx::MeasurePolygons(polygons, 100, 100).regions.size())
+            return QStringLiteral("%1 polygon rows in the Results window for %2 polygons")
+                .arg(form_->ResultsForm1->PolygonRowCount())
+                .arg(polygons.size());
         return std::nullopt;
     }
 
@@ -1283,7 +1360,8 @@ private:
 
     // The model.
     QImage picture_;
-    QImage marked_; // the picture as opened or last saved
+    QImage polygonPicture_; // the picture when a polygon was last placed
+    QImage marked_;         // the picture as opened or last saved
     model::History history_;
     std::uint32_t fill_ = 0, pen_ = 0;
     int language_ = 0, width_ = 1, autoPosterize_ = 1, unit_ = 0;

@@ -29,11 +29,14 @@ void PictureDocument::Install(Picture picture, const PictureOrigin& origin)
     eras_.assign(1, CurrentEra());
     era_ = 0;
     slotEra_.fill(0);
+    const bool hadPolygons = !polygons_.isEmpty();
+    polygons_.clear();
     emit pictureInstalled();
     emit resolutionChanged();
     if (scaleWas) emit mapScaleChanged();
     emit historyChanged();
     emit figuresChanged();
+    if (hadPolygons) emit polygonsChanged();
 }
 
 void PictureDocument::InstallAsStep(Picture picture, const PictureOrigin& origin)
@@ -176,6 +179,26 @@ void PictureDocument::SetFigureCentres(QList<QPointF> centres)
     emit figuresChanged();
 }
 
+void PictureDocument::AddPolygon(PlacedPolygon polygon)
+{
+    polygons_.append(std::move(polygon));
+    emit polygonsChanged();
+}
+
+void PictureDocument::RemovePolygon(qsizetype index)
+{
+    if (index < 0 || index >= polygons_.size()) return;
+    polygons_.removeAt(index);
+    emit polygonsChanged();
+}
+
+void PictureDocument::ClearPolygons()
+{
+    if (polygons_.isEmpty()) return;
+    polygons_.clear();
+    emit polygonsChanged();
+}
+
 void PictureDocument::PixelsChanged(const QRect& changed)
 {
     if (changed.isEmpty()) return;
@@ -183,6 +206,8 @@ void PictureDocument::PixelsChanged(const QRect& changed)
         figureCentres_.clear();
         emit figuresChanged();
     }
+    // A polygon traced over the old pixels may no longer match what is drawn.
+    ClearPolygons();
     emit contentsChanged(changed);
 }
 

@@ -3,6 +3,7 @@
 #include "core/image/History.h"
 #include "core/image/Picture.h"
 #include "core/image/ResolutionOrigin.h"
+#include "core/measure/Polygon.h"
 
 #include <QList>
 #include <QObject>
@@ -93,6 +94,14 @@ public:
     const QList<QPointF>& FigureCentres() const { return figureCentres_; }
     void SetFigureCentres(QList<QPointF> centres);
 
+    // The polygons placed on the picture, cut-outs among them, in the order they were closed.
+    // They are drawn over the pixels, never into them, so placing one is no undo step; like the
+    // figures, any change to the pixels or a new picture takes them away.
+    const QList<PlacedPolygon>& Polygons() const { return polygons_; }
+    void AddPolygon(PlacedPolygon polygon);
+    void RemovePolygon(qsizetype index);
+    void ClearPolygons();
+
 signals:
     // A new picture is about to replace the one shown: what is drawn over it ends now.
     void aboutToInstall();
@@ -107,6 +116,7 @@ signals:
     // The picture was saved, perhaps under another name (a new picture says pictureInstalled).
     void nameChanged();
     void figuresChanged();
+    void polygonsChanged();
 
 private:
     friend class PictureEdit;
@@ -143,6 +153,7 @@ private:
     std::vector<Era> eras_;
     std::array<int, History::kSlotCount> slotEra_{};
     int era_ = 0;
+    QList<PlacedPolygon> polygons_;
 };
 
 // One change to the picture's pixels, from the first write to the one undo step it records: the

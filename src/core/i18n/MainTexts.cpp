@@ -104,6 +104,17 @@ constexpr MainTextRow kRows[] = {
     {"btnLine", P::Hint, {"Line", "Линия", "Лінія", "Line", "Ligne"}},
     {"btnRect", P::Hint, {"Rectangle", "Прямоугольник", "Прямокутник", "Rechteck", "Rectangle"}},
     {"btnEllipse", P::Hint, {"Ellipse", "Эллипс", "Еліпс", "Ellipse", "Ellipse"}},
+    {"btnPolygon",
+     P::Hint,
+     {"Polygon: click the corners; double-click or Enter closes; Ctrl held: cut-out; Alt: no snap",
+      "Многоугольник: щёлкайте по углам; двойной щелчок или Enter замыкает; с Ctrl — вырез; Alt — "
+      "без привязки",
+      "Багатокутник: клацайте по кутах; подвійне клацання або Enter замикає; з Ctrl — виріз; Alt — "
+      "без прив'язки",
+      "Polygon: Ecken anklicken; Doppelklick oder Enter schließt; mit Strg: Aussparung; Alt: ohne "
+      "Einrasten",
+      "Polygone : cliquez les coins ; double-clic ou Entrée ferme ; avec Ctrl : découpe ; Alt : "
+      "sans aimantation"}},
     {"btnSurface", P::Hint, {"Surface", "По цвету", "За кольором", "Oberflache", "Surface"}},
     {"btnBorder", P::Hint, {"Border", "По границе", "По межі", "Grenze", "La bordure"}},
     {"PenColor",

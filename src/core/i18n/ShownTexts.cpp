@@ -559,6 +559,32 @@ constexpr ShownTextRow kRows[] = {
     {S::StraightenPickByHand,
      {"Pick by hand", "Указать вручную", "Вказати вручну", "Von Hand wählen", "Désigner à la main"},
      nullptr},
+    {S::PolygonName,
+     {"Polygon %1", "Многоугольник %1", "Багатокутник %1", "Polygon %1", "Polygone %1"},
+     nullptr},
+    {S::OpenPolygonName,
+     {"Open polygon", "Незамкнутый многоугольник", "Незамкнений багатокутник", "Offenes Polygon",
+      "Polygone ouvert"},
+     nullptr},
+    {S::PolygonStatus,
+     {"%1: area %2, perimeter %3", "%1: площадь %2, периметр %3", "%1: площа %2, периметр %3",
+      "%1: Fläche %2, Umfang %3", "%1 : aire %2, périmètre %3"},
+     nullptr},
+    {S::PolygonTitle, {"Polygon", "Многоугольник", "Багатокутник", "Polygon", "Polygone"}, nullptr},
+    {S::CutOutOutsideMessage,
+     {"This cut-out lies in no polygon, so there is nothing to subtract it from. Close it without "
+      "Ctrl to measure it as a polygon of its own, or press Escape to drop it.",
+      "Этот вырез не лежит ни в одном многоугольнике, и его не из чего вычесть. Замкните его без "
+      "Ctrl, чтобы измерить как отдельный многоугольник, или нажмите Escape, чтобы убрать его.",
+      "Цей виріз не лежить у жодному багатокутнику, і його нема з чого відняти. Замкніть його без "
+      "Ctrl, щоб виміряти як окремий багатокутник, або натисніть Escape, щоб прибрати його.",
+      "Diese Aussparung liegt in keinem Polygon, es gibt also nichts, wovon sie abgezogen werden "
+      "kann. Schließen Sie sie ohne Strg, um sie als eigenes Polygon zu messen, oder drücken Sie "
+      "Escape, um sie zu verwerfen.",
+      "Cette découpe ne se trouve dans aucun polygone : il n'y a rien dont la soustraire. "
+      "Fermez-la sans Ctrl pour la mesurer comme un polygone à part, ou appuyez sur Échap pour "
+      "l'abandonner."},
+     nullptr},
 };
 
 constexpr std::array<HelpPage, kLanguageCount> kFrontHelpPages = {
@@ -569,7 +595,7 @@ constexpr bool RowsInOrder()
 {
     for (std::size_t i = 0; i < std::size(kRows); ++i)
         if (static_cast<std::size_t>(kRows[i].id) != i) return false;
-    return std::size(kRows) == static_cast<std::size_t>(S::StraightenPickByHand) + 1;
+    return std::size(kRows) == static_cast<std::size_t>(S::CutOutOutsideMessage) + 1;
 }
 static_assert(RowsInOrder());
 

@@ -136,6 +136,14 @@ enum class ShownText {
     StraightenUnitLabel,
     StraightenFindAgain,
     StraightenPickByHand,
+    // The polygon tool: a polygon's name in the Results window (%1 its number), the one being
+    // placed, its numbers in the status line (%1 the name, %2 the area, %3 the perimeter, each
+    // with its unit), the message box's title and why a cut-out was refused.
+    PolygonName,
+    OpenPolygonName,
+    PolygonStatus,
+    PolygonTitle,
+    CutOutOutsideMessage,
 };
 
 // The text for langCode; nullopt for an unrecognised code, which then shows nothing new: a

@@ -154,6 +154,7 @@ QByteArray MeasureCsvHeader(bool perFigure, bool realUnits, bool polygons)
     for (const FigureColumn& column : FigureColumns())
         names << QLatin1String(column.name);
     if (realUnits) names << QStringLiteral("area_unit") << QStringLiteral("map_scale");
+    if (polygons) names << QStringLiteral("polygon");
     return Line(names);
 }
 
@@ -215,6 +216,39 @@ QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool
         for (const FigureColumn& column : FigureColumns())
             row << CsvValue(column.value(figure, numbered));
         out += Line(row << units);
+    }
+    return out;
+}
+
+QByteArray PolygonFigureCsvRows(const QString& file, const MeasureJobResult& r,
+                                const QList<double>& cutOutAreas)
+{
+    QByteArray out;
+    int number = 0;
+    for (const PolygonRegion& region : r.polygons.regions) {
+        const PolygonSize& s = region.size;
+        const double cutOut = number < cutOutAreas.size() ? cutOutAreas[number] : 0;
+        QStringList row = {CsvField(file), QString::number(r.dpiX), QString::number(r.dpiY),
+                           LengthLabelOf(r), CsvField(ResolutionSourceName(r.source))};
+        for (const FigureColumn& column : FigureColumns()) {
+            const QLatin1String name(column.name);
+            if (name == QLatin1String("area"))
+                row << ExactNumber(s.area);
+            else if (name == QLatin1String("perimeter"))
+                row << ExactNumber(s.perimeter);
+            else if (name == QLatin1String("height"))
+                row << ExactNumber(s.height);
+            else if (name == QLatin1String("width"))
+                row << ExactNumber(s.width);
+            else if (name == QLatin1String("holes"))
+                row << QString::number(region.cutOuts.size());
+            else if (name == QLatin1String("hole_area"))
+                row << ExactNumber(cutOut);
+            else
+                row << QString();
+        }
+        if (r.units) row << CsvField(r.units->AreaLabel()) << ExactNumber(r.units->mapScale);
+        out += Line(row << QString::number(++number));
     }
     return out;
 }

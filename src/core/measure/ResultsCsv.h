@@ -53,8 +53,8 @@ const std::vector<FigureColumn>& FigureColumns();
 
 // The header line: without perFigure the calculation rows' (one row per calculation with the
 // window's four fields), with perFigure the per-figure table's. With realUnits two columns
-// follow, area_unit and map_scale (the N of 1:N); with polygons (calculation rows only) one
-// more, polygon: empty on a calculation's row, the polygon's number on each polygon's row.
+// follow, area_unit and map_scale (the N of 1:N); with polygons one more, polygon: empty on a
+// calculation's or a figure's row, the polygon's number on each polygon's row.
 QByteArray MeasureCsvHeader(bool perFigure, bool realUnits = false, bool polygons = false);
 
 // One calculation: without perFigure its row, then a row for each polygon region; with perFigure
@@ -62,6 +62,13 @@ QByteArray MeasureCsvHeader(bool perFigure, bool realUnits = false, bool polygon
 // is left, so no file disappears. The extra columns follow the result's units and polygons.
 QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& result, bool perFigure,
                             double minArea = 0);
+
+// The per-figure table's rows of the result's polygon regions, to follow its figures' rows in a
+// table whose header has the polygon column: the figure columns empty but area, perimeter,
+// height and width, holes (the region's cut-outs) and hole_area (their area, from cutOutAreas,
+// one per region); then the unit columns and the polygon's number.
+QByteArray PolygonFigureCsvRows(const QString& file, const MeasureJobResult& result,
+                                const QList<double>& cutOutAreas);
 
 // Replaces the file at path with content in one step. Throws UserError naming the file and the
 // reason when it cannot be written; a file already there is then left as it was.
