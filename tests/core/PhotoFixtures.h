@@ -46,6 +46,7 @@ struct Scene {
     double sheetMarginMm = 0;    // above 0: a dark table beyond this margin around the marks
     std::vector<QPointF> decoys; // dots like a mark, mm
     std::vector<Ellipse> leaves;
+    std::vector<Ellipse> flankLeaves; // drawn as leaves, but partly beyond the marks: not measured
     // A square of this side (mm) with its top-left corner at squareAt, instead of marks.
     double squareMm = 0;
     QPointF squareAt;
@@ -84,6 +85,8 @@ struct Scene {
             p.x() <= squareAt.x() + squareMm && p.y() <= squareAt.y() + squareMm)
             return squareColour;
         for (const Ellipse& e : leaves)
+            if (e.Contains(p)) return leaf;
+        for (const Ellipse& e : flankLeaves)
             if (e.Contains(p)) return leaf;
         return paper;
     }

@@ -36,7 +36,8 @@ double Distance(QPointF a, QPointF b)
 // The leaves found as objects on the straightened picture, matched to the scene's by centroid:
 // each area and hole area against the truth, in per cent.
 void CheckLeaves(const StraightenedPhoto& s, const std::vector<Ellipse>& leaves,
-                 const std::function<QPointF(QPointF)>& toPicture, double areaTolerance)
+                 const std::function<QPointF(QPointF)>& toPicture, double areaTolerance,
+                 int unmeasured = 0)
 {
     FindOptions options;
     options.kind = FigureKind::Objects;
@@ -68,7 +69,43 @@ void CheckLeaves(const StraightenedPhoto& s, const std::vector<Ellipse>& leaves,
         }
     }
     // Nothing else: the marks and the square are no figures.
-    QCOMPARE(int(figures.Figures.size()), int(leaves.size()));
+    QCOMPARE(int(figures.Figures.size()), int(leaves.size()) + unmeasured);
+}
+
+// Painting the marks out as paper takes only each mark and its blurred rim: every pixel of a
+// leaf (kept clear of the leaf's own blurred edge) farther than two pixels past a mark's true
+// radius is still as dark as the leaf.
+void CheckMarksPaintedAlone(const StraightenedPhoto& s, const Scene& scene)
+{
+    const double scale = s.dpi / kMmPerInch; // picture pixels per mm
+    const double edgeMm = 2 / scale;
+    for (const QPointF& mark : scene.MarkCentres()) {
+        const QPointF at = mark * scale;
+        const double reach = scene.markRadiusMm * scale + 2;
+        const QRect box =
+            QRect(int(at.x() - 3 * reach), int(at.y() - 3 * reach), int(6 * reach), int(6 * reach))
+                .intersected(s.pixels.rect());
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QPointF p(x + 0.5, y + 0.5);
+                if (Distance(p, at) <= reach) continue;
+                const QPointF mm = p / scale;
+                std::vector<Ellipse> all = scene.leaves;
+                all.insert(all.end(), scene.flankLeaves.begin(), scene.flankLeaves.end());
+                for (Ellipse leaf : all) {
+                    leaf.a -= edgeMm;
+                    leaf.b -= edgeMm;
+                    if (!leaf.Contains(mm)) continue;
+                    QVERIFY2(qGray(s.pixels.pixel(x, y)) < 160,
+                             qPrintable(QStringLiteral("leaf pixel %1,%2 painted as paper, %3 px "
+                                                       "from the mark's centre (radius %4 px)")
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(Distance(p, at))
+                                            .arg(scene.markRadiusMm * scale)));
+                }
+            }
+    }
 }
 
 } // namespace
@@ -141,12 +178,18 @@ void PhotoTest::marks_data()
     decoy.decoys = {QPointF(200, 60), QPointF(-20, 150)};
     QTest::newRow("decoy dots outside") << decoy << Camera{10, 0, 5} << phone << true << 0.1;
     Scene touching = plain;
-    // Tangent to the top-right mark from inside the rectangle. Painting the mark out as paper
-    // takes its blurred rim, and with it a sliver of the leaf where they meet.
+    // Tangent to the top-right mark from inside the rectangle, its tip towards the mark and all
+    // of it inside the rectangle (only the inside is kept): painting the mark out as paper must
+    // take no more of the leaf than the mark's own blurred rim, and the leaf must not pull the
+    // mark's centre.
     const QPointF towards(-std::sqrt(0.5), std::sqrt(0.5));
-    touching.leaves.push_back({QPointF(180, 0) + towards * 14, 12, 9, 45, 0, 0.03});
-    // The leaf's edge next to the mark pulls its centre a little.
-    QTest::newRow("leaf against a mark") << touching << Camera{15, 0, 0} << phone << true << 0.3;
+    touching.leaves.push_back({QPointF(180, 0) + towards * 17, 12, 9, 135, 0});
+    // And one whose flank lies against the bottom-left mark (part of it beyond the rectangle,
+    // so its area is not measured here): the mark is painted out without a sliver of it.
+    const QPointF up(std::sqrt(0.5), -std::sqrt(0.5));
+    touching.flankLeaves.push_back({QPointF(0, 140) + up * 12.5, 16, 7.5, 45, 0});
+    // A leaf's blurred flank inside the mark's own rim still pulls its centre a little.
+    QTest::newRow("leaf against a mark") << touching << Camera{15, 0, 0} << phone << true << 0.2;
     Scene missing = plain;
     missing.missingMark = 2;
     QTest::newRow("a mark missing") << missing << Camera{10, 0, 0} << phone << false << 0.0;
@@ -184,9 +227,12 @@ void PhotoTest::marks()
         exact[k] = InPhoto(camera, truth[k]);
     QCOMPARE(s.dpi, KeptDetailDpi(exact, w, h));
     QCOMPARE(s.pixels.size(), QSize(int(std::round(w * s.dpi)), int(std::round(h * s.dpi))));
+    CheckMarksPaintedAlone(s, scene);
+    if (QTest::currentTestFailed()) return;
     const auto scale = s.dpi / kMmPerInch;
     CheckLeaves(
-        s, scene.leaves, [&](QPointF mm) { return mm * scale; }, 0.01);
+        s, scene.leaves, [&](QPointF mm) { return mm * scale; }, 0.01,
+        int(scene.flankLeaves.size()));
 }
 
 void PhotoTest::square_data()

@@ -11,6 +11,10 @@ namespace arealyx {
 
 namespace {
 
+constexpr int kSectors = 16;
+// A blurred edge's dark spread beyond the mark's radius, in photo pixels.
+constexpr double kRimPixels = 1;
+
 struct Weighted {
     QPointF p;
     double w;
@@ -101,21 +105,43 @@ std::optional<MarkCentres> RefineMarkCentres(const QImage& input,
     }
     const std::array<QPointF, 4> plane = {QPointF(0, 0), QPointF(widthOverHeight, 0),
                                           QPointF(widthOverHeight, 1), QPointF(0, 1)};
-    for (int pass = 0; pass < 2; ++pass) {
+    // How far the mark's blurred rim reaches on the plane, once its radius is known.
+    std::array<double, 4> reach{};
+    for (int pass = 0; pass < 3; ++pass) {
         const auto toPlane = HomographyFromPoints(result.centres, plane);
         const auto back = toPlane ? Inverse(*toPlane) : std::nullopt;
         if (!back) return std::nullopt;
         for (std::size_t k = 0; k < 4; ++k) {
+            const QPointF centre = toPlane->Map(result.centres[k]);
             // Each pixel covers an area of the plane that shrinks with the cube of its depth.
             double sw = 0;
             QPointF sp;
+            std::array<double, kSectors> sectors{};
             for (const Weighted& q : pixels[k]) {
                 const double depth = toPlane->Depth(q.p);
                 const double w = q.w / std::abs(depth * depth * depth);
+                const QPointF at = toPlane->Map(q.p);
+                const QPointF d = at - centre;
+                // Past the rim is whatever lies against the mark (a leaf, a stroke): not the mark.
+                if (reach[k] > 0 && std::hypot(d.x(), d.y()) > reach[k]) continue;
                 sw += w;
-                sp += w * toPlane->Map(q.p);
+                sp += w * at;
+                const double turn = std::atan2(d.y(), d.x()) / (2 * std::numbers::pi) + 0.5;
+                sectors[std::size_t(std::clamp(int(turn * kSectors), 0, kSectors - 1))] += q.w;
             }
+            if (!(sw > 0)) return std::nullopt;
             result.centres[k] = back->Map(sp / sw);
+            // Equal sectors of the plane's circle are equal areas of the photo too (so small a
+            // mark sees the perspective as affine): the middle sector's ink is the mark's own,
+            // where the whole also counts what lies against it on one side.
+            std::nth_element(sectors.begin(), sectors.begin() + kSectors / 2, sectors.end());
+            result.radii[k] = std::sqrt(kSectors * sectors[kSectors / 2] / std::numbers::pi);
+            // The radius on the plane, from the photo's by the local scale, and its blur.
+            const QPointF c = result.centres[k];
+            const QPointF ex = toPlane->Map(c + QPointF(1, 0)) - toPlane->Map(c);
+            const QPointF ey = toPlane->Map(c + QPointF(0, 1)) - toPlane->Map(c);
+            const double planePerPixel = std::sqrt(std::abs(ex.x() * ey.y() - ex.y() * ey.x()));
+            reach[k] = (result.radii[k] + kRimPixels) * planePerPixel;
         }
     }
     return result;

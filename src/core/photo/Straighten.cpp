@@ -28,6 +28,9 @@ double Length(QPointF a, QPointF b)
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
+// How far past a mark's radius its blurred edge stays darker than the paper, in picture pixels.
+constexpr double kMarkRim = 1.5;
+
 [[noreturn]] void CannotStraighten()
 {
     throw UserError(MessageText(ShownText::CannotStraightenMessage, QStringLiteral("eng")));
@@ -306,12 +309,12 @@ StraightenedPhoto StraightenFromMarks(const QImage& photo, const std::array<QPoi
     painter.setPen(Qt::NoPen);
     for (std::size_t k = 0; k < 4; ++k) {
         const QPointF at = toPicture->Map(centres[k]);
-        // The mark's own radius and its blurred rim; a leaf lying against it loses no more. The
-        // photo's disc of the mark's mean radius reaches at least as far as the mark's edge.
-        double r = 0;
-        for (const QPointF step : {QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0), QPointF(0, -1)})
-            r = std::max(r, Length(at, toPicture->Map(centres[k] + step * radii[k])));
-        r += 2.5;
+        // The mark's own radius, carried by the local scale from the photo, and its blurred
+        // rim; a leaf lying against it loses no more.
+        const QPointF ex = toPicture->Map(centres[k] + QPointF(1, 0)) - at;
+        const QPointF ey = toPicture->Map(centres[k] + QPointF(0, 1)) - at;
+        const double scale = std::sqrt(std::abs(ex.x() * ey.y() - ex.y() * ey.x()));
+        const double r = radii[k] * scale + kMarkRim;
         painter.setBrush(paper);
         painter.drawEllipse(at, r, r);
     }
