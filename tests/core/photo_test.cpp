@@ -37,7 +37,7 @@ double Distance(QPointF a, QPointF b)
 // each area and hole area against the truth, in per cent.
 void CheckLeaves(const StraightenedPhoto& s, const std::vector<Ellipse>& leaves,
                  const std::function<QPointF(QPointF)>& toPicture, double areaTolerance,
-                 int unmeasured = 0)
+                 int unmeasured = 0) // -1: any number more (writing is found as figures)
 {
     FindOptions options;
     options.kind = FigureKind::Objects;
@@ -68,8 +68,16 @@ void CheckLeaves(const StraightenedPhoto& s, const std::vector<Ellipse>& leaves,
                 qPrintable(QStringLiteral("hole %1 mm2, truly %2").arg(hole).arg(leaf.HoleArea())));
         }
     }
-    // Nothing else: the marks and the square are no figures.
-    QCOMPARE(int(figures.Figures.size()), int(leaves.size()) + unmeasured);
+    // Nothing else (writing aside): the marks and the square are no figures.
+    if (unmeasured >= 0) QCOMPARE(int(figures.Figures.size()), int(leaves.size()) + unmeasured);
+    for (const QPointF corner :
+         {QPointF(0, 0), QPointF(s.pixels.width(), 0), QPointF(s.pixels.width(), s.pixels.height()),
+          QPointF(0, s.pixels.height())})
+        for (const Figure& f : figures.Figures)
+            QVERIFY2(Distance(QPointF(f.CentroidX, f.CentroidY), corner) > s.dpi / 4.0,
+                     qPrintable(QStringLiteral("a figure at %1,%2, by a mark")
+                                    .arg(f.CentroidX)
+                                    .arg(f.CentroidY)));
 }
 
 // Painting the marks out as paper takes only each mark and its blurred rim: every pixel of a
@@ -190,6 +198,35 @@ void PhotoTest::marks_data()
     touching.flankLeaves.push_back({QPointF(0, 140) + up * 12.5, 16, 7.5, 45, 0});
     // A leaf's blurred flank inside the mark's own rim still pulls its centre a little.
     QTest::newRow("leaf against a mark") << touching << Camera{15, 0, 0} << phone << true << 0.2;
+    Scene taped = plain;
+    // Pale tape holding the sheet, its edges through the ring around two marks, and a strip
+    // across the sheet between the leaves.
+    taped.tape = {{QPointF(195, -30), QPointF(195, 170), 19},
+                  {QPointF(-30, 67), QPointF(210, 67), 10}};
+    QTest::newRow("tape over the marks' surroundings")
+        << taped << Camera{20, 0, -10} << phone << true << 0.1;
+    Scene written = plain;
+    // A label in pen beside a mark, a line of handwriting with the dots of its i's, and a
+    // date at the sheet's foot.
+    written.writing = {
+        {QPointF(9, 136), QPointF(9, 127)},   {QPointF(9, 127), QPointF(14, 136)},
+        {QPointF(14, 136), QPointF(14, 127)}, {QPointF(17, 136), QPointF(21, 127)},
+        {QPointF(21, 127), QPointF(23, 136)}, {QPointF(18.5, 132), QPointF(22, 132)}};
+    for (double x = 20; x < 100; x += 2.5) {
+        written.writing.push_back({QPointF(x, 78), QPointF(x + 1.2, 74), 0.6});
+        written.writing.push_back({QPointF(x + 1.2, 74), QPointF(x + 2.5, 78), 0.6});
+        if (int(x) % 4 == 0)
+            written.writing.push_back({QPointF(x + 1.2, 71.5), QPointF(x + 1.2, 71.5), 1.1});
+    }
+    for (double x = 100; x < 170; x += 3)
+        written.writing.push_back({QPointF(x, 133), QPointF(x + 2, 128), 0.7});
+    QTest::newRow("writing near a mark and on the sheet")
+        << written << Camera{15, -10, 8} << phone << true << 0.1;
+    Scene edge = plain;
+    // The sheet ends just past the marks: the dark table's edge runs through their surroundings.
+    edge.sheetMarginMm = 9;
+    QTest::newRow("page edge close to the marks")
+        << edge << Camera{10, 10, -5} << phone << true << 0.1;
     Scene missing = plain;
     missing.missingMark = 2;
     QTest::newRow("a mark missing") << missing << Camera{10, 0, 0} << phone << false << 0.0;
@@ -232,7 +269,7 @@ void PhotoTest::marks()
     const auto scale = s.dpi / kMmPerInch;
     CheckLeaves(
         s, scene.leaves, [&](QPointF mm) { return mm * scale; }, 0.01,
-        int(scene.flankLeaves.size()));
+        scene.writing.empty() ? int(scene.flankLeaves.size()) : -1);
 }
 
 void PhotoTest::square_data()
