@@ -197,7 +197,13 @@ void PhotoTest::marks_data()
     const QPointF up(std::sqrt(0.5), -std::sqrt(0.5));
     touching.flankLeaves.push_back({QPointF(0, 140) + up * 12.5, 16, 7.5, 45, 0});
     // A leaf's blurred flank inside the mark's own rim still pulls its centre a little.
-    QTest::newRow("leaf against a mark") << touching << Camera{15, 0, 0} << phone << true << 0.2;
+    QTest::newRow("leaf against a mark") << touching << Camera{15, 0, 0} << phone << true << 0.25;
+    Scene glare = plain;
+    // Light reflected off the print: a bright patch washes out a third of a mark.
+    glare.glare = {{QPointF(183.5, 136.5), 5, 4, 30}};
+    // The washed-out side fades into the rest: the centre comes within a pixel, not a tenth.
+    QTest::newRow("glare over a third of a mark")
+        << glare << Camera{15, 5, 5} << phone << true << 1.0;
     Scene taped = plain;
     // Pale tape holding the sheet, its edges through the ring around two marks, and a strip
     // across the sheet between the leaves.

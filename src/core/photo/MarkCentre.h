@@ -22,10 +22,12 @@ struct MarkCentres {
 // level lies from the paper's around the mark towards the mark's own, so blurred and antialiased
 // edges count by halves on both sides. A circle seen at an angle has its centre off the ellipse's
 // centre; the centroids are therefore taken on the rectangle's plane, through the homography of
-// the first estimate, and mapped back; from the second pass on only the disc of the mark's radius
-// and a pixel of its rim counts, so a leaf lying against the mark barely pulls it. The radius is
-// the middle one of sixteen equal sectors of the plane's circle, so ink against the mark on one
-// side does not swell it. nullopt when a mark has no contrast against its paper.
+// the first estimate, and mapped back. From the second pass on, the mark is cut into sixteen
+// equal sectors round its centre on the plane; the sectors whose ink agrees with one circle are
+// the mark's own, and one that does not (a leaf lying against the mark adds ink, glare takes it)
+// counts as its opposite sector turned half round, so neither pulls the centre far. The radius is
+// the middle sector's; the last pass counts only the mark's disc and a pixel of its rim. nullopt
+// when a mark has no contrast against its paper.
 std::optional<MarkCentres> RefineMarkCentres(const QImage& photo,
                                              const std::array<MarkWindow, 4>& windows,
                                              double widthOverHeight);
