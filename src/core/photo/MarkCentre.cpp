@@ -17,6 +17,8 @@ constexpr int kSectors = 16;
 constexpr double kSectorTolerance = 0.05;
 // The first pass takes the centroid; the next ones fit the circle to the sectors.
 constexpr int kPasses = 12;
+// A centre that moved less than this in a pass (photo pixels) has settled.
+constexpr double kSettled = 0.002;
 // The pixels looked at reach this far past the rough ellipse: a mark partly washed out by glare
 // is seen smaller and off its centre.
 constexpr double kWindowScale = 1.3;
@@ -193,6 +195,8 @@ std::optional<MarkCentres> RefineMarkCentres(const QImage& input,
                                           QPointF(widthOverHeight, 1), QPointF(0, 1)};
     // How far the mark's blurred rim reaches on the plane, once its radius is known.
     std::array<double, 4> reach{};
+    // A mark whose centre has settled takes its last pass early and is left alone after it.
+    std::array<bool, 4> last{}, done{};
     for (int pass = 0; pass < kPasses; ++pass) {
         const auto toPlane = HomographyFromPoints(result.centres, plane);
         const auto back = toPlane ? Inverse(*toPlane) : std::nullopt;
@@ -202,6 +206,7 @@ std::optional<MarkCentres> RefineMarkCentres(const QImage& input,
             std::abs(h[0] * (h[4] * h[8] - h[5] * h[7]) - h[1] * (h[3] * h[8] - h[5] * h[6]) +
                      h[2] * (h[3] * h[7] - h[4] * h[6]));
         for (std::size_t k = 0; k < 4; ++k) {
+            if (done[k]) continue;
             const QPointF centre = toPlane->Map(result.centres[k]);
             // Each pixel covers an area of the plane of det over the cube of its depth.
             double sw = 0;
@@ -272,8 +277,10 @@ std::optional<MarkCentres> RefineMarkCentres(const QImage& input,
             const double moves = 2 * std::hypot(shift.x(), shift.y());
             // The last pass, the centre settled, counts only the mark's disc and its rim.
             const double own = result.radii[k] * planePerPixel + moves;
-            reach[k] =
-                (pass + 2 < kPasses ? std::max(farthest, own) : own) + kRimPixels * planePerPixel;
+            done[k] = last[k];
+            last[k] = pass + 2 >= kPasses ||
+                      (pass > 0 && std::hypot(shift.x(), shift.y()) < kSettled * planePerPixel);
+            reach[k] = (last[k] ? own : std::max(farthest, own)) + kRimPixels * planePerPixel;
         }
     }
     return result;
