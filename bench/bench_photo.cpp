@@ -2,7 +2,9 @@
 // four leaves, tilted 20 degrees and turned 10, with grain and uneven light. Finding the marks is
 // timed against a plain pass that counts the pixels of one colour over the same photo, and
 // straightening against a memcpy of the straightened picture, in the same iteration, in this
-// thread's CPU time.
+// thread's CPU time. Straightening shares its rows with a second core on a picture of a megapixel
+// or more, so it is timed by the clock on the wall (`ratio`) and, to show the work both cores
+// did, by the whole process's CPU time (`cpu_ratio`).
 #include "BenchCommon.h"
 
 #include "../tests/core/PhotoFixtures.h"
@@ -12,11 +14,20 @@
 
 #include <QImage>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 
 using namespace arealyx;
 
 namespace {
+
+double ProcessSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 const QImage& Photo()
 {
@@ -77,13 +88,16 @@ void BM_Straighten(benchmark::State& state)
         state.SkipWithError("marks not found");
         return;
     }
-    double measured = 0, copies = 0;
+    double measured = 0, work = 0, copies = 0;
     QSize size;
     for (auto _ : state) {
-        const auto t0 = bench::Now();
+        const double cpu0 = ProcessSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
         const StraightenedPhoto s =
             StraightenFromMarks(photo, marks.centres, marks.radii, 180 / 25.4, 140 / 25.4);
-        const double seconds = bench::Seconds(t0);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        work += ProcessSeconds() - cpu0;
         size = s.pixels.size();
         copies += bench::MemcpySeconds(std::size_t(s.pixels.sizeInBytes()));
         measured += seconds;
@@ -91,6 +105,8 @@ void BM_Straighten(benchmark::State& state)
     }
     state.counters["memcpy_ms"] = 1000 * copies / double(state.iterations());
     state.counters["ratio"] = measured / copies;
+    state.counters["cpu_ratio"] = work / copies;
+    state.counters["threads"] = 2;
     state.counters["megapixels"] = size.width() * double(size.height()) / 1e6;
 }
 

@@ -38,6 +38,22 @@ struct Ellipse {
     }
 };
 
+// A straight stroke of a pen or an edge of tape, mm.
+struct Stroke {
+    QPointF from, to;
+    double width = 0.5;
+
+    bool Covers(QPointF p) const
+    {
+        const QPointF d = to - from, e = p - from;
+        const double length2 = d.x() * d.x() + d.y() * d.y();
+        const double t =
+            length2 > 0 ? std::clamp((e.x() * d.x() + e.y() * d.y()) / length2, 0.0, 1.0) : 0.0;
+        const QPointF off = e - t * d;
+        return off.x() * off.x() + off.y() * off.y() <= width * width / 4;
+    }
+};
+
 struct Scene {
     double widthMm = 180, heightMm = 140; // between the marks' centres
     double markRadiusMm = 5;
@@ -46,6 +62,10 @@ struct Scene {
     double sheetMarginMm = 0;    // above 0: a dark table beyond this margin around the marks
     std::vector<QPointF> decoys; // dots like a mark, mm
     std::vector<Ellipse> leaves;
+    std::vector<Ellipse> flankLeaves; // drawn as leaves, but partly beyond the marks: not measured
+    std::vector<Stroke> writing;      // dark pen strokes on the sheet
+    std::vector<Stroke> tape;         // pale translucent strips laid over everything
+    std::vector<Ellipse> glare;       // bright patches of reflected light, strongest in the middle
     // A square of this side (mm) with its top-left corner at squareAt, instead of marks.
     double squareMm = 0;
     QPointF squareAt;
@@ -63,6 +83,26 @@ struct Scene {
     }
 
     QRgb At(QPointF p) const
+    {
+        QRgb c = Beneath(p);
+        for (const Stroke& t : tape)
+            if (t.Covers(p)) c = Mix(c, qRgb(205, 205, 200), 0.3);
+        for (const Ellipse& g : glare) {
+            const double t = g.angleDeg * kPi / 180, cs = std::cos(t), sn = std::sin(t);
+            const QPointF d = p - g.centre;
+            const double u = (d.x() * cs + d.y() * sn) / g.a, v = (-d.x() * sn + d.y() * cs) / g.b;
+            if (u * u + v * v < 1) c = Mix(c, qRgb(255, 255, 255), 0.9 * (1 - (u * u + v * v)));
+        }
+        return c;
+    }
+
+    static QRgb Mix(QRgb a, QRgb b, double t)
+    {
+        auto mix = [&](int x, int y) { return int(std::lround(x + (y - x) * t)); };
+        return qRgb(mix(qRed(a), qRed(b)), mix(qGreen(a), qGreen(b)), mix(qBlue(a), qBlue(b)));
+    }
+
+    QRgb Beneath(QPointF p) const
     {
         const QRgb paper = qRgb(235, 232, 222), ink = qRgb(25, 25, 28), leaf = qRgb(60, 112, 45);
         if (sheetMarginMm > 0 &&
@@ -85,6 +125,10 @@ struct Scene {
             return squareColour;
         for (const Ellipse& e : leaves)
             if (e.Contains(p)) return leaf;
+        for (const Ellipse& e : flankLeaves)
+            if (e.Contains(p)) return leaf;
+        for (const Stroke& s : writing)
+            if (s.Covers(p)) return qRgb(30, 35, 80);
         return paper;
     }
 };

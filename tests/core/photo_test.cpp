@@ -36,7 +36,8 @@ double Distance(QPointF a, QPointF b)
 // The leaves found as objects on the straightened picture, matched to the scene's by centroid:
 // each area and hole area against the truth, in per cent.
 void CheckLeaves(const StraightenedPhoto& s, const std::vector<Ellipse>& leaves,
-                 const std::function<QPointF(QPointF)>& toPicture, double areaTolerance)
+                 const std::function<QPointF(QPointF)>& toPicture, double areaTolerance,
+                 int unmeasured = 0) // -1: any number more (writing is found as figures)
 {
     FindOptions options;
     options.kind = FigureKind::Objects;
@@ -67,8 +68,52 @@ void CheckLeaves(const StraightenedPhoto& s, const std::vector<Ellipse>& leaves,
                 qPrintable(QStringLiteral("hole %1 mm2, truly %2").arg(hole).arg(leaf.HoleArea())));
         }
     }
-    // Nothing else: the marks and the square are no figures.
-    QCOMPARE(int(figures.Figures.size()), int(leaves.size()));
+    // Nothing else (writing aside): the marks and the square are no figures.
+    if (unmeasured >= 0) QCOMPARE(int(figures.Figures.size()), int(leaves.size()) + unmeasured);
+    for (const QPointF corner :
+         {QPointF(0, 0), QPointF(s.pixels.width(), 0), QPointF(s.pixels.width(), s.pixels.height()),
+          QPointF(0, s.pixels.height())})
+        for (const Figure& f : figures.Figures)
+            QVERIFY2(Distance(QPointF(f.CentroidX, f.CentroidY), corner) > s.dpi / 4.0,
+                     qPrintable(QStringLiteral("a figure at %1,%2, by a mark")
+                                    .arg(f.CentroidX)
+                                    .arg(f.CentroidY)));
+}
+
+// Painting the marks out as paper takes only each mark and its blurred rim: every pixel of a
+// leaf (kept clear of the leaf's own blurred edge) farther than two pixels past a mark's true
+// radius is still as dark as the leaf.
+void CheckMarksPaintedAlone(const StraightenedPhoto& s, const Scene& scene)
+{
+    const double scale = s.dpi / kMmPerInch; // picture pixels per mm
+    const double edgeMm = 2 / scale;
+    for (const QPointF& mark : scene.MarkCentres()) {
+        const QPointF at = mark * scale;
+        const double reach = scene.markRadiusMm * scale + 2;
+        const QRect box =
+            QRect(int(at.x() - 3 * reach), int(at.y() - 3 * reach), int(6 * reach), int(6 * reach))
+                .intersected(s.pixels.rect());
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QPointF p(x + 0.5, y + 0.5);
+                if (Distance(p, at) <= reach) continue;
+                const QPointF mm = p / scale;
+                std::vector<Ellipse> all = scene.leaves;
+                all.insert(all.end(), scene.flankLeaves.begin(), scene.flankLeaves.end());
+                for (Ellipse leaf : all) {
+                    leaf.a -= edgeMm;
+                    leaf.b -= edgeMm;
+                    if (!leaf.Contains(mm)) continue;
+                    QVERIFY2(qGray(s.pixels.pixel(x, y)) < 160,
+                             qPrintable(QStringLiteral("leaf pixel %1,%2 painted as paper, %3 px "
+                                                       "from the mark's centre (radius %4 px)")
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(Distance(p, at))
+                                            .arg(scene.markRadiusMm * scale)));
+                }
+            }
+    }
 }
 
 } // namespace
@@ -141,12 +186,53 @@ void PhotoTest::marks_data()
     decoy.decoys = {QPointF(200, 60), QPointF(-20, 150)};
     QTest::newRow("decoy dots outside") << decoy << Camera{10, 0, 5} << phone << true << 0.1;
     Scene touching = plain;
-    // Tangent to the top-right mark from inside the rectangle. Painting the mark out as paper
-    // takes its blurred rim, and with it a sliver of the leaf where they meet.
+    // Tangent to the top-right mark from inside the rectangle, its tip towards the mark and all
+    // of it inside the rectangle (only the inside is kept): painting the mark out as paper must
+    // take no more of the leaf than the mark's own blurred rim, and the leaf must not pull the
+    // mark's centre.
     const QPointF towards(-std::sqrt(0.5), std::sqrt(0.5));
-    touching.leaves.push_back({QPointF(180, 0) + towards * 14, 12, 9, 45, 0, 0.03});
-    // The leaf's edge next to the mark pulls its centre a little.
-    QTest::newRow("leaf against a mark") << touching << Camera{15, 0, 0} << phone << true << 0.3;
+    touching.leaves.push_back({QPointF(180, 0) + towards * 17, 12, 9, 135, 0});
+    // And one whose flank lies against the bottom-left mark (part of it beyond the rectangle,
+    // so its area is not measured here): the mark is painted out without a sliver of it.
+    const QPointF up(std::sqrt(0.5), -std::sqrt(0.5));
+    touching.flankLeaves.push_back({QPointF(0, 140) + up * 12.5, 16, 7.5, 45, 0});
+    // A leaf's blurred flank inside the mark's own rim still pulls its centre a little.
+    QTest::newRow("leaf against a mark") << touching << Camera{15, 0, 0} << phone << true << 0.25;
+    Scene glare = plain;
+    // Light reflected off the print: a bright patch washes out a third of a mark.
+    glare.glare = {{QPointF(183.5, 136.5), 5, 4, 30}};
+    // The washed-out side fades into the rest: the centre comes within a pixel, not a tenth.
+    QTest::newRow("glare over a third of a mark")
+        << glare << Camera{15, 5, 5} << phone << true << 1.0;
+    Scene taped = plain;
+    // Pale tape holding the sheet, its edges through the ring around two marks, and a strip
+    // across the sheet between the leaves.
+    taped.tape = {{QPointF(195, -30), QPointF(195, 170), 19},
+                  {QPointF(-30, 67), QPointF(210, 67), 10}};
+    QTest::newRow("tape over the marks' surroundings")
+        << taped << Camera{20, 0, -10} << phone << true << 0.1;
+    Scene written = plain;
+    // A label in pen beside a mark, a line of handwriting with the dots of its i's, and a
+    // date at the sheet's foot.
+    written.writing = {
+        {QPointF(9, 136), QPointF(9, 127)},   {QPointF(9, 127), QPointF(14, 136)},
+        {QPointF(14, 136), QPointF(14, 127)}, {QPointF(17, 136), QPointF(21, 127)},
+        {QPointF(21, 127), QPointF(23, 136)}, {QPointF(18.5, 132), QPointF(22, 132)}};
+    for (double x = 20; x < 100; x += 2.5) {
+        written.writing.push_back({QPointF(x, 78), QPointF(x + 1.2, 74), 0.6});
+        written.writing.push_back({QPointF(x + 1.2, 74), QPointF(x + 2.5, 78), 0.6});
+        if (int(x) % 4 == 0)
+            written.writing.push_back({QPointF(x + 1.2, 71.5), QPointF(x + 1.2, 71.5), 1.1});
+    }
+    for (double x = 100; x < 170; x += 3)
+        written.writing.push_back({QPointF(x, 133), QPointF(x + 2, 128), 0.7});
+    QTest::newRow("writing near a mark and on the sheet")
+        << written << Camera{15, -10, 8} << phone << true << 0.1;
+    Scene edge = plain;
+    // The sheet ends just past the marks: the dark table's edge runs through their surroundings.
+    edge.sheetMarginMm = 9;
+    QTest::newRow("page edge close to the marks")
+        << edge << Camera{10, 10, -5} << phone << true << 0.1;
     Scene missing = plain;
     missing.missingMark = 2;
     QTest::newRow("a mark missing") << missing << Camera{10, 0, 0} << phone << false << 0.0;
@@ -184,9 +270,12 @@ void PhotoTest::marks()
         exact[k] = InPhoto(camera, truth[k]);
     QCOMPARE(s.dpi, KeptDetailDpi(exact, w, h));
     QCOMPARE(s.pixels.size(), QSize(int(std::round(w * s.dpi)), int(std::round(h * s.dpi))));
+    CheckMarksPaintedAlone(s, scene);
+    if (QTest::currentTestFailed()) return;
     const auto scale = s.dpi / kMmPerInch;
     CheckLeaves(
-        s, scene.leaves, [&](QPointF mm) { return mm * scale; }, 0.01);
+        s, scene.leaves, [&](QPointF mm) { return mm * scale; }, 0.01,
+        scene.writing.empty() ? int(scene.flankLeaves.size()) : -1);
 }
 
 void PhotoTest::square_data()

@@ -13,7 +13,7 @@ namespace arealyx {
 struct FoundMarks {
     bool found = false;
     std::array<QPointF, 4> centres;
-    std::array<double, 4> radii{}; // each mark's mean radius in photo pixels
+    std::array<double, 4> radii{}; // each mark's own radius in photo pixels
     int roundMarks = 0;            // round dark marks seen, whether or not they made a rectangle
 };
 

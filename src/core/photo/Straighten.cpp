@@ -11,6 +11,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace arealyx {
@@ -21,6 +27,9 @@ double Length(QPointF a, QPointF b)
 {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
+
+// How far past a mark's radius its blurred edge stays darker than the paper, in picture pixels.
+constexpr double kMarkRim = 1.5;
 
 [[noreturn]] void CannotStraighten()
 {
@@ -71,6 +80,121 @@ int KeptDetailDpi(const std::array<QPointF, 4>& c, double widthInches, double he
     return std::max(1, RoundInt(pixels / std::max(widthInches, heightInches)));
 }
 
+namespace {
+
+// One photo pixel's bilinear blend of its four neighbours, weights in 1/256.
+inline std::uint32_t Blend(const std::uint32_t* base, qsizetype stride, std::uint32_t dx,
+                           qsizetype dy, std::int64_t u, std::int64_t v)
+{
+    const auto ix = qsizetype(u >> 16), iy = qsizetype(v >> 16);
+    const auto fx = std::uint32_t((u >> 8) & 0xFF), fy = std::uint32_t((v >> 8) & 0xFF);
+    const std::uint32_t* p = base + iy * stride + ix;
+    const std::uint32_t* q = p + dy;
+    const std::uint32_t w11 = (fx * fy) >> 8, w10 = fx - w11, w01 = fy - w11;
+    const std::uint32_t w00 = 256 - fx - fy + w11;
+    const std::uint32_t a = p[0], b = p[dx], c = q[0], d = q[dx];
+    const std::uint32_t rb = ((a & 0xFF00FF) * w00 + (b & 0xFF00FF) * w10 + (c & 0xFF00FF) * w01 +
+                              (d & 0xFF00FF) * w11) >>
+                             8;
+    const std::uint32_t g =
+        ((a & 0xFF00) * w00 + (b & 0xFF00) * w10 + (c & 0xFF00) * w01 + (d & 0xFF00) * w11) >> 8;
+    return 0xFF000000u | (rb & 0xFF00FF) | (g & 0xFF00);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define AREALYX_BLEND8 1
+#define AREALYX_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+// A weight in both 16-bit halves of each lane.
+AREALYX_AVX2 __m256i Both(__m256i w)
+{
+    return _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+}
+
+// Two channels (shift 0: red and blue, 8: green and alpha) of a tap times its weight.
+AREALYX_AVX2 __m256i Term(__m256i pixels, int shift, __m256i weight)
+{
+    const __m256i pair = _mm256_set1_epi32(0x00FF00FF);
+    return _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(pixels, shift), pair), weight);
+}
+
+// Two pixels' top or bottom pairs of taps side by side: [left 0, right 0, left 1, right 1].
+AREALYX_AVX2 __m128i Pairs(const std::uint32_t* p0, const std::uint32_t* p1)
+{
+    const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0));
+    return _mm_castpd_si128(
+        _mm_loadh_pd(_mm_castsi128_pd(first), reinterpret_cast<const double*>(p1)));
+}
+
+// A run of a row eight pixels at a time, the same arithmetic as Blend: each channel times its
+// weight stays below 65536, so two channels share a 32-bit lane as 16-bit halves. Each pixel's
+// two taps side by side come in one load, which costs less than gathering them one by one.
+__attribute__((target("avx2"))) void BlendRun(const std::uint32_t* base, qsizetype stride,
+                                              std::int64_t u, std::int64_t v, std::int64_t du,
+                                              std::int64_t dv, int n, std::uint32_t* out)
+{
+    int x = 0;
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    alignas(32) std::int32_t at[8];
+    for (; x + 8 <= n; x += 8, u += 8 * du, v += 8 * dv) {
+        const __m256i uu =
+            _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(u)),
+                             _mm256_mullo_epi32(steps, _mm256_set1_epi32(std::int32_t(du))));
+        const __m256i vv =
+            _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(v)),
+                             _mm256_mullo_epi32(steps, _mm256_set1_epi32(std::int32_t(dv))));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                           _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16),
+                                                               _mm256_set1_epi32(int(stride))),
+                                            _mm256_srai_epi32(uu, 16)));
+        const __m256i fx = _mm256_and_si256(_mm256_srai_epi32(uu, 8), byte);
+        const __m256i fy = _mm256_and_si256(_mm256_srai_epi32(vv, 8), byte);
+        const __m256i w11 = _mm256_srli_epi32(_mm256_mullo_epi16(fx, fy), 8);
+        const __m256i w10 = Both(_mm256_sub_epi32(fx, w11)), w01 = Both(_mm256_sub_epi32(fy, w11));
+        const __m256i w00 = Both(_mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(256), w11),
+                                                  _mm256_add_epi32(fx, fy)));
+        const __m256i w11s = Both(w11);
+        const std::uint32_t* p[8];
+        for (int k = 0; k < 8; ++k)
+            p[k] = base + at[k];
+        // Pixels 0, 1, 4, 5 and 2, 3, 6, 7 in pairs of taps; the shuffles put them in order.
+        const __m256i top01 = _mm256_set_m128i(Pairs(p[4], p[5]), Pairs(p[0], p[1]));
+        const __m256i top23 = _mm256_set_m128i(Pairs(p[6], p[7]), Pairs(p[2], p[3]));
+        const __m256i bot01 = _mm256_set_m128i(Pairs(p[4] + stride, p[5] + stride),
+                                               Pairs(p[0] + stride, p[1] + stride));
+        const __m256i bot23 = _mm256_set_m128i(Pairs(p[6] + stride, p[7] + stride),
+                                               Pairs(p[2] + stride, p[3] + stride));
+        const __m256i a = _mm256_castps_si256(_mm256_shuffle_ps(
+            _mm256_castsi256_ps(top01), _mm256_castsi256_ps(top23), _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i b = _mm256_castps_si256(_mm256_shuffle_ps(
+            _mm256_castsi256_ps(top01), _mm256_castsi256_ps(top23), _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m256i c = _mm256_castps_si256(_mm256_shuffle_ps(
+            _mm256_castsi256_ps(bot01), _mm256_castsi256_ps(bot23), _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i d = _mm256_castps_si256(_mm256_shuffle_ps(
+            _mm256_castsi256_ps(bot01), _mm256_castsi256_ps(bot23), _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m256i rb = _mm256_add_epi16(_mm256_add_epi16(Term(a, 0, w00), Term(b, 0, w10)),
+                                            _mm256_add_epi16(Term(c, 0, w01), Term(d, 0, w11s)));
+        const __m256i ga = _mm256_add_epi16(_mm256_add_epi16(Term(a, 8, w00), Term(b, 8, w10)),
+                                            _mm256_add_epi16(Term(c, 8, w01), Term(d, 8, w11s)));
+        const __m256i blended = _mm256_or_si256(_mm256_srli_epi16(rb, 8),
+                                                _mm256_and_si256(ga, _mm256_set1_epi32(0xFF00)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm256_or_si256(blended, _mm256_set1_epi32(int(0xFF000000u))));
+    }
+    for (; x < n; ++x, u += du, v += dv)
+        out[x] = Blend(base, stride, 1, stride, u, v);
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+} // namespace
+
 QImage Resample(const QImage& input, const Homography& h, QSize size)
 {
     const QImage photo =
@@ -91,6 +215,11 @@ QImage Resample(const QImage& input, const Homography& h, QSize size)
     // Photo positions in 1/65536 pixel, kept where the four taps stay inside the photo.
     const std::int64_t maxU = pw > 1 ? (std::int64_t(pw - 1) << 16) - 1 : 0;
     const std::int64_t maxV = ph > 1 ? (std::int64_t(ph - 1) << 16) - 1 : 0;
+#ifdef AREALYX_BLEND8
+    // Eight at a time where positions and offsets fit 32 bits (photos up to 32767 pixels a side).
+    const bool eight = HasAvx2() && pw > 1 && ph > 1 && pw < 32768 && ph < 32768 &&
+                       std::int64_t(stride) * ph < (std::int64_t(1) << 31);
+#endif
     auto fixedAt = [&](double x, double y, std::int64_t& u, std::int64_t& v) {
         const double w = m[6] * x + m[7] * y + m[8];
         // Photo pixel centres are at .5; a point at the horizon (w = 0) lands on the edge.
@@ -102,43 +231,56 @@ QImage Resample(const QImage& input, const Homography& h, QSize size)
     // Exact every kRun pixels and linear between: over so few pixels the perspective's curve
     // departs from its chord by far less than 1/256 pixel, and the inner loop needs no division.
     constexpr int kRun = 16;
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
-        const double cy = y + 0.5;
-        std::int64_t u0, v0;
-        fixedAt(0.5, cy, u0, v0);
-        for (int x0 = 0; x0 < size.width(); x0 += kRun) {
-            const int n = std::min(kRun, size.width() - x0);
-            std::int64_t u1, v1;
-            fixedAt(x0 + n + 0.5, cy, u1, v1);
-            const std::int64_t du = (u1 - u0) / n, dv = (v1 - v0) / n;
-            std::int64_t u = u0, v = v0;
-            // The next rows of the picture read the photo a few rows further on; a turned photo
-            // is read aslant, where the hardware does not fetch ahead by itself.
-            for (const qsizetype ahead : {qsizetype(4), qsizetype(5)}) {
-                const qsizetype py = std::min<qsizetype>((v0 >> 16) + ahead, ph - 1);
-                __builtin_prefetch(base + py * stride + (u0 >> 16));
-                __builtin_prefetch(base + py * stride + (u1 >> 16));
+    auto rows = [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(out.scanLine(y));
+            const double cy = y + 0.5;
+            std::int64_t u0, v0;
+            fixedAt(0.5, cy, u0, v0);
+            for (int x0 = 0; x0 < size.width(); x0 += kRun) {
+                const int n = std::min(kRun, size.width() - x0);
+                std::int64_t u1, v1;
+                fixedAt(x0 + n + 0.5, cy, u1, v1);
+                // A whole run divides by a constant: shifts instead of two divisions per run.
+                const std::int64_t du = n == kRun ? (u1 - u0) / kRun : (u1 - u0) / n;
+                const std::int64_t dv = n == kRun ? (v1 - v0) / kRun : (v1 - v0) / n;
+                std::int64_t u = u0, v = v0;
+                // The next rows of the picture read the photo a few rows further on; a turned photo
+                // is read aslant, where the hardware does not fetch ahead by itself.
+                for (const qsizetype ahead : {qsizetype(4), qsizetype(5)}) {
+                    const qsizetype py = std::min<qsizetype>((v0 >> 16) + ahead, ph - 1);
+                    __builtin_prefetch(base + py * stride + (u0 >> 16));
+                    __builtin_prefetch(base + py * stride + (u1 >> 16));
+                }
+                int x = x0;
+#ifdef AREALYX_BLEND8
+                if (eight) {
+                    BlendRun(base, stride, u, v, du, dv, n, row + x0);
+                    x = x0 + n;
+                }
+#endif
+                for (; x < x0 + n; ++x, u += du, v += dv)
+                    row[x] = Blend(base, stride, dx, dy, u, v);
+                u0 = u1;
+                v0 = v1;
             }
-            for (int x = x0; x < x0 + n; ++x, u += du, v += dv) {
-                const auto ix = qsizetype(u >> 16), iy = qsizetype(v >> 16);
-                const auto fx = std::uint32_t((u >> 8) & 0xFF), fy = std::uint32_t((v >> 8) & 0xFF);
-                const std::uint32_t* p = base + iy * stride + ix;
-                const std::uint32_t* q = p + dy;
-                const std::uint32_t w11 = (fx * fy) >> 8, w10 = fx - w11, w01 = fy - w11;
-                const std::uint32_t w00 = 256 - fx - fy + w11;
-                const std::uint32_t a = p[0], b = p[dx], c = q[0], d = q[dx];
-                const std::uint32_t rb = ((a & 0xFF00FF) * w00 + (b & 0xFF00FF) * w10 +
-                                          (c & 0xFF00FF) * w01 + (d & 0xFF00FF) * w11) >>
-                                         8;
-                const std::uint32_t g = ((a & 0xFF00) * w00 + (b & 0xFF00) * w10 +
-                                         (c & 0xFF00) * w01 + (d & 0xFF00) * w11) >>
-                                        8;
-                row[x] = 0xFF000000u | (rb & 0xFF00FF) | (g & 0xFF00);
-            }
-            u0 = u1;
-            v0 = v1;
         }
+    };
+    // A big picture is shared with a second core, row by row: each row depends on nothing else.
+    const int height = size.height();
+    if (std::int64_t(size.width()) * height >= (std::int64_t(1) << 20) &&
+        std::thread::hardware_concurrency() > 1) {
+        const int half = height / 2;
+        std::optional<std::thread> helper;
+        try {
+            helper.emplace(rows, half, height);
+        } catch (const std::system_error&) {
+            rows(half, height); // no thread to be had: the same work on this one
+        }
+        rows(0, half);
+        if (helper) helper->join();
+    } else {
+        rows(0, height);
     }
     return out;
 }
@@ -167,12 +309,12 @@ StraightenedPhoto StraightenFromMarks(const QImage& photo, const std::array<QPoi
     painter.setPen(Qt::NoPen);
     for (std::size_t k = 0; k < 4; ++k) {
         const QPointF at = toPicture->Map(centres[k]);
-        // The mark's own radius and its blurred rim; a leaf lying against it loses no more. The
-        // photo's disc of the mark's mean radius reaches at least as far as the mark's edge.
-        double r = 0;
-        for (const QPointF step : {QPointF(1, 0), QPointF(0, 1), QPointF(-1, 0), QPointF(0, -1)})
-            r = std::max(r, Length(at, toPicture->Map(centres[k] + step * radii[k])));
-        r += 2.5;
+        // The mark's own radius, carried by the local scale from the photo, and its blurred
+        // rim; a leaf lying against it loses no more.
+        const QPointF ex = toPicture->Map(centres[k] + QPointF(1, 0)) - at;
+        const QPointF ey = toPicture->Map(centres[k] + QPointF(0, 1)) - at;
+        const double scale = std::sqrt(std::abs(ex.x() * ey.y() - ex.y() * ey.x()));
+        const double r = radii[k] * scale + kMarkRim;
         painter.setBrush(paper);
         painter.drawEllipse(at, r, r);
     }
