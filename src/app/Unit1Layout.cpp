@@ -300,7 +300,7 @@ void TForm1::BuildToolPalettes(QWidget* parent)
     btnPolygon =
         CheckButton(ToolBar7, ToolGroup, "btnPolygon",
                     QStringLiteral("Многоугольник: щёлкайте по углам; двойной щелчок или Enter "
-                                   "замыкает; с Ctrl — вырез; Alt — без привязки"),
+                                   "замыкает; с Ctrl — вырез; Alt или Shift — без привязки"),
                     GlyphIcon(Glyph::Polygon));
     bands->addWidget(ToolBar7);
 

@@ -61,7 +61,7 @@ QPointF PolygonTool::VertexAt(int x, int y, Qt::KeyboardModifiers shift) const
 {
     const double zoom = context_.Zoom();
     const QPointF at = QPointF(x, y) / (zoom > 0 ? zoom : 1.0);
-    if (shift & kNoSnapModifier) return at;
+    if (shift & kNoSnapModifiers) return at;
     // The same few screen pixels at every zoom: many picture pixels reduced, a fraction enlarged.
     const std::optional<QPoint> corner = arealyx::SnapToInkCorner(
         context_.Document().picture().pixels, at, kSnapScreenPixels / (zoom > 0 ? zoom : 1.0));

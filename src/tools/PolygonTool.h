@@ -20,7 +20,8 @@ public:
     // How near an ink corner a click must be to land on it, in screen pixels at any zoom.
     static constexpr double kSnapScreenPixels = 6;
     static constexpr Qt::KeyboardModifier kCutOutModifier = Qt::ControlModifier;
-    static constexpr Qt::KeyboardModifier kNoSnapModifier = Qt::AltModifier;
+    // Shift too: many window managers take Alt with a click for moving windows.
+    static constexpr Qt::KeyboardModifiers kNoSnapModifiers = Qt::AltModifier | Qt::ShiftModifier;
 
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) override;

@@ -224,6 +224,8 @@ private slots:
         QTest::newRow("undo") << "undo" << false;
         QTest::newRow("new picture") << "install" << false;
         QTest::newRow("clear") << "clear" << false;
+        QTest::newRow("straightened") << "step" << false;
+        QTest::newRow("undo of a straightening") << "back" << false;
     }
     void polygonsGoWithThePixels()
     {
@@ -237,6 +239,9 @@ private slots:
             edit.Note(QRect(0, 0, 1, 1));
             edit.Commit();
         }
+        if (change == "back")
+            document.InstallAsStep(WhitePicture(20, 10),
+                                   FileAt(150, QStringLiteral("/a/plan.png")));
         QSignalSpy polygons(&document, &PictureDocument::polygonsChanged);
         document.AddPolygon({{{1, 1}, {20, 1}, {20, 10}}, false});
         document.AddPolygon({{{2, 2}, {5, 2}, {5, 5}}, true});
@@ -260,6 +265,12 @@ private slots:
             edit.Note(QRect(39, 29, 1, 1));
         } else if (change == "undo") {
             QVERIFY(document.Undo());
+        } else if (change == "step") {
+            document.InstallAsStep(WhitePicture(20, 10),
+                                   FileAt(150, QStringLiteral("/a/plan.png")));
+        } else if (change == "back") {
+            QVERIFY(document.Undo());
+            QCOMPARE(document.picture().width(), 40);
         } else if (change == "install") {
             document.Install(WhitePicture(40, 30), FileAt(100, QStringLiteral("/a/next.png")));
         } else {

@@ -166,35 +166,38 @@ private slots:
     }
 
     // A click a few screen pixels from an ink corner lands on it, at any zoom, and further away
-    // or with Alt held it stays where it was made. The outline's outer corner is at (50, 40).
+    // or with Alt or Shift held (window managers take Alt with a click) it stays where it was made.
+    // The outline's outer corner is at (50, 40).
     void snapToInkCorner_data()
     {
         QTest::addColumn<int>("zoom");
         QTest::addColumn<int>("screenOffset"); // up and to the left of the corner
-        QTest::addColumn<bool>("alt");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<bool>("snapped");
-        QTest::newRow("100 %, 2 px") << 100 << 2 << false << true;
-        QTest::newRow("100 %, 2 px, Alt") << 100 << 2 << true << false;
-        QTest::newRow("100 %, 12 px") << 100 << 12 << false << false;
-        QTest::newRow("200 %, 2 px") << 200 << 2 << false << true;
-        QTest::newRow("200 %, 2 px, Alt") << 200 << 2 << true << false;
-        QTest::newRow("200 %, 12 px") << 200 << 12 << false << false;
-        QTest::newRow("20 %, 2 px") << 20 << 2 << false << true;
-        QTest::newRow("20 %, 2 px, Alt") << 20 << 2 << true << false;
+        const Qt::KeyboardModifiers none = Qt::NoModifier, alt = Qt::AltModifier,
+                                    shift = Qt::ShiftModifier;
+        QTest::newRow("100 %, 2 px") << 100 << 2 << none << true;
+        QTest::newRow("100 %, 2 px, Alt") << 100 << 2 << alt << false;
+        QTest::newRow("100 %, 2 px, Shift") << 100 << 2 << shift << false;
+        QTest::newRow("100 %, 12 px") << 100 << 12 << none << false;
+        QTest::newRow("200 %, 2 px") << 200 << 2 << none << true;
+        QTest::newRow("200 %, 2 px, Alt") << 200 << 2 << alt << false;
+        QTest::newRow("200 %, 12 px") << 200 << 12 << none << false;
+        QTest::newRow("20 %, 2 px") << 20 << 2 << none << true;
+        QTest::newRow("20 %, 2 px, Shift") << 20 << 2 << shift << false;
     }
     void snapToInkCorner()
     {
         QFETCH(int, zoom);
         QFETCH(int, screenOffset);
-        QFETCH(bool, alt);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(bool, snapped);
         auto form = WindowWith(Page(QRect(50, 40, 200, 100)), 100, 100);
         form->ApplyZoom(zoom);
         const double z = form->State.ZoomFactor();
         const QPoint click(int(std::lround(50 * z)) - screenOffset,
                            int(std::lround(40 * z)) - screenOffset);
-        QTest::mouseClick(form->Image1, Qt::LeftButton, alt ? Qt::AltModifier : Qt::NoModifier,
-                          click);
+        QTest::mouseClick(form->Image1, Qt::LeftButton, modifiers, click);
         QCOMPARE(form->Image1->OpenPolygon().size(), 1);
         const QPointF vertex = form->Image1->OpenPolygon().first();
         if (snapped)

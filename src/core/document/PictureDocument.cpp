@@ -64,6 +64,7 @@ void PictureDocument::InstallAsStep(Picture picture, const PictureOrigin& origin
     era_ = int(eras_.size()) - 1;
     NoteRecorded(countBefore);
     figureCentres_.clear();
+    ClearPolygons(); // traced over the photo, they mean nothing on the straightened picture
     emit pictureInstalled();
     emit resolutionChanged();
     if (scaleWas) emit mapScaleChanged();
@@ -112,6 +113,7 @@ void PictureDocument::StepShown(bool replaced)
     if (replaced && EnterSnapshotEra()) {
         // Another picture, perhaps of another size, with its own resolution.
         figureCentres_.clear();
+        ClearPolygons();
         emit pictureInstalled();
         emit resolutionChanged();
         emit mapScaleChanged();
