@@ -85,6 +85,20 @@ QString OneCell(QString text)
     return text;
 }
 
+// Real-world units say their length unit, the area unit when it is not the length squared, and
+// the drawing scale when it is not 1:1.
+QString UnitCellText(const arealyx::MeasureJobResult& r)
+{
+    if (!r.units) {
+        const auto unit = arealyx::UnitFromIndex(r.unitIndex);
+        return unit ? QString::fromUtf8(unit->label) : QString();
+    }
+    QStringList parts = {r.units->LengthLabel()};
+    if (r.units->area != arealyx::AreaUnit::Squared) parts << r.units->AreaLabel();
+    if (r.units->mapScale != 1) parts << arealyx::MapScaleText(r.units->mapScale);
+    return parts.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 std::optional<QString> SpecksLeftOutText(double share, const QString& langCode)
@@ -198,16 +212,7 @@ void TResultsForm::AppendRows(const Block& block)
 {
     const arealyx::MeasureJobResult& r = block.result;
     const arealyx::MeasureResults& v = r.measurement.results;
-    const auto unit = arealyx::UnitFromIndex(r.unitIndex);
-    // Real-world units say their length unit, the area unit when it is not the length squared,
-    // and the drawing scale when it is not 1:1.
-    QString unitText = unit ? QString::fromUtf8(unit->label) : QString();
-    if (r.units) {
-        QStringList parts = {r.units->LengthLabel()};
-        if (r.units->area != arealyx::AreaUnit::Squared) parts << r.units->AreaLabel();
-        if (r.units->mapScale != 1) parts << arealyx::MapScaleText(r.units->mapScale);
-        unitText = parts.join(QStringLiteral(", "));
-    }
+    const QString unitText = UnitCellText(r);
     const QList<arealyx::NumberedFigure> figures = arealyx::FiguresAtLeast(r, 0);
     const int first = Grid1->rowCount();
     Grid1->setRowCount(first + 1 + int(figures.size()));
@@ -286,7 +291,7 @@ void TResultsForm::AppendPolygonRows()
         Grid1->setItem(row, FileColumn, new QTableWidgetItem(polygonFile_));
         Grid1->setItem(row, DpiXColumn, NumberItem(QString::number(r.dpiX)));
         Grid1->setItem(row, DpiYColumn, NumberItem(QString::number(r.dpiY)));
-        Grid1->setItem(row, UnitColumn, new QTableWidgetItem(arealyx::LengthLabelOf(r)));
+        Grid1->setItem(row, UnitColumn, new QTableWidgetItem(UnitCellText(r)));
         Grid1->setItem(row, FigureColumn, new QTableWidgetItem(name.arg(i + 1)));
         Grid1->setItem(row, AreaColumn, NumberItem(s.area));
         Grid1->setItem(row, PerimeterColumn, NumberItem(s.perimeter));

@@ -130,6 +130,12 @@ private slots:
                      4 * 25.4 * 25.4));
         QVERIFY2(form->StatusText(0).startsWith(QStringLiteral("Polygon 1: area 2580.64 mm")),
                  qPrintable(form->StatusText(0)));
+        // A drawing scale makes the numbers the world's, and the row says in what.
+        form->Document->SetMapScale(100);
+        const int scaled = PolygonRows(*form).first();
+        QVERIFY(Near(Cell(*form, scaled, TResultsForm::AreaColumn), 4 * 2540.0 * 2540.0));
+        QCOMPARE(form->ResultsForm1->Grid1->item(scaled, TResultsForm::UnitColumn)->text(),
+                 QStringLiteral("mm, 1:100"));
         // The pixels and their history are untouched: a polygon is drawn over the picture.
         QCOMPARE(form->Document->history().SnapshotCount(), 1);
         QVERIFY(!form->mnuUndo->isEnabled());
