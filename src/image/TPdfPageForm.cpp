@@ -2,6 +2,7 @@
 
 #include "core/UserError.h"
 #include "core/i18n/ShownTexts.h"
+#include "dialogs/DialogParts.h"
 
 #include <QBoxLayout>
 #include <QFormLayout>
@@ -61,17 +62,9 @@ TPdfPageForm::TPdfPageForm(const arealyx::PdfPages& pages, arealyx::LengthUnit u
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    OkButton = new QPushButton(QStringLiteral("OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    OkButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
+    AddOkCancel(this, buttons, OkButton, CancelButton);
     column->addLayout(buttons);
 
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(sePage, &QSpinBox::valueChanged, this, &TPdfPageForm::ShowChoice);
     connect(seDpi, &QSpinBox::valueChanged, this, &TPdfPageForm::ShowChoice);
     // Wide enough for the longest line, so the window does not jump while the user types.

@@ -1,6 +1,7 @@
 #include "measure/TFindForm.h"
 
 #include "core/i18n/ShownTexts.h"
+#include "dialogs/DialogParts.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -68,17 +69,9 @@ TFindForm::TFindForm(const QString& areaUnit, double minimum, const QString& lan
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    OkButton = new QPushButton(QStringLiteral("OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    OkButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
+    AddOkCancel(this, buttons, OkButton, CancelButton);
     column->addLayout(buttons);
 
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(rbObjects, &QRadioButton::toggled, this, [this] {
         // Enclosed regions never reach the edge, so the question is the objects' alone.
         cbExcludeEdge->setEnabled(rbObjects->isChecked());

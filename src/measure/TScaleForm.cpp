@@ -2,6 +2,7 @@
 
 #include "core/Units.h"
 #include "core/i18n/ShownTexts.h"
+#include "dialogs/DialogParts.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -99,17 +100,9 @@ TScaleForm::TScaleForm(const arealyx::ScaleLine& line, int unitIndex, const QStr
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    OkButton = new QPushButton(QStringLiteral("OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    OkButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
+    AddOkCancel(this, buttons, OkButton, CancelButton);
     column->addLayout(buttons);
 
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(LengthEdit, &QDoubleSpinBox::valueChanged, this, &TScaleForm::UpdateResult);
     connect(UnitBox, &QComboBox::currentIndexChanged, this,
             [this](int index) { FitLengthToUnit(LengthEdit, index); });

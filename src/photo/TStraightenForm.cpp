@@ -2,6 +2,7 @@
 
 #include "core/Units.h"
 #include "core/i18n/ShownTexts.h"
+#include "dialogs/DialogParts.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -75,17 +76,9 @@ TStraightenForm::TStraightenForm(const PhotoReference& start, const QString& lan
     buttons->addWidget(btnFindAgain);
     buttons->addWidget(btnPickByHand);
     buttons->addStretch(1);
-    OkButton = new QPushButton(QStringLiteral("OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    OkButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
+    AddOkCancel(this, buttons, OkButton, CancelButton);
     column->addLayout(buttons);
 
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnFindAgain, &QPushButton::clicked, this, &TStraightenForm::FindAgain);
     connect(btnPickByHand, &QPushButton::clicked, this, &TStraightenForm::PickByHand);
     const auto changed = [this] {
