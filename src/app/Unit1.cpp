@@ -136,6 +136,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 TForm1::~TForm1()
 {
     FormClose();
+    // The scale field answers its own focus-out, which comes while the widgets are destroyed,
+    // after the values it reads have gone with the window: it stops listening first.
+    delete mapScale_;
+    mapScale_ = nullptr;
 }
 
 void TForm1::BuildRooms()
