@@ -293,6 +293,8 @@ void MemoryAfterFillUndoFill(benchmark::State& state)
         state.counters["added_x_picture"] = double(after - before) / kPictureBytes;
         state.counters["history_x_picture"] =
             double(form.Document->history().BytesHeld()) / kPictureBytes;
+        state.counters["decoded_held_x_picture"] =
+            double(form.Document->DecodedBytesHeld()) / kPictureBytes;
     }
 }
 
@@ -433,6 +435,48 @@ void FindPreview(benchmark::State& state)
     }
 }
 
+// Find figures opened on the JPEG scan posterized on opening, as it comes: the dialog first reads
+// the file again and takes the user's changes into the decoded picture, then finds. Against the
+// find alone, the decode alone and a memcpy of the picture.
+void FindOnPosterizedScan(benchmark::State& state)
+{
+    Window window;
+    TForm1& form = window.form;
+    form.State.AutoPosterize = 1;
+    form.btnOpenClick();
+    form.btnBrush->click();
+    window.Click(kBigFrame.topLeft() + QPoint(100, 100)); // an edit the decoded picture takes in
+    QApplication::processEvents();
+    const double memcpySeconds = MemcpySeconds(std::size_t(kPictureBytes));
+    for (auto _ : state) {
+        std::vector<double> open, alone, decode;
+        for (int run = 0; run < 3; ++run) {
+            QTimer::singleShot(0, [&] {
+                if (auto* find = qobject_cast<TFindForm*>(QApplication::activeModalWidget()))
+                    find->CancelButton->click();
+            });
+            auto start = Now();
+            form.mnuFind->trigger();
+            open.push_back(Seconds(start));
+            start = Now();
+            FindOptions options;
+            options.minimumPixels = DefaultMinimumFigurePixels(600, 600);
+            benchmark::DoNotOptimize(FindFigures(form.Document->picture().pixels, options));
+            alone.push_back(Seconds(start));
+            start = Now();
+            benchmark::DoNotOptimize(OpenPictureFile(Scan().path).picture.pixels.constBits());
+            decode.push_back(Seconds(start));
+        }
+        const double step = Median(open);
+        state.SetIterationTime(step);
+        state.counters["open_find_ms"] = step * 1e3;
+        state.counters["find_ms"] = Median(alone) * 1e3;
+        state.counters["decode_ms"] = Median(decode) * 1e3;
+        state.counters["beyond_find_and_decode_x_memcpy"] =
+            (step - Median(alone) - Median(decode)) / memcpySeconds;
+    }
+}
+
 } // namespace
 
 BENCHMARK(FirstOpen)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -441,6 +485,7 @@ BENCHMARK(MemoryAfterFillUndoFill)->Iterations(1)->UseManualTime()->Unit(benchma
 BENCHMARK(CalculateWithResults)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ZoomedOutRepaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FindPreview)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FindOnPosterizedScan)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

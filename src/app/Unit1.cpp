@@ -154,9 +154,14 @@ void TForm1::BuildRooms()
     prompts_.LangCode = [this] { return State.LangCode; };
 
     Document = new arealyx::PictureDocument(this);
-    toolContext_ =
-        std::make_unique<WindowToolContext>(*Document, State, btnBorder, ScrollBox1, Image1,
-                                            [this](int percent) { ApplyZoom(percent); });
+    toolContext_ = std::make_unique<WindowToolContext>(
+        *Document, State, btnBorder, ScrollBox1, Image1,
+        [this](int percent) { ApplyZoom(percent); },
+        [this](const QString& note) {
+            // Said where the eye goes after a click.
+            SetStatusText(4, note.isEmpty() ? ZoomText() : note);
+            StatusPanels[4]->setToolTip(note);
+        });
 
     files_ = new PictureFiles(this, *Document, prompts_, State);
     OpenDialog1 = [this] { return files_->RunOpenDialog(); };

@@ -10,10 +10,18 @@
 WindowToolContext::WindowToolContext(arealyx::PictureDocument& document,
                                      const WorkspaceState& state,
                                      const QAbstractButton* fillByBorder, QScrollArea* scrollBox,
-                                     PictureView* view, std::function<void(int percent)> applyZoom)
+                                     PictureView* view, std::function<void(int percent)> applyZoom,
+                                     std::function<void(const QString& note)> showFillNote)
     : document_(document), state_(state), fillByBorder_(fillByBorder), scrollBox_(scrollBox),
-      view_(view), applyZoom_(std::move(applyZoom))
+      view_(view), applyZoom_(std::move(applyZoom)), showFillNote_(std::move(showFillNote))
 {
+}
+
+void WindowToolContext::ReportFill(std::optional<arealyx::FillDoubt> doubt,
+                                   std::int64_t paintedPixels)
+{
+    showFillNote_(doubt ? arealyx::FillDoubtText(*doubt, paintedPixels, state_.LangCode)
+                        : QString());
 }
 
 arealyx::Color WindowToolContext::PenColor() const

@@ -15,7 +15,8 @@ class WindowToolContext : public ToolContext {
 public:
     WindowToolContext(arealyx::PictureDocument& document, const WorkspaceState& state,
                       const QAbstractButton* fillByBorder, QScrollArea* scrollBox,
-                      PictureView* view, std::function<void(int percent)> applyZoom);
+                      PictureView* view, std::function<void(int percent)> applyZoom,
+                      std::function<void(const QString& note)> showFillNote);
 
     arealyx::PictureDocument& Document() override { return document_; }
     arealyx::Color PenColor() const override;
@@ -28,6 +29,7 @@ public:
     void ScrollBy(QPoint displayed) override;
     void ShowOverlayLine(std::optional<QLine> line) override;
     void ShowOpenPolygon(QList<QPointF> vertices, std::optional<QPointF> pointer) override;
+    void ReportFill(std::optional<arealyx::FillDoubt> doubt, std::int64_t paintedPixels) override;
 
 private:
     arealyx::PictureDocument& document_;
@@ -36,4 +38,5 @@ private:
     QScrollArea* scrollBox_;
     PictureView* view_;
     std::function<void(int percent)> applyZoom_;
+    std::function<void(const QString& note)> showFillNote_;
 };

@@ -147,6 +147,17 @@ int main(int argc, char** argv)
                                       .arg(shown[i], ResolutionWarningText(*outcome.result))
                                       .toUtf8());
                 }
+                for (const MeasureJobResult::SeedDoubt& doubt : outcome.result->fillDoubts) {
+                    std::fflush(stdout);
+                    Write(stderr,
+                          QStringLiteral("arealyx-cli: %1: warning: the fill from %2,%3: %4\n")
+                              .arg(shown[i])
+                              .arg(doubt.seed.x())
+                              .arg(doubt.seed.y())
+                              .arg(FillDoubtText(doubt.doubt, doubt.paintedPixels,
+                                                 QStringLiteral("eng")))
+                              .toUtf8());
+                }
                 if (options.command == Command::Measure && outcome.result->specksLeftOut) {
                     std::fflush(stdout);
                     Write(stderr, QStringLiteral("arealyx-cli: %1: warning: %2\n")

@@ -6,6 +6,7 @@
 #include "core/image/PictureFile.h"
 #include "core/measure/MeasureJob.h"
 #include "dialogs/MessageBoxes.h"
+#include "dialogs/WaitCursor.h"
 #include "image/TPdfPageForm.h"
 #include "measure/WindowUnits.h"
 #include "settings/WorkspaceState.h"
@@ -40,14 +41,6 @@ bool IsPdf(const QString& path)
 {
     return arealyx::PictureFileFormatOf(path) == arealyx::PictureFileFormat::Pdf;
 }
-
-// Drawing a large page takes a moment: the pointer says so.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Qt splits a filter's patterns at blanks only, and scans come as .JPG as often as .jpg: the
 // dialog's list is steered by the patterns of the entry, in any letter case.
@@ -161,6 +154,8 @@ bool PictureFiles::OpenPath(const QString& path)
     const bool done = prompts_.RunCommand([&] {
         // Read and decode first: a file that fails changes nothing in the window.
         arealyx::OpenedPicture opened;
+        // Noted before the read, so a file changed meanwhile is never taken for this one.
+        arealyx::DecodedSource decoded;
         if (IsPdf(path)) {
             std::optional<arealyx::PdfPageRequest> request;
             {
@@ -173,12 +168,15 @@ bool PictureFiles::OpenPath(const QString& path)
             }
             lastPdfDpi_ = request->dpi;
             const WaitCursor wait;
+            decoded = arealyx::DecodedSource::FromFile(path, *request);
             opened = arealyx::OpenPictureFile(path, *request);
-            arealyx::PosterizeOnOpening(opened.picture, state_.AutoPosterize);
             pdfPage_ = request->page;
         } else {
-            opened = arealyx::OpenWorkingPicture(path, state_.AutoPosterize);
+            decoded = arealyx::DecodedSource::FromFile(path);
+            opened = arealyx::OpenPictureFile(path);
         }
+        // Detection reads the file again rather than the posterized pixels.
+        if (!arealyx::PosterizeOnOpening(opened.picture, state_.AutoPosterize)) decoded = {};
         arealyx::PictureOrigin origin;
         origin.kind = arealyx::PictureOrigin::Kind::File;
         origin.dpiX = opened.dpiX;
@@ -187,7 +185,7 @@ bool PictureFiles::OpenPath(const QString& path)
         origin.fileDpiX = opened.fileDpiX;
         origin.fileDpiY = opened.fileDpiY;
         origin.path = path;
-        document_.Install(std::move(opened.picture), origin);
+        document_.Install(std::move(opened.picture), origin, std::move(decoded));
         emit this->opened();
     });
     return done && chosen;

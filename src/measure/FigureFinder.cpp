@@ -2,6 +2,7 @@
 
 #include "core/Units.h"
 #include "core/document/PictureDocument.h"
+#include "dialogs/WaitCursor.h"
 #include "measure/TFindForm.h"
 #include "measure/WindowUnits.h"
 #include "settings/WorkspaceState.h"
@@ -74,10 +75,16 @@ void FigureFinder::Find()
     // queued with it are handled, so a dragged slider does not queue a find for every step.
     arealyx::FoundFigures found;
     bool pending = false;
+    // Read once: the picture as decoded, with the user's strokes, not its posterized copy.
+    QImage pixels;
+    {
+        const WaitCursor wait;
+        pixels = document_.DetectionPixels();
+    }
     const auto update = [&] {
         pending = false;
         prompts_.RunCommand([&] {
-            found = arealyx::FindFigures(document_.picture().pixels, OptionsOf(form));
+            found = arealyx::FindFigures(pixels, OptionsOf(form));
             form.ShowFound(found);
             view_->SetTint(TintOf(found));
         });

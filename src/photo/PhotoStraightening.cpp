@@ -2,10 +2,12 @@
 
 #include "core/document/PictureDocument.h"
 #include "core/i18n/ShownTexts.h"
+#include "core/measure/MeasureJob.h"
 #include "core/photo/PickedReference.h"
 #include "core/photo/ReferenceMarks.h"
 #include "core/photo/ReferenceSquare.h"
 #include "core/photo/Straighten.h"
+#include "dialogs/WaitCursor.h"
 #include "photo/TStraightenForm.h"
 #include "settings/WorkspaceState.h"
 #include "tools/PictureView.h"
@@ -70,6 +72,10 @@ void PhotoStraightening::Straighten(PhotoReference::Kind kind)
         connect(&document_, &arealyx::PictureDocument::aboutToInstall, &form, end);
     const auto changed =
         connect(&document_, &arealyx::PictureDocument::contentsChanged, &form, end);
+    {
+        const WaitCursor wait;
+        photo_ = document_.DetectionPixels();
+    }
     Find();
     // Modeless, so the view takes the clicks on the marks while it is open.
     QEventLoop loop;
@@ -85,6 +91,7 @@ void PhotoStraightening::Straighten(PhotoReference::Kind kind)
     const bool accepted = form.result() == QDialog::Accepted;
     if (accepted) Apply();
     form_ = nullptr;
+    photo_ = QImage();
     marks_.clear();
     found_.reset();
     square_.reset();
@@ -93,7 +100,7 @@ void PhotoStraightening::Straighten(PhotoReference::Kind kind)
 void PhotoStraightening::Find()
 {
     if (!form_) return;
-    const QImage& photo = document_.picture().pixels;
+    const QImage& photo = photo_;
     const QString lang = state_.LangCode;
     marks_.clear();
     found_.reset();
@@ -142,7 +149,7 @@ std::optional<arealyx::MarkCentres> PhotoStraightening::Centres() const
     if (found_ && ratio == foundRatio_) return found_;
     const auto ordered = arealyx::InReadingOrder({marks_[0], marks_[1], marks_[2], marks_[3]});
     if (!ordered) return std::nullopt;
-    return arealyx::RefineMarkCentres(document_.picture().pixels, *ordered, ratio);
+    return arealyx::RefineMarkCentres(photo_, *ordered, ratio);
 }
 
 void PhotoStraightening::ShowReference()
@@ -175,7 +182,7 @@ void PhotoStraightening::ShowReference()
 
 void PhotoStraightening::Clicked(QPointF at)
 {
-    const QImage& photo = document_.picture().pixels;
+    const QImage& photo = photo_;
     const QString lang = state_.LangCode;
     prompts_.RunCommand([&] {
         if (kind_ == PhotoReference::Kind::Square) {
@@ -234,7 +241,7 @@ void PhotoStraightening::Apply()
     prompts_.RunCommand([&] {
         const PhotoReference reference =
             kind_ == PhotoReference::Kind::Marks ? marksSize_ : squareSize_;
-        const QImage& photo = document_.picture().pixels;
+        const QImage& photo = photo_;
         arealyx::StraightenedPhoto straightened;
         arealyx::PictureOrigin origin;
         if (kind_ == PhotoReference::Kind::Marks) {
@@ -252,7 +259,11 @@ void PhotoStraightening::Apply()
         origin.dpiX = origin.dpiY = origin.fileDpiX = origin.fileDpiY = straightened.dpi;
         arealyx::Picture picture;
         picture.pixels = std::move(straightened.pixels);
-        document_.InstallAsStep(std::move(picture), origin);
+        // As a photo opened straight: posterized for the view and the fill as the options say,
+        // kept as straightened for detection.
+        arealyx::DecodedSource decoded = arealyx::DecodedSource::Kept(picture);
+        if (!arealyx::PosterizeOnOpening(picture, state_.AutoPosterize)) decoded = {};
+        document_.InstallAsStep(std::move(picture), origin, std::move(decoded));
         installed = true;
     });
     if (installed) emit straightened();

@@ -54,6 +54,7 @@ private:
     const Prompts& prompts_;
     const WorkspaceState& state_;
     TStraightenForm* form_ = nullptr; // while the dialog is open
+    QImage photo_;                    // the photo as decoded, what the finders read meanwhile
     arealyx::PhotoReference::Kind kind_ = arealyx::PhotoReference::Kind::Marks;
     // The marks so far, each where a click or the finder put it.
     QList<arealyx::MarkWindow> marks_;

@@ -77,8 +77,7 @@ void Scanning::SelectSource()
         const QList<arealyx::ScanSource> sources = WhileScannerWorks<QList<arealyx::ScanSource>>(
             [] { return arealyx::SaneScanner::Sources(); });
         if (closing_) return;
-        if (const std::optional<QString> chosen = SourceDialog(sources, source_))
-            source_ = *chosen;
+        if (const std::optional<QString> chosen = SourceDialog(sources, source_)) source_ = *chosen;
     });
 }
 
@@ -139,14 +138,19 @@ void Scanning::Acquire()
         arealyx::Picture scanned = arealyx::ReadBmpPicture(tempFile);
 
         // A colour scan is always quantised, whatever the automatic posterize option says.
-        if (scanned.format.bitsPerPixel == 24)
-            arealyx::Posterize(scanned.pixels, arealyx::kPosterizeStep);
+        // Detection reads the scan as the scanner gave it, held since no file gives it back.
+        arealyx::DecodedSource decoded;
+        if (scanned.format.bitsPerPixel == 24) {
+            const arealyx::Picture asScanned = scanned;
+            if (!arealyx::Posterize(scanned.pixels, arealyx::kPosterizeStep).isEmpty())
+                decoded = arealyx::DecodedSource::Kept(asScanned);
+        }
         arealyx::PictureOrigin origin;
         origin.kind = arealyx::PictureOrigin::Kind::Scan;
         origin.dpiX = origin.fileDpiX = resolution.dpiX;
         origin.dpiY = origin.fileDpiY = resolution.dpiY;
         origin.source = arealyx::ResolutionSource::Scanner;
-        document_.Install(std::move(scanned), origin);
+        document_.Install(std::move(scanned), origin, std::move(decoded));
         emit this->scanned();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Color.h"
+#include "core/detect/FillDoubt.h"
 #include "core/measure/FloodFill.h"
 
 #include <QLine>
@@ -38,4 +39,8 @@ public:
     // The polygon being placed, over the picture (picture pixel coordinates), with a rubber line
     // from its last vertex to `pointer`; no vertices takes it away.
     virtual void ShowOpenPolygon(QList<QPointF> vertices, std::optional<QPointF> pointer) = 0;
+    // Says in the status line why the fill just made is probably not the figure meant (nullopt:
+    // nothing to say) after it painted `paintedPixels` pixels.
+    virtual void ReportFill(std::optional<arealyx::FillDoubt> doubt,
+                            std::int64_t paintedPixels) = 0;
 };

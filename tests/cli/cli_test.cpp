@@ -14,9 +14,9 @@
 #include "core/measure/Measurement.h"
 
 #include <QJsonArray>
-#include <QPainter>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QTest>
 
@@ -297,12 +297,19 @@ private slots:
         const Run run = RunCli(request.Arguments() << path);
         QCOMPARE(run.exitCode, 0);
         const bool ownResolution = request.dpiX > 0;
+        // The fill of the paper round the square reaches every edge: said, and counted still.
+        const bool outside = request.seeds.contains(QPoint(2, 2));
         QCOMPARE(QString::fromUtf8(run.err),
                  guessed && !ownResolution
                      ? "arealyx-cli: " + path +
                            ": warning: Not in the file: 100 dpi assumed (probably not the "
                            "drawing's scale; give --dpi or --scale-line)\n"
-                     : QString());
+                 : outside ? "arealyx-cli: " + path +
+                                 ": warning: the fill from 2,2: The fill reached every edge of the "
+                                 "picture: the contour is open or the figure has the paper's "
+                                 "colour. Close the contour with the pen, or undo and fill by "
+                                 "border.\n"
+                           : QString());
         const QJsonArray records = JsonRecords(run.out);
         QCOMPARE(records.size(), 1);
         const QJsonObject got = records.at(0).toObject();
@@ -547,7 +554,8 @@ private slots:
             << QStringList{"measure", "--find", "objects", "--threshold", "256", file};
         QTest::newRow("threshold without find")
             << QStringList{"measure", "--threshold", "100", file};
-        QTest::newRow("exclude edge without find") << QStringList{"measure", "--exclude-edge", file};
+        QTest::newRow("exclude edge without find")
+            << QStringList{"measure", "--exclude-edge", file};
         QTest::newRow("find for info") << QStringList{"info", "--find", "objects", file};
         QTest::newRow("scale line length 0")
             << QStringList{"measure", "--scale-line", "0,0,100,0,0,in", file};
@@ -625,8 +633,8 @@ private slots:
     {
         QFETCH(QString, command);
         QTemporaryDir cwd;
-        const QString path = WriteFile(cwd, "plan.bmp", FileBytes(Drawing(Shape::Square),
-                                                                  "BMP header"));
+        const QString path =
+            WriteFile(cwd, "plan.bmp", FileBytes(Drawing(Shape::Square), "BMP header"));
         const QByteArray fifo = QFile::encodeName(cwd.filePath("arealyx.ini"));
         QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
         QProcess process;
@@ -803,8 +811,8 @@ private slots:
         // The JSON names where the resolution came from only for info; both files are BMPs.
         const QStringList fileKeys = {"file", "dpi_x", "dpi_y", "unit"};
         const QStringList figureKeys = {
-            "figure", "area",      "perimeter",  "height",          "width",
-            "holes",  "hole_area", "centroid_x", "centroid_y",      "left",
+            "figure", "area",      "perimeter",  "height",           "width",
+            "holes",  "hole_area", "centroid_x", "centroid_y",       "left",
             "top",    "right",     "bottom",     "fill_pixel_count", "touches_edge"};
         QList<QStringList> wantRows;
         for (const QJsonValue record : records) {
@@ -1010,9 +1018,9 @@ private slots:
         const QString path =
             WriteFile(dir_, picture + ".bmp",
                       Encode([&](QIODevice& out) { WriteBmpPicture(drawing, out, 300, 300); }));
-        const Run run = RunCli(QStringList{"measure", "--posterize", "off", "--per-figure",
-                                           "--format", "csv"}
-                               << arguments << path);
+        const Run run =
+            RunCli(QStringList{"measure", "--posterize", "off", "--per-figure", "--format", "csv"}
+                   << arguments << path);
         QCOMPARE(run.exitCode, 0);
         const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
         // One header, then a row per figure; a picture without figures keeps one empty row.

@@ -1,5 +1,7 @@
 #include "core/document/PictureDocument.h"
 
+#include "core/image/Filters.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <utility>
@@ -10,7 +12,7 @@ PictureDocument::PictureDocument(QObject* parent) : QObject(parent) {}
 
 PictureDocument::~PictureDocument() = default;
 
-void PictureDocument::Install(Picture picture, const PictureOrigin& origin)
+void PictureDocument::Install(Picture picture, const PictureOrigin& origin, DecodedSource decoded)
 {
     emit aboutToInstall();
     picture_ = std::move(picture);
@@ -27,6 +29,7 @@ void PictureDocument::Install(Picture picture, const PictureOrigin& origin)
     name_ = origin.path.isEmpty() ? QString() : QFileInfo(origin.path).fileName();
     figureCentres_.clear();
     eras_.assign(1, CurrentEra());
+    decoded_.assign(1, std::move(decoded));
     era_ = 0;
     slotEra_.fill(0);
     const bool hadPolygons = !polygons_.isEmpty();
@@ -39,12 +42,13 @@ void PictureDocument::Install(Picture picture, const PictureOrigin& origin)
     if (hadPolygons) emit polygonsChanged();
 }
 
-void PictureDocument::InstallAsStep(Picture picture, const PictureOrigin& origin)
+void PictureDocument::InstallAsStep(Picture picture, const PictureOrigin& origin,
+                                    DecodedSource decoded)
 {
     if (isNull()) {
         PictureOrigin first = origin;
         first.path = path_;
-        Install(std::move(picture), first);
+        Install(std::move(picture), first, std::move(decoded));
         return;
     }
     emit aboutToInstall();
@@ -61,6 +65,7 @@ void PictureDocument::InstallAsStep(Picture picture, const PictureOrigin& origin
     const bool scaleWas = mapScale_ != 1;
     mapScale_ = 1;
     eras_.push_back(CurrentEra());
+    decoded_.push_back(std::move(decoded));
     era_ = int(eras_.size()) - 1;
     NoteRecorded(countBefore);
     figureCentres_.clear();
@@ -70,6 +75,23 @@ void PictureDocument::InstallAsStep(Picture picture, const PictureOrigin& origin
     if (scaleWas) emit mapScaleChanged();
     emit historyChanged();
     emit figuresChanged();
+}
+
+QImage PictureDocument::DetectionPixels() const
+{
+    if (era_ < 0 || std::size_t(era_) >= decoded_.size() || decoded_[std::size_t(era_)].isNull())
+        return picture_.pixels;
+    std::optional<Picture> decoded = decoded_[std::size_t(era_)].Load();
+    if (!decoded) return picture_.pixels;
+    return arealyx::DetectionPixels(std::move(*decoded), picture_.pixels);
+}
+
+std::size_t PictureDocument::DecodedBytesHeld() const
+{
+    std::size_t bytes = 0;
+    for (const DecodedSource& source : decoded_)
+        bytes += source.BytesHeld();
+    return bytes;
 }
 
 PictureDocument::Era PictureDocument::CurrentEra() const

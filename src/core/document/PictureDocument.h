@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document/DecodedSource.h"
 #include "core/image/History.h"
 #include "core/image/Picture.h"
 #include "core/image/ResolutionOrigin.h"
@@ -46,14 +47,23 @@ public:
     bool isNull() const { return picture_.isNull(); }
 
     // The one way a new picture arrives (a file, a scan, ...): a new history, its resolution,
-    // no figures. Announces pictureInstalled, then resolutionChanged and historyChanged.
-    void Install(Picture picture, const PictureOrigin& origin);
+    // no figures. Announces pictureInstalled, then resolutionChanged and historyChanged. `decoded`
+    // gives the picture as decoded when `picture` is its posterized copy.
+    void Install(Picture picture, const PictureOrigin& origin, DecodedSource decoded = {});
     // A new picture made from the one shown (a straightened photo), as one undo step back to it:
     // the history goes on, the file stays, the resolution and its source are origin's (its path
     // and kind are not used). Undo and Redo across the step bring back each side's resolution,
     // source and drawing scale, and announce pictureInstalled as a new picture would. A
     // recording that runs out of memory throws and changes nothing.
-    void InstallAsStep(Picture picture, const PictureOrigin& origin);
+    void InstallAsStep(Picture picture, const PictureOrigin& origin, DecodedSource decoded = {});
+
+    // The pixels finding figures, marks and squares read: the picture as decoded, with every
+    // change the user made since it was installed (see arealyx::DetectionPixels); the pixels
+    // shown when the decoded picture is the same or can no longer be had. Costs a pass over the
+    // picture, and a read of its file when it came from one: take it once per command.
+    QImage DetectionPixels() const;
+    // Bytes the decoded pictures of the history take in memory.
+    std::size_t DecodedBytesHeld() const;
 
     // Where the picture came from, as it was installed.
     const PictureOrigin& Origin() const { return origin_; }
@@ -151,6 +161,7 @@ private:
     QString name_;
     QList<QPointF> figureCentres_;
     std::vector<Era> eras_;
+    std::vector<DecodedSource> decoded_; // each era's picture as decoded
     std::array<int, History::kSlotCount> slotEra_{};
     int era_ = 0;
     QList<PlacedPolygon> polygons_;

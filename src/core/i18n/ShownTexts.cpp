@@ -339,6 +339,42 @@ constexpr ShownTextRow kRows[] = {
       "l’aire est donc trop petite : appliquez Noir et Blanc avant de remplir, remplissez "
       "jusqu’à la bordure ou trouvez les figures automatiquement."},
      nullptr},
+    {S::FillPartOfObjectStatus,
+     {"The fill stopped at colour steps inside an object and covers only part of it: Tools > "
+      "Find figures... takes whole objects.",
+      "Заливка остановилась на переходах цвета внутри объекта и покрыла лишь его часть: "
+      "Инструменты > Найти фигуры... берёт объекты целиком.",
+      "Заливка зупинилася на переходах кольору всередині об'єкта й покрила лише його частину: "
+      "Інструменти > Знайти фігури... бере об'єкти цілком.",
+      "Die Füllung hat an Farbstufen innerhalb eines Objekts angehalten und deckt nur einen Teil "
+      "davon: Tools > Figuren finden... erfasst ganze Objekte.",
+      "Le remplissage s’est arrêté aux paliers de couleur à l’intérieur d’un objet et n’en couvre "
+      "qu’une partie : Outils > Trouver les figures... prend les objets entiers."},
+     nullptr},
+    {S::FillWholePictureStatus,
+     {"The fill reached every edge of the picture: the contour is open or the figure has the "
+      "paper's colour. Close the contour with the pen, or undo and fill by border.",
+      "Заливка дошла до всех краёв рисунка: контур разомкнут или фигура цвета бумаги. Замкните "
+      "контур карандашом или отмените и залейте по границе.",
+      "Заливка дійшла до всіх країв малюнка: контур розімкнений або фігура кольору паперу. "
+      "Замкніть контур олівцем або скасуйте й залийте по межі.",
+      "Die Füllung hat jeden Rand des Bildes erreicht: die Kontur ist offen oder die Figur hat "
+      "die Farbe des Papiers. Schließen Sie die Kontur mit dem Stift oder machen Sie rückgängig "
+      "und füllen Sie bis zur Grenze.",
+      "Le remplissage a atteint chaque bord de l’image : le contour est ouvert ou la figure a la "
+      "couleur du papier. Fermez le contour au crayon, ou annulez et remplissez jusqu’à la "
+      "bordure."},
+     nullptr},
+    {S::FillFewPixelsStatus,
+     {"The fill painted only %1 pixels, less than a speck: click inside the figure itself.",
+      "Заливка закрасила всего %1 пикселей, меньше пылинки: щёлкните внутри самой фигуры.",
+      "Заливка зафарбувала лише %1 пікселів, менше за порошинку: клацніть усередині самої "
+      "фігури.",
+      "Die Füllung hat nur %1 Pixel gefärbt, weniger als ein Staubkorn: klicken Sie in die "
+      "Figur selbst.",
+      "Le remplissage n’a peint que %1 pixels, moins qu’une poussière : cliquez à l’intérieur "
+      "de la figure elle-même."},
+     nullptr},
     {S::ResolutionFromMarksTip,
      {"%1 dpi from the reference marks", "%1 dpi по опорным меткам", "%1 dpi за опорними мітками",
       "%1 dpi aus den Passmarken", "%1 dpi d'après les repères"},

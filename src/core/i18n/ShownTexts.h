@@ -94,6 +94,9 @@ enum class ShownText {
     FindCount, // %1 the figures found, %2 of them at the picture's edge
     // After Calculate, when the fill left out many tiny specks; %1 is their share in percent.
     SpecksLeftOutStatus,
+    FillPartOfObjectStatus,
+    FillWholePictureStatus,
+    FillFewPixelsStatus,
     // A photo straightened from a reference: the resolution fields' tool tip (%1 as above) and
     // why no reference was found (%1 the number of round marks seen, %2 the rectangle's size).
     ResolutionFromMarksTip,

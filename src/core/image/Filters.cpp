@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -264,6 +265,37 @@ ChangedRects BlackWhite(Picture& picture)
     picture.format.bitsPerPixel = 24;
     picture.format.palette.clear();
     return changed;
+}
+
+QImage DetectionPixels(Picture decoded, const QImage& shown)
+{
+    if (decoded.pixels.size() != shown.size() || decoded.isNull()) return shown;
+    if (decoded.pixels.format() != QImage::Format_RGB32)
+        decoded.pixels = decoded.pixels.convertToFormat(QImage::Format_RGB32);
+    const int width = shown.width();
+    // The rule is applied a band at a time to a copy, so only a band's worth is ever extra.
+    constexpr int kBand = 64;
+    Picture band;
+    for (int top = 0; top < shown.height(); top += kBand) {
+        const int rows = std::min(kBand, shown.height() - top);
+        if (band.pixels.height() != rows) band.pixels = QImage(width, rows, QImage::Format_RGB32);
+        band.format = decoded.format;
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(band.pixels.scanLine(y), decoded.pixels.constScanLine(top + y),
+                        std::size_t(width) * 4);
+        ApplyPosterizeRule(band);
+        for (int y = 0; y < rows; ++y) {
+            auto* out = reinterpret_cast<quint32*>(decoded.pixels.scanLine(top + y));
+            const auto* posterized = reinterpret_cast<const quint32*>(band.pixels.constScanLine(y));
+            const auto* now = reinterpret_cast<const quint32*>(shown.constScanLine(top + y));
+            for (int x = 0; x < width; ++x) {
+                // A pixel the user left alone is the posterized copy of the decoded one.
+                const bool untouched = ((now[x] ^ posterized[x]) & 0x00FFFFFFu) == 0;
+                out[x] = untouched ? out[x] : now[x];
+            }
+        }
+    }
+    return std::move(decoded.pixels);
 }
 
 } // namespace arealyx

@@ -37,4 +37,10 @@ ChangedRects ApplyPosterizeRule(Picture& picture);
 // held, it becomes a 24-bit picture without palette (the rule is defined on 24-bit pixels).
 ChangedRects BlackWhite(Picture& picture);
 
+// What detection reads: the decoded picture where `shown` is only its posterized copy, and
+// `shown` wherever the user changed it since (a stroke that closes a contour or parts two leaves,
+// a fill, a filter). `decoded` is the picture the posterize rule was applied to, with its own
+// pixel format; a picture of another size than `shown` gives `shown` itself.
+QImage DetectionPixels(Picture decoded, const QImage& shown);
+
 } // namespace arealyx

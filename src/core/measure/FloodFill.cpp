@@ -113,7 +113,8 @@ private:
 // the rows above and below; only the parts that stick out past the parent span are re-examined
 // on the parent's row. The seed must be inside the region.
 template <class Region>
-QRect SpanFill(QImage& pixels, QPoint seed, Region& region, std::vector<Span>& stack)
+QRect SpanFill(QImage& pixels, QPoint seed, Region& region, std::vector<Span>& stack,
+               std::int64_t& count)
 {
     const int w = pixels.width();
     const int h = pixels.height();
@@ -142,6 +143,7 @@ QRect SpanFill(QImage& pixels, QPoint seed, Region& region, std::vector<Span>& s
                 --x;
             if (x < x1) {
                 region.paint(x, x1);
+                count += x1 - x;
                 push(x, x1 - 1, y - dy, -dy);
             }
         }
@@ -149,6 +151,7 @@ QRect SpanFill(QImage& pixels, QPoint seed, Region& region, std::vector<Span>& s
             const int end = region.runEnd(x1, w);
             if (end > x1) {
                 region.paint(x1, end);
+                count += end - x1;
                 x1 = end;
             }
             if (x1 > x) {
@@ -207,8 +210,12 @@ std::uint64_t* BorrowFillMarks(int w, int h, qsizetype& perRow)
     return scratch.marks.data();
 }
 
-QRect FloodFill(QImage& pixels, QPoint seed, Color fill, FillType type, Color border)
+QRect FloodFill(QImage& pixels, QPoint seed, Color fill, FillType type, Color border,
+                std::int64_t* paintedPixels)
 {
+    std::int64_t unused = 0;
+    std::int64_t& count = paintedPixels ? *paintedPixels : unused;
+    count = 0;
     if (pixels.isNull() || !pixels.rect().contains(seed)) return {};
     if (pixels.format() != QImage::Format_RGB32 && pixels.format() != QImage::Format_ARGB32)
         pixels.convertTo(QImage::Format_RGB32);
@@ -223,7 +230,7 @@ QRect FloodFill(QImage& pixels, QPoint seed, Color fill, FillType type, Color bo
         if (seedColour == (paint & kRgbBits))
             return {}; // repainting a region with its own colour changes nothing
         SurfaceRegion region(seedColour, paint);
-        const QRect painted = SpanFill(pixels, seed, region, scratch.stack);
+        const QRect painted = SpanFill(pixels, seed, region, scratch.stack, count);
         ReleaseLargeStack(scratch);
         return painted;
     }
@@ -232,7 +239,7 @@ QRect FloodFill(QImage& pixels, QPoint seed, Color fill, FillType type, Color bo
     if (seedColour == borderColour) return {};
     PrepareMarks(scratch, pixels.width(), pixels.height());
     BorderRegion region(borderColour, paint, scratch);
-    const QRect painted = SpanFill(pixels, seed, region, scratch.stack);
+    const QRect painted = SpanFill(pixels, seed, region, scratch.stack, count);
     ClearMarks(scratch, painted);
     ReleaseLargeStack(scratch);
     return painted;

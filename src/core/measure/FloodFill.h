@@ -20,8 +20,10 @@ enum class FillType {
 // Border seed has the border colour, or when a Surface seed already has the fill colour.
 // Returns the bounding rectangle of the painted pixels (empty when none): everything outside
 // it is untouched. A picture that is not 32-bit RGB is converted to Format_RGB32 first, so
-// painted pixels always carry exactly the fill colour.
-QRect FloodFill(QImage& pixels, QPoint seed, Color fill, FillType type, Color border = kBlack);
+// painted pixels always carry exactly the fill colour. `paintedPixels`, when given, gets how many
+// pixels were painted.
+QRect FloodFill(QImage& pixels, QPoint seed, Color fill, FillType type, Color border = kBlack,
+                std::int64_t* paintedPixels = nullptr);
 
 // The border fill's plane of marks on this thread, sized for a w x h picture: one bit per pixel,
 // rows of perRow words, all clear. Other scans lend it rather than take a plane of their own;

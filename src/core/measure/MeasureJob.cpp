@@ -4,13 +4,15 @@
 #include "core/i18n/ShownTexts.h"
 #include "core/image/Filters.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace arealyx {
 
-void PosterizeOnOpening(Picture& picture, int autoPosterize)
+bool PosterizeOnOpening(Picture& picture, int autoPosterize)
 {
-    if (autoPosterize == 1) ApplyPosterizeRule(picture);
+    return autoPosterize == 1 && !ApplyPosterizeRule(picture).isEmpty();
 }
 
 OpenedPicture OpenWorkingPicture(const QString& path, int autoPosterize)
@@ -20,9 +22,10 @@ OpenedPicture OpenWorkingPicture(const QString& path, int autoPosterize)
     return opened;
 }
 
-QRect FillLeftClick(QImage& pixels, QPoint seed, FillType type, Color fillColor, Color penColor)
+QRect FillLeftClick(QImage& pixels, QPoint seed, FillType type, Color fillColor, Color penColor,
+                    std::int64_t* paintedPixels)
 {
-    return FloodFill(pixels, seed, fillColor, type, penColor);
+    return FloodFill(pixels, seed, fillColor, type, penColor, paintedPixels);
 }
 
 namespace {
@@ -176,7 +179,6 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
     OpenedPicture opened = OpenPictureFile(path, job.pdf);
     if (job.reference) StraightenOpened(opened, *job.reference);
     MeasureJobResult r = DescribeOpened(opened);
-    PosterizeOnOpening(opened.picture, job.autoPosterize);
     r.dpiX = job.dpiX.value_or(opened.dpiX);
     r.dpiY = job.dpiY.value_or(opened.dpiY);
     if (job.dpiX || job.dpiY) r.resolutionWarning = false;
@@ -216,7 +218,7 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
                                 .arg(r.height));
     }
 
-    if (job.blackWhite) BlackWhite(opened.picture);
+    std::optional<FoundFigures> found;
     if (job.find) {
         FindOptions options;
         options.kind = *job.find;
@@ -228,13 +230,34 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
         // Holes of the speck size are noise; a smaller minimum asked for keeps them too.
         options.minimumHolePixels =
             std::min(options.minimumPixels, DefaultMinimumFigurePixels(r.dpiX, r.dpiY));
-        FoundFigures found = FindFigures(opened.picture.pixels, options);
-        PaintFoundFigures(opened.picture.pixels, found, job.fillColor);
-        found.spans = {};
+        // Detection reads the picture as decoded, never its posterized copy; only the
+        // black-and-white filter asked for changes what it sees, as it does in the window.
+        if (!job.blackWhite) found = FindFigures(opened.picture.pixels, options);
+        Picture decoded = job.blackWhite ? opened.picture : Picture{};
+        const bool posterized = PosterizeOnOpening(opened.picture, job.autoPosterize);
+        if (job.blackWhite) {
+            BlackWhite(opened.picture);
+            found =
+                FindFigures(posterized ? DetectionPixels(std::move(decoded), opened.picture.pixels)
+                                       : opened.picture.pixels,
+                            options);
+        }
+        PaintFoundFigures(opened.picture.pixels, *found, job.fillColor);
+        found->spans = {};
         r.found = std::move(found);
+    } else {
+        PosterizeOnOpening(opened.picture, job.autoPosterize);
+        if (job.blackWhite) BlackWhite(opened.picture);
     }
-    for (const QPoint& seed : job.seeds)
-        FillLeftClick(opened.picture.pixels, seed, job.fillType, job.fillColor, job.penColor);
+    for (const QPoint& seed : job.seeds) {
+        QImage& pixels = opened.picture.pixels;
+        const QRgb before = std::as_const(pixels).pixel(seed);
+        std::int64_t count = 0;
+        const QRect painted =
+            FillLeftClick(pixels, seed, job.fillType, job.fillColor, job.penColor, &count);
+        if (const auto doubt = JudgeFill(pixels, seed, before, painted, count, r.dpiX, r.dpiY))
+            r.fillDoubts.push_back({seed, *doubt, count});
+    }
     // Save writes the file's own resolution, whatever the fields say.
     if (!job.saveFilledAs.isEmpty())
         SavePictureFile(opened.picture, job.saveFilledAs, opened.fileDpiX, opened.fileDpiY);
@@ -253,8 +276,12 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
                            job.everyFigure ? FigureDetail::EveryFigure : FigureDetail::TotalsOnly);
         r.figuresAnalyzed = true;
     }
-    r.specksLeftOut = SpecksLeftOut(opened.picture.pixels, job.fillColor, r.measurement.scan,
-                                    r.figuresAnalyzed ? &r.figures : nullptr);
+    const bool partOfObject = std::any_of(
+        r.fillDoubts.begin(), r.fillDoubts.end(),
+        [](const MeasureJobResult::SeedDoubt& d) { return d.doubt == FillDoubt::PartOfObject; });
+    if (!partOfObject)
+        r.specksLeftOut = SpecksLeftOut(opened.picture.pixels, job.fillColor, r.measurement.scan,
+                                        r.figuresAnalyzed ? &r.figures : nullptr);
     return r;
 }
 

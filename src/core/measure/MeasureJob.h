@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "core/Units.h"
+#include "core/detect/FillDoubt.h"
 #include "core/detect/FindFigures.h"
 #include "core/image/PictureFile.h"
 #include "core/measure/Figures.h"
@@ -20,8 +21,8 @@
 namespace arealyx {
 
 // The posterize step of the window's Open: the posterize rule when autoPosterize is 1 (the
-// settings' value); any other value leaves the picture as read.
-void PosterizeOnOpening(Picture& picture, int autoPosterize);
+// settings' value); any other value leaves the picture as read. Returns whether a pixel changed.
+bool PosterizeOnOpening(Picture& picture, int autoPosterize);
 
 // The window's Open without the window: the file with its resolution, then PosterizeOnOpening.
 // Throws UserError as OpenPictureFile does.
@@ -29,8 +30,9 @@ OpenedPicture OpenWorkingPicture(const QString& path, int autoPosterize);
 
 // A left click of the fill tool on image pixel `seed`: by colour (Surface) the seed's region
 // takes fillColor; by border everything reachable without crossing penColor does. Returns the
-// painted rectangle, empty when nothing changed.
-QRect FillLeftClick(QImage& pixels, QPoint seed, FillType type, Color fillColor, Color penColor);
+// painted rectangle, empty when nothing changed; `paintedPixels`, when given, gets their number.
+QRect FillLeftClick(QImage& pixels, QPoint seed, FillType type, Color fillColor, Color penColor,
+                    std::int64_t* paintedPixels = nullptr);
 
 struct Measurement {
     FillScan scan;
@@ -109,8 +111,16 @@ struct MeasureJobResult {
     // What finding figures did, when the job asked for it (without the spans).
     std::optional<FoundFigures> found;
     // The share of the figures' area the fill left out in specks, when it is enough to warn about
-    // (see SpecksLeftOut).
+    // (see SpecksLeftOut); never beside a fill that covers only part of an object, which is the
+    // real reason then.
     std::optional<double> specksLeftOut;
+    // The seeds whose fill is probably not the figure meant (see JudgeFill), in seed order.
+    struct SeedDoubt {
+        QPoint seed;
+        FillDoubt doubt;
+        std::int64_t paintedPixels = 0;
+    };
+    QList<SeedDoubt> fillDoubts;
 };
 
 // Whether the fill left out enough tiny specks to make the area read short: at least
