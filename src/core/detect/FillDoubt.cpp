@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kWholeShare = 0.9;  // of the picture's pixels
 constexpr double kObjectShare = 0.5; // of the object the fill lies in
-constexpr double kMostSamples = 1e6;
+constexpr double kMostSamples = 2.5e5;
 
 // The object around the fill on a grid of `step` pixels over `crop`: its samples, and whether
 // it reaches the crop's edge where the picture goes on; nullopt when the seed's colour was paper

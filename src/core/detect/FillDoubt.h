@@ -26,7 +26,7 @@ enum class FillDoubt {
 // painted `paintedPixels` pixels inside `painted` of `pixels` (the picture after the fill).
 // nullopt for a fill that may well be the user's figure, a clean fill of a closed contour among
 // them. Looks at the picture around the fill only as far as the object it lies in reaches, on a
-// grid of at most about a million samples, so a click stays quick on a large scan.
+// grid of at most a quarter of a million samples, so a click stays quick on a large scan.
 std::optional<FillDoubt> JudgeFill(const QImage& pixels, QPoint seed, QRgb seedBefore,
                                    const QRect& painted, std::int64_t paintedPixels, int dpiX,
                                    int dpiY);
