@@ -221,13 +221,13 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
         FindOptions options;
         options.kind = *job.find;
         options.threshold = job.threshold;
+        options.objects = job.objects;
         options.excludeEdge = job.excludeEdge;
-        options.minimumPixels = minimumArea
-                                    ? MinimumFigurePixels(*minimumArea, r.unitIndex, r.dpiX, r.dpiY)
-                                    : DefaultMinimumFigurePixels(r.dpiX, r.dpiY);
-        // Holes of the speck size are noise; a smaller minimum asked for keeps them too.
-        options.minimumHolePixels =
-            std::min(options.minimumPixels, DefaultMinimumFigurePixels(r.dpiX, r.dpiY));
+        SetMinimumFigure(options,
+                         minimumArea
+                             ? MinimumFigurePixels(*minimumArea, r.unitIndex, r.dpiX, r.dpiY)
+                             : DefaultMinimumFigurePixels(r.dpiX, r.dpiY),
+                         r.dpiX, r.dpiY);
         FoundFigures found = FindFigures(opened.picture.pixels, options);
         PaintFoundFigures(opened.picture.pixels, found, job.fillColor);
         found.spans = {};
