@@ -308,7 +308,7 @@ ObjectTone ObjectToneOf(const QImage& input)
     const QImage& image = AsRgb32(input, converted);
     const int w = image.width(), h = image.height();
     // A coarse sample tells which class the border holds.
-    const int step = std::max(1, int(std::sqrt(double(w) * h / double(1 << 18))));
+    const int step = std::max(1, int(std::sqrt(double(w) * h / double(1 << 16))));
     const int band = std::max(1, std::min(w, h) / 10);
     Histogram all{}, border{};
     for (int y = 0; y < h; y += step) {
