@@ -3,6 +3,7 @@
 #include "core/measure/MeasureJob.h"
 #include "measure/TFindForm.h"
 #include "tools/PictureView.h"
+#include "ui/ScratchDirectory.h"
 #include "ui/WhenModal.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -66,7 +68,13 @@ int CountColour(const QImage& pixels, QRgb colour)
 // Tools > Find figures in the window: the dialog, its preview and its one undo step.
 class FindUiTest : public QObject {
     Q_OBJECT
+    // The window reads its fill colour and units from the settings file: never the user's own.
+    std::unique_ptr<ScratchDirectory> scratch_;
+
 private slots:
+    void init() { scratch_ = std::make_unique<ScratchDirectory>(); }
+    void cleanup() { scratch_.reset(); }
+
     // While the dialog is open the view tints what would be painted and the pixels stay; OK
     // paints every figure as one undo step and measures them; Cancel changes nothing.
     void okPaintsOneStepCancelNothing_data()
