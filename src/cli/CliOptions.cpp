@@ -64,7 +64,8 @@ void ParseScaleLine(const QString& text, MeasureJob& job)
         bool numeric = false;
         const double length = parts[4].trimmed().toDouble(&numeric);
         const QString unit = parts[5].trimmed();
-        const QStringList units = {"cm", "mm", "in"};
+        // The known length's units are --unit's, in the same order.
+        const QStringList units = LengthUnitNames();
         if (c[0] && c[1] && c[2] && c[3] && numeric && std::isfinite(length) && length > 0 &&
             units.contains(unit)) {
             const QPoint start(*c[0], *c[1]);
@@ -80,8 +81,8 @@ void ParseScaleLine(const QString& text, MeasureJob& job)
     }
     throw UsageError(QStringLiteral("--scale-line wants X1,Y1,X2,Y2,LENGTH,UNIT: two points in "
                                     "picture pixels, the real distance between them above 0 and "
-                                    "cm, mm or in, like 100,200,1100,200,10,cm (got \"%1\")")
-                         .arg(text));
+                                    "one of %1, like 100,200,1100,200,10,cm (got \"%2\")")
+                         .arg(LengthUnitNames().join(QLatin1Char('|')), text));
 }
 
 // A photo's reference: "--marks 25x18cm" (W, the side nearer to horizontal, then H; one number
@@ -130,11 +131,11 @@ T Choose(const QString& option, const QString& value,
 
 bool IsMeasureOption(const QString& name)
 {
-    static const QStringList names = {"--seed",        "--border",     "--fill-color",
-                                      "--pen-color",   "--unit",       "--dpi",
-                                      "--scale-line",  "--posterize",  "--black-white",
-                                      "--save-filled", "--per-figure", "--min-area",
-                                      "--find",        "--threshold",  "--exclude-edge"};
+    static const QStringList names = {
+        "--seed",        "--border",      "--fill-color",   "--pen-color",
+        "--unit",        "--dpi",         "--scale-line",   "--posterize",
+        "--black-white", "--save-filled", "--per-figure",   "--min-area",
+        "--find",        "--threshold",   "--exclude-edge", "--objects"};
     return names.contains(name);
 }
 
@@ -174,6 +175,7 @@ CliOptions ParseArguments(const QStringList& arguments)
 
     MeasureJob& job = options.job;
     bool filesOnly = false;
+    bool objectsGiven = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         if (filesOnly || arg == QLatin1String("-") || !arg.startsWith(QLatin1Char('-'))) {
@@ -256,7 +258,8 @@ CliOptions ParseArguments(const QStringList& arguments)
             job.minimumArea = options.minArea;
         } else if (name == QLatin1String("--find")) {
             job.find = Choose<FigureKind>(
-                name, value(), {{"enclosed", FigureKind::Enclosed}, {"objects", FigureKind::Objects}});
+                name, value(),
+                {{"enclosed", FigureKind::Enclosed}, {"objects", FigureKind::Objects}});
         } else if (name == QLatin1String("--threshold")) {
             const QString text = value();
             job.threshold = ParseInt(text, 0, 255);
@@ -264,6 +267,12 @@ CliOptions ParseArguments(const QStringList& arguments)
                 throw UsageError(QStringLiteral("--threshold wants a luma from 0 to 255; darker "
                                                 "pixels are ink (got \"%1\")")
                                      .arg(text));
+        } else if (name == QLatin1String("--objects")) {
+            job.objects = Choose<std::optional<ObjectTone>>(name, value(),
+                                                            {{"darker", ObjectTone::Darker},
+                                                             {"lighter", ObjectTone::Lighter},
+                                                             {"auto", std::nullopt}});
+            objectsGiven = true;
         } else if (name == QLatin1String("--exclude-edge")) {
             flag();
             job.excludeEdge = true;
@@ -303,6 +312,10 @@ CliOptions ParseArguments(const QStringList& arguments)
         throw UsageError(QStringLiteral("%1 works with --find")
                              .arg(job.threshold ? QStringLiteral("--threshold")
                                                 : QStringLiteral("--exclude-edge")));
+    if (objectsGiven && job.find != FigureKind::Objects)
+        throw UsageError(QStringLiteral("--objects works with --find objects"));
+    // Set scale's length is the real one: on a drawing at 1:N the line is N times shorter.
+    if (job.scaleLine && job.units) job.scaleLine->known.mapScale = job.units->mapScale;
     job.everyFigure = options.perFigure;
     if (job.scaleLine && job.dpiX)
         throw UsageError(QStringLiteral("--dpi and --scale-line both set the resolution; give "
@@ -357,8 +370,10 @@ QString HelpText()
         "  --dpi X[xY]           resolution in dots per inch instead of the file's\n"
         "  --scale-line X1,Y1,X2,Y2,LENGTH,UNIT\n"
         "                        set the resolution as the window's Set scale does: the line\n"
-        "                        from (X1, Y1) to (X2, Y2) in picture pixels is LENGTH cm, mm\n"
-        "                        or in long; rounded to whole dpi, halves to even. Not with --dpi\n"
+        "                        from (X1, Y1) to (X2, Y2) in picture pixels is LENGTH long in\n"
+        "                        UNIT (any unit of --unit); rounded to whole dpi, halves to even.\n"
+        "                        With --map-scale 1:N LENGTH is the real length, N times the\n"
+        "                        line's on the paper. Not with --dpi\n"
         "  --marks WxHUNIT       straighten each photo first: four round dark marks at the\n"
         "                        corners of a W x H rectangle (W the side nearer to horizontal\n"
         "                        in the photo; one number for a square), in cm, mm or in, like\n"
@@ -383,19 +398,26 @@ QString HelpText()
         "                        colour, numbered in reading order) instead of one per file\n"
         "  --min-area A          leave figures under A (in the unit squared) out of the\n"
         "                        per-figure rows; stderr says how many (default 0). With\n"
-        "                        --find also the smallest figure found\n"
+        "                        --find also the smallest figure found; the output says how\n"
+        "                        many were left out as smaller\n"
         "  --find enclosed|objects\n"
         "                        find the figures without seeds and fill them before the\n"
         "                        seeds' fills: enclosed, every region of paper closed in by\n"
         "                        ink and off the picture's edge (plans, maps, line drawings);\n"
-        "                        objects, every object darker or more coloured than the paper,\n"
-        "                        its holes left as holes (leaves, cut-outs). Figures under\n"
-        "                        1 mm\u00B2 are dust and not found unless --min-area says\n"
-        "                        otherwise\n"
+        "                        objects, every object darker (or lighter, see --objects) or\n"
+        "                        more coloured than the paper, its holes left as holes (leaves,\n"
+        "                        cut-outs, coins). Figures under 1 mm\u00B2 are dust and not\n"
+        "                        found unless --min-area says otherwise\n"
         "  --threshold N         with --find: pixels of luma under N (0 to 255) are ink,\n"
         "                        instead of the automatic threshold (half-way between the\n"
         "                        paper's and the ink's levels, following the paper's light)\n"
         "  --exclude-edge        with --find objects: leave out objects touching the edge\n"
+        "  --objects darker|lighter|auto\n"
+        "                        with --find objects: the objects are darker than the paper\n"
+        "                        (ink, leaves on white) or lighter (coins on dark cloth); auto\n"
+        "                        takes as paper what holds most of the picture's border, or\n"
+        "                        the larger part when the border is split (default auto). With\n"
+        "                        lighter objects --threshold N finds luma above N\n"
         "\n"
         "Options of both:\n"
         "  --format text|csv|json  output (default text); csv and json use '.' decimals and\n"

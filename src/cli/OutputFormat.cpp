@@ -27,14 +27,23 @@ QString MeasureName(InkMeasure measure)
     return measure == InkMeasure::Luma ? QStringLiteral("luma") : QStringLiteral("darkest channel");
 }
 
+QString ToneName(ObjectTone tone)
+{
+    return tone == ObjectTone::Lighter ? QStringLiteral("lighter") : QStringLiteral("darker");
+}
+
 QJsonObject FoundJson(const FoundFigures& found)
 {
-    return {{QStringLiteral("figures"), found.count},
-            {QStringLiteral("touching_edge"), found.touchingEdge},
-            {QStringLiteral("left_out_at_edge"), found.leftOutAtEdge},
-            {QStringLiteral("threshold"), found.threshold.value},
-            {QStringLiteral("threshold_measure"), MeasureName(found.threshold.measure)},
-            {QStringLiteral("threshold_automatic"), found.threshold.automatic}};
+    QJsonObject o{{QStringLiteral("figures"), found.count},
+                  {QStringLiteral("touching_edge"), found.touchingEdge},
+                  {QStringLiteral("left_out_at_edge"), found.leftOutAtEdge},
+                  {QStringLiteral("left_out_for_size"), found.leftOutForSize},
+                  {QStringLiteral("threshold"), ShownThresholdValue(found.threshold)},
+                  {QStringLiteral("threshold_measure"), MeasureName(found.threshold.measure)},
+                  {QStringLiteral("threshold_automatic"), found.threshold.automatic}};
+    if (found.kind == FigureKind::Objects)
+        o[QStringLiteral("objects")] = ToneName(found.threshold.tone);
+    return o;
 }
 
 // A PDF page: which of how many, and its size on paper.
@@ -51,13 +60,18 @@ QString PdfPageText(const MeasureJobResult& r)
 
 QString FoundText(const FoundFigures& found)
 {
-    QString text = QStringLiteral("found %1 figures at threshold %2 (%3, %4)")
-                       .arg(QString::number(found.count), Shown(found.threshold.value),
-                            MeasureName(found.threshold.measure),
-                            found.threshold.automatic ? QStringLiteral("automatic")
-                                                      : QStringLiteral("given"));
+    QString text =
+        QStringLiteral("found %1 figures at threshold %2 (%3, %4)")
+            .arg(QString::number(found.count), Shown(ShownThresholdValue(found.threshold)),
+                 MeasureName(found.threshold.measure),
+                 found.threshold.automatic ? QStringLiteral("automatic") : QStringLiteral("given"));
+    if (found.kind == FigureKind::Objects)
+        text += QStringLiteral(", objects %1 than the paper").arg(ToneName(found.threshold.tone));
     if (found.leftOutAtEdge > 0)
         text += QStringLiteral("; %1 at the edge left out").arg(found.leftOutAtEdge);
+    if (found.leftOutForSize > 0)
+        text += QStringLiteral("; %1 under the smallest size left out (see --min-area)")
+                    .arg(found.leftOutForSize);
     return text;
 }
 

@@ -51,10 +51,13 @@ arealyx::FindOptions FigureFinder::OptionsOf(const TFindForm& form) const
     arealyx::FindOptions options;
     options.kind = form.Kind();
     options.threshold = form.Threshold();
+    options.objects = form.Objects();
     const double perSquare = PixelsPerSquareUnit(arealyx::WindowResultUnits(state_, document_),
                                                  document_.DpiX(), document_.DpiY());
-    options.minimumPixels =
-        std::max<std::int64_t>(1, std::llround(std::ceil(form.Minimum() * perSquare - 1e-9)));
+    arealyx::SetMinimumFigure(
+        options,
+        std::max<std::int64_t>(1, std::llround(std::ceil(form.Minimum() * perSquare - 1e-9))),
+        document_.DpiX(), document_.DpiY());
     options.excludeEdge = form.ExcludeEdge();
     return options;
 }

@@ -5,6 +5,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -35,6 +36,12 @@ TFindForm::TFindForm(const QString& areaUnit, double minimum, const QString& lan
     column->addWidget(rbObjects);
 
     auto* form = new QFormLayout;
+    cbObjectTone = new QComboBox(this);
+    cbObjectTone->setObjectName(QStringLiteral("cbObjectTone"));
+    cbObjectTone->addItem(text(ShownText::FindAutomaticThreshold).arg(QStringLiteral("…")));
+    cbObjectTone->addItem(text(ShownText::FindToneDarker));
+    cbObjectTone->addItem(text(ShownText::FindToneLighter));
+    form->addRow(text(ShownText::FindToneLabel), cbObjectTone);
     auto* thresholdRow = new QHBoxLayout;
     sldThreshold = new QSlider(Qt::Horizontal, this);
     sldThreshold->setObjectName(QStringLiteral("sldThreshold"));
@@ -66,6 +73,10 @@ TFindForm::TFindForm(const QString& areaUnit, double minimum, const QString& lan
     labFound = new QLabel(this);
     labFound->setObjectName(QStringLiteral("labFound"));
     column->addWidget(labFound);
+    labLeftOut = new QLabel(this);
+    labLeftOut->setObjectName(QStringLiteral("labLeftOut"));
+    labLeftOut->hide();
+    column->addWidget(labLeftOut);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -75,6 +86,7 @@ TFindForm::TFindForm(const QString& areaUnit, double minimum, const QString& lan
     connect(rbObjects, &QRadioButton::toggled, this, [this] {
         // Enclosed regions never reach the edge, so the question is the objects' alone.
         cbExcludeEdge->setEnabled(rbObjects->isChecked());
+        cbObjectTone->setEnabled(rbObjects->isChecked());
         emit OptionsChanged();
     });
     // Moving the slider sets the threshold by hand; ticking Automatic gives it back.
@@ -87,6 +99,7 @@ TFindForm::TFindForm(const QString& areaUnit, double minimum, const QString& lan
         emit OptionsChanged();
     });
     connect(cbAutomatic, &QCheckBox::toggled, this, &TFindForm::OptionsChanged);
+    connect(cbObjectTone, &QComboBox::currentIndexChanged, this, &TFindForm::OptionsChanged);
     connect(edMinimum, &QDoubleSpinBox::valueChanged, this, &TFindForm::OptionsChanged);
     connect(cbExcludeEdge, &QCheckBox::toggled, this, &TFindForm::OptionsChanged);
     labThreshold->setText(QString::number(sldThreshold->value()));
@@ -95,6 +108,18 @@ TFindForm::TFindForm(const QString& areaUnit, double minimum, const QString& lan
 arealyx::FigureKind TFindForm::Kind() const
 {
     return rbEnclosed->isChecked() ? arealyx::FigureKind::Enclosed : arealyx::FigureKind::Objects;
+}
+
+std::optional<arealyx::ObjectTone> TFindForm::Objects() const
+{
+    switch (cbObjectTone->currentIndex()) {
+    case 1:
+        return arealyx::ObjectTone::Darker;
+    case 2:
+        return arealyx::ObjectTone::Lighter;
+    default:
+        return std::nullopt;
+    }
 }
 
 std::optional<int> TFindForm::Threshold() const
@@ -113,18 +138,30 @@ bool TFindForm::ExcludeEdge() const
     return rbObjects->isChecked() && cbExcludeEdge->isChecked();
 }
 
+QString TFindForm::Text(ShownText id) const
+{
+    return arealyx::MessageText(id, langCode_);
+}
+
 void TFindForm::ShowFound(const arealyx::FoundFigures& found)
 {
-    const int value = static_cast<int>(std::lround(found.threshold.value));
+    const int value = static_cast<int>(std::lround(arealyx::ShownThresholdValue(found.threshold)));
+    if (found.kind == arealyx::FigureKind::Objects)
+        cbObjectTone->setItemText(0,
+                                  Text(ShownText::FindAutomaticThreshold)
+                                      .arg(Text(found.threshold.tone == arealyx::ObjectTone::Lighter
+                                                    ? ShownText::FindToneLighter
+                                                    : ShownText::FindToneDarker)));
     if (found.threshold.automatic) {
-        cbAutomatic->setText(
-            arealyx::MessageText(ShownText::FindAutomaticThreshold, langCode_).arg(value));
+        cbAutomatic->setText(Text(ShownText::FindAutomaticThreshold).arg(value));
         // The slider shows the automatic value without taking it over.
         const QSignalBlocker quiet(sldThreshold);
         sldThreshold->setValue(value);
         labThreshold->setText(QString::number(value));
     }
-    labFound->setText(arealyx::MessageText(ShownText::FindCount, langCode_)
-                          .arg(found.count)
-                          .arg(found.touchingEdge));
+    labFound->setText(Text(ShownText::FindCount).arg(found.count).arg(found.touchingEdge));
+    labLeftOut->setText(Text(ShownText::FindLeftOutForSize)
+                            .arg(found.leftOutForSize)
+                            .arg(Text(ShownText::FindMinimumLabel)));
+    labLeftOut->setVisible(found.leftOutForSize > 0);
 }

@@ -1,20 +1,23 @@
 #pragma once
 
 #include "core/detect/FindFigures.h"
+#include "core/i18n/ShownTexts.h"
 
 #include <QDialog>
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSlider;
 
-// Find figures' questions: which kind of figure, the ink threshold (the automatic one, or one
-// set with the slider), the smallest figure in the unit squared, and whether objects at the
-// picture's edge count. It says how many figures the current answers find.
+// Find figures' questions: which kind of figure, whether objects are darker or lighter than the
+// paper (or found out), the ink threshold (the automatic one, or one set with the slider), the
+// smallest figure in the unit squared, and whether objects at the picture's edge count. It says
+// how many figures the current answers find, and how many they leave out as too small.
 class TFindForm : public QDialog {
     Q_OBJECT
 public:
@@ -22,6 +25,8 @@ public:
               QWidget* parent = nullptr);
 
     arealyx::FigureKind Kind() const;
+    // None while the tone is found from the picture.
+    std::optional<arealyx::ObjectTone> Objects() const;
     // None while the automatic threshold is used.
     std::optional<int> Threshold() const;
     double Minimum() const;
@@ -31,12 +36,14 @@ public:
 
     QRadioButton* rbEnclosed = nullptr;
     QRadioButton* rbObjects = nullptr;
+    QComboBox* cbObjectTone = nullptr; // automatic, darker, lighter
     QCheckBox* cbAutomatic = nullptr;
     QSlider* sldThreshold = nullptr;
     QLabel* labThreshold = nullptr;
     QDoubleSpinBox* edMinimum = nullptr;
     QCheckBox* cbExcludeEdge = nullptr;
     QLabel* labFound = nullptr;
+    QLabel* labLeftOut = nullptr; // hidden while nothing is left out for its size
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
@@ -44,5 +51,7 @@ signals:
     void OptionsChanged();
 
 private:
+    QString Text(arealyx::ShownText id) const;
+
     QString langCode_;
 };

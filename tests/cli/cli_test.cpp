@@ -543,8 +543,8 @@ private slots:
         QTest::newRow("seed for info") << QStringList{"info", "--seed", "1,1", file};
         QTest::newRow("scale line and dpi")
             << QStringList{"measure", "--dpi", "300", "--scale-line", "0,0,100,0,1,in", file};
-        QTest::newRow("scale line in km")
-            << QStringList{"measure", "--scale-line", "0,0,100,0,1,km", file};
+        QTest::newRow("scale line in furlongs")
+            << QStringList{"measure", "--scale-line", "0,0,100,0,1,furlong", file};
         QTest::newRow("scale line of one point")
             << QStringList{"measure", "--scale-line", "5,5,5,5,1,in", file};
         QTest::newRow("min area below 0") << QStringList{"measure", "--min-area", "-1", file};
@@ -557,6 +557,11 @@ private slots:
         QTest::newRow("exclude edge without find")
             << QStringList{"measure", "--exclude-edge", file};
         QTest::newRow("find for info") << QStringList{"info", "--find", "objects", file};
+        QTest::newRow("objects without find") << QStringList{"measure", "--objects", "auto", file};
+        QTest::newRow("objects of enclosed")
+            << QStringList{"measure", "--find", "enclosed", "--objects", "lighter", file};
+        QTest::newRow("objects greyer")
+            << QStringList{"measure", "--find", "objects", "--objects", "greyer", file};
         QTest::newRow("scale line length 0")
             << QStringList{"measure", "--scale-line", "0,0,100,0,0,in", file};
         QTest::newRow("marks and dpi")
@@ -587,7 +592,7 @@ private slots:
               "--pen-color",   "--unit",         "--dpi",        "--scale-line", "--posterize",
               "--black-white", "--save-filled",  "--per-figure", "--min-area",   "--find",
               "--threshold",   "--exclude-edge", "--format",     "-j N",         "--memory-limit",
-              "--version",     "--marks",        "--square"})
+              "--version",     "--marks",        "--square",     "--objects"})
             QVERIFY2(run.out.contains(option), option);
         const Run version = RunCli({"--version"});
         QCOMPARE(version.exitCode, 0);
@@ -983,6 +988,17 @@ private slots:
         QTest::newRow("enclosed: the leaking room is no figure")
             << "plan" << QStringList{"--find", "enclosed"} << 1 << 0 << "false";
         QTest::newRow("blank page") << "blank" << QStringList{"--find", "objects"} << 0 << 0 << "";
+        // The same disks, light on a dark ground: found alike; forced darker, the ground is the
+        // object, with the lone disk and the ringed one as its holes and the ring's dark inside
+        // an object of its own.
+        QTest::newRow("light objects")
+            << "light" << QStringList{"--find", "objects"} << 3 << 1 << "true,false,false";
+        QTest::newRow("light objects, said lighter")
+            << "light" << QStringList{"--find", "objects", "--objects", "lighter"} << 3 << 1
+            << "true,false,false";
+        QTest::newRow("light objects, said darker")
+            << "light" << QStringList{"--find", "objects", "--objects", "darker"} << 2 << 2
+            << "true,false";
     }
 
     void findFigures()
@@ -992,32 +1008,7 @@ private slots:
         QFETCH(int, figures);
         QFETCH(int, holes);
         QFETCH(QString, touchesEdge);
-        Picture drawing;
-        drawing.pixels = QImage(300, 200, QImage::Format_RGB32);
-        drawing.pixels.fill(qRgb(250, 250, 250));
-        QPainter p(&drawing.pixels);
-        p.setPen(Qt::NoPen);
-        if (picture == "objects") {
-            p.setBrush(QColor(30, 30, 30));
-            p.drawEllipse(QPoint(60, 100), 30, 30);
-            p.drawEllipse(QPoint(160, 100), 25, 25);
-            p.drawEllipse(QPoint(290, 30), 25, 25);
-            p.drawEllipse(QPoint(230, 170), 2, 2); // a speck under 1 mm²
-            p.fillRect(200, 130, 20, 20, QColor(150, 150, 150));
-            p.setBrush(QColor(250, 250, 250));
-            p.drawEllipse(QPoint(60, 100), 10, 10);
-        } else if (picture == "plan") {
-            p.setPen(QPen(Qt::black, 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(20, 20, 100, 150);
-            p.drawRect(150, 20, 100, 150);
-            p.setPen(Qt::NoPen);
-            p.fillRect(249, 80, 4, 10, QColor(250, 250, 250)); // a gap in the wall
-        }
-        p.end();
-        const QString path =
-            WriteFile(dir_, picture + ".bmp",
-                      Encode([&](QIODevice& out) { WriteBmpPicture(drawing, out, 300, 300); }));
+        const QString path = FindPicture(picture);
         const Run run =
             RunCli(QStringList{"measure", "--posterize", "off", "--per-figure", "--format", "csv"}
                    << arguments << path);
@@ -1035,6 +1026,88 @@ private slots:
         }
         QCOMPARE(holeCount, holes);
         QCOMPARE(edges.join(','), touchesEdge);
+    }
+
+    // The text and JSON say which way round the objects were taken and how many were left out
+    // as smaller than the smallest figure (the speck, under 1 mm² at 300 dpi), naming
+    // --min-area; nothing of it when none were.
+    void findSaysWhatItDid_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("objects");
+        QTest::addColumn<int>("leftOut");
+        QTest::newRow("dark objects") << "objects" << QStringList{} << "darker" << 1;
+        QTest::newRow("light objects") << "light" << QStringList{} << "lighter" << 1;
+        QTest::newRow("the speck kept")
+            << "objects" << QStringList{"--min-area", "0"} << "darker" << 0;
+        QTest::newRow("enclosed") << "plan" << QStringList{"--find", "enclosed"} << "" << 0;
+    }
+
+    void findSaysWhatItDid()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, objects);
+        QFETCH(int, leftOut);
+        const QString path = FindPicture(picture);
+        if (!arguments.contains("--find"))
+            arguments << "--find"
+                      << "objects";
+        const QStringList common = QStringList{"measure", "--posterize", "off"} << arguments;
+        const Run json = RunCli(QStringList(common) << "--format"
+                                                    << "json" << path);
+        QCOMPARE(json.exitCode, 0);
+        const QJsonObject found = JsonRecords(json.out).at(0).toObject().value("found").toObject();
+        QCOMPARE(found.value("left_out_for_size").toInt(-1), leftOut);
+        QCOMPARE(found.value("objects").toString(), objects);
+        const Run text = RunCli(QStringList(common) << path);
+        QCOMPARE(text.exitCode, 0);
+        const QString said = QString::fromUtf8(text.out);
+        QCOMPARE(said.contains(QStringLiteral("objects %1 than the paper").arg(objects)),
+                 !objects.isEmpty());
+        QCOMPARE(said.contains(QStringLiteral("; %1 under the smallest size left out (see "
+                                              "--min-area)")
+                                   .arg(leftOut)),
+                 leftOut > 0);
+        QCOMPARE(said.contains("--min-area"), leftOut > 0);
+    }
+
+private:
+    // Pictures at 300 dpi for finding figures: dark disks (one with a hole, one at the edge, a
+    // speck) and a grey square on white; the same light on a dark ground; a plan of two rooms,
+    // one leaking; a blank page.
+    QString FindPicture(const QString& picture)
+    {
+        const bool light = picture == "light";
+        const QColor ground = light ? QColor(30, 30, 30) : QColor(250, 250, 250);
+        const QColor object = light ? QColor(230, 230, 230) : QColor(30, 30, 30);
+        Picture drawing;
+        drawing.pixels = QImage(300, 200, QImage::Format_RGB32);
+        drawing.pixels.fill(ground);
+        QPainter p(&drawing.pixels);
+        p.setPen(Qt::NoPen);
+        if (picture == "objects" || light) {
+            p.setBrush(object);
+            p.drawEllipse(QPoint(60, 100), 30, 30);
+            p.drawEllipse(QPoint(160, 100), 25, 25);
+            p.drawEllipse(QPoint(290, 30), 25, 25);
+            p.drawEllipse(QPoint(230, 170), 2, 2); // a speck under 1 mm²
+            // Grey, on the ground's side of the half-way level.
+            p.fillRect(200, 130, 20, 20, light ? QColor(110, 110, 110) : QColor(150, 150, 150));
+            p.setBrush(ground);
+            p.drawEllipse(QPoint(60, 100), 10, 10);
+        } else if (picture == "plan") {
+            p.setPen(QPen(Qt::black, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(20, 20, 100, 150);
+            p.drawRect(150, 20, 100, 150);
+            p.setPen(Qt::NoPen);
+            p.fillRect(249, 80, 4, 10, QColor(250, 250, 250)); // a gap in the wall
+        }
+        p.end();
+        return WriteFile(dir_, picture + ".bmp",
+                         Encode([&](QIODevice& out) { WriteBmpPicture(drawing, out, 300, 300); }));
     }
 };
 

@@ -127,6 +127,40 @@ private slots:
         QVERIFY2(run.out.contains("  polygon 1: area 1 ha, perimeter 400 m"), run.out.constData());
     }
 
+    // --scale-line takes the real length in any unit of --unit, as Set scale does: at 1:N the
+    // line on the paper is N times shorter. 800 pixels of page 2 are 8 cm of paper at 254 dpi.
+    void scaleLineInRealUnits_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("metres"); // in one unit
+        QTest::addColumn<int>("mapScale");
+        const struct {
+            const char* unit;
+            double metres;
+        } units[] = {{"cm", 0.01}, {"mm", 0.001},  {"in", 0.0254}, {"m", 1},
+                     {"km", 1000}, {"ft", 0.3048}, {"yd", 0.9144}, {"mi", 1609.344}};
+        for (const auto& u : units)
+            for (int scale : {1, 100, 2500})
+                QTest::addRow("%s at 1:%d", u.unit, scale)
+                    << QString::fromLatin1(u.unit) << u.metres << scale;
+    }
+
+    void scaleLineInRealUnits()
+    {
+        QFETCH(QString, unit);
+        QFETCH(double, metres);
+        QFETCH(int, mapScale);
+        const QString length = QString::number(0.08 * mapScale / metres, 'g', 17);
+        const Run run =
+            RunCli({"measure", "--page", "2", "--map-scale", QStringLiteral("1:%1").arg(mapScale),
+                    "--scale-line", QStringLiteral("0,10,800,10,%1,%2").arg(length, unit),
+                    "--format", "json", TwoPages()});
+        QCOMPARE(run.exitCode, 0);
+        const QJsonObject got = QJsonDocument::fromJson(run.out).array().at(0).toObject();
+        QCOMPARE(got.value("dpi_x").toInt(), 254);
+        QCOMPARE(got.value("dpi_y").toInt(), 254);
+    }
+
     void wrongUsage_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -144,7 +144,10 @@ private slots:
                            ".#.#.....#.#.", ".#.#######.#.", ".#.........#.", ".###########.",
                            "............."}
             << 3;
-        QTest::newRow("touching the edge") << QStringList{"#######", "#.....#", "#######"} << 0;
+        QTest::newRow("touching the edge") << QStringList{"#######", "#......", "#######"} << 0;
+        // Mostly ink: the paper's level is read from the paper alone, not from the ink beside it.
+        QTest::newRow("closed by ink along the edge")
+            << QStringList{"#######", "#.....#", "#######"} << 1;
     }
 
     void enclosedRegions()
@@ -263,6 +266,177 @@ private slots:
         QVERIFY(automatic.threshold.automatic);
     }
 
+    // Which way round the objects are: the paper holds the picture's border, so light objects on
+    // a dark ground are found as dark ones on paper are; a dark frame narrower than the border
+    // band does not turn the page round. Forcing the tone finds the other class.
+    void objectTone_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<int>("choice"); // -1 automatic, else an ObjectTone
+        QTest::addColumn<int>("tone");
+        QTest::addColumn<int>("figures");
+        QTest::addColumn<int>("touchingEdge");
+        QTest::addColumn<int>("holes");
+        const int darker = int(ObjectTone::Darker), lighter = int(ObjectTone::Lighter);
+        QTest::newRow("light on dark, auto") << "light on dark" << -1 << lighter << 2 << 0 << 0;
+        QTest::newRow("light on dark, lighter")
+            << "light on dark" << lighter << lighter << 2 << 0 << 0;
+        QTest::newRow("light on dark, darker: the ground")
+            << "light on dark" << darker << darker << 1 << 1 << 2;
+        // The frame is an object too, the page inside it its hole.
+        QTest::newRow("dark frame, auto") << "dark frame" << -1 << darker << 3 << 1 << 1;
+        QTest::newRow("dark frame, darker") << "dark frame" << darker << darker << 3 << 1 << 1;
+        QTest::newRow("dark frame, lighter: the page inside")
+            << "dark frame" << lighter << lighter << 1 << 0 << 2;
+        QTest::newRow("24 coins on dark cloth, auto") << "coins" << -1 << lighter << 24 << 0 << 0;
+    }
+
+    void objectTone()
+    {
+        QFETCH(QString, scene);
+        QFETCH(int, choice);
+        QFETCH(int, tone);
+        QFETCH(int, figures);
+        QFETCH(int, touchingEdge);
+        QFETCH(int, holes);
+        const bool coins = scene == QLatin1String("coins");
+        QImage image(coins ? 720 : 300, coins ? 480 : 200, QImage::Format_RGB32);
+        std::uint32_t state = 7;
+        auto grain = [&state](int amplitude) {
+            state = state * 1664525u + 1013904223u;
+            return int(state >> 24) * (2 * amplitude + 1) / 256 - amplitude;
+        };
+        if (coins) {
+            // Cloth: a dark weave with grain; coins lit from the top left, their rims darker.
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const int v = 40 + ((x / 3 + y / 3) % 2) * 8 + grain(12);
+                    image.setPixel(x, y, qRgb(v, v - 4, v - 2));
+                }
+            for (int i = 0; i < 24; ++i) {
+                const double cx = 70 + (i % 6) * 116, cy = 70 + (i / 6) * 112;
+                const double r = 22 + (i * 7) % 16;
+                for (int y = int(cy - r - 2); y <= int(cy + r + 2); ++y)
+                    for (int x = int(cx - r - 2); x <= int(cx + r + 2); ++x) {
+                        const double c = Coverage(
+                            {{cx, cy, r, 0}}, x, y, [](const Scene& s, double px, double py) {
+                                return std::hypot(px - s.cx, py - s.cy) <= s.r;
+                            });
+                        if (c <= 0) continue;
+                        const double d = std::hypot(x - cx, y - cy) / r;
+                        const double lit = 0.5 - ((x - cx) + (y - cy)) / (4 * r); // 0 to 1
+                        const int coin = int(150 + 70 * lit - (d > 0.85 ? 25 : 0)) + grain(6);
+                        const QRgb under = image.pixel(x, y);
+                        auto mix = [&](int a, int b) { return int(std::lround(a + (b - a) * c)); };
+                        image.setPixel(x, y,
+                                       qRgb(mix(qRed(under), coin), mix(qGreen(under), coin - 8),
+                                            mix(qBlue(under), coin - 30)));
+                    }
+            }
+        } else {
+            const bool lightOnDark = scene == QLatin1String("light on dark");
+            image.fill(lightOnDark ? qRgb(30, 30, 30) : qRgb(240, 240, 240));
+            QPainter p(&image);
+            p.setPen(Qt::NoPen);
+            if (!lightOnDark) {
+                p.setBrush(QColor(20, 20, 20));
+                p.drawRect(0, 0, 300, 6); // a scanner's dark margins all round
+                p.drawRect(0, 194, 300, 6);
+                p.drawRect(0, 0, 6, 200);
+                p.drawRect(294, 0, 6, 200);
+            }
+            p.setBrush(lightOnDark ? QColor(230, 230, 230) : QColor(30, 30, 30));
+            p.drawEllipse(QPoint(90, 100), 40, 40);
+            p.drawEllipse(QPoint(210, 100), 40, 40);
+        }
+        FindOptions o;
+        o.minimumPixels = o.minimumHolePixels = 50;
+        if (choice >= 0) o.objects = ObjectTone(choice);
+        const FoundFigures found = FindFigures(image, o);
+        QCOMPARE(int(found.threshold.tone), tone);
+        QCOMPARE(found.count, figures);
+        QCOMPARE(found.touchingEdge, touchingEdge);
+        const FigureAnalysis a = Analyze(Painted(image, found));
+        int holeCount = 0;
+        for (const Figure& f : a.Figures)
+            holeCount += f.HoleCount;
+        QCOMPARE(holeCount, holes);
+        // A given threshold is in the picture's own luma whichever way round.
+        if (choice >= 0 && !coins) {
+            o.threshold = 128;
+            const FoundFigures given = FindFigures(image, o);
+            QCOMPARE(ShownThresholdValue(given.threshold), 128.0);
+            QCOMPARE(given.count, figures);
+        }
+    }
+
+    // Figures under the smallest size are counted as they are left out, for both kinds.
+    void leftOutForSize_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("minimumPixels");
+        QTest::addColumn<int>("figures");
+        QTest::addColumn<int>("leftOut");
+        QTest::newRow("objects, grains under the minimum")
+            << int(FigureKind::Objects) << 50 << 2 << 30;
+        QTest::newRow("objects, grains over it") << int(FigureKind::Objects) << 9 << 32 << 0;
+        QTest::newRow("enclosed, cells under the minimum")
+            << int(FigureKind::Enclosed) << 50 << 2 << 30;
+    }
+
+    void leftOutForSize()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, minimumPixels);
+        QFETCH(int, figures);
+        QFETCH(int, leftOut);
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        if (kind == int(FigureKind::Objects)) {
+            p.fillRect(20, 20, 60, 60, Qt::black);
+            p.fillRect(200, 20, 60, 60, Qt::black);
+            for (int i = 0; i < 30; ++i) // grains of 3 x 3
+                p.fillRect(20 + (i % 10) * 25, 120 + (i / 10) * 20, 3, 3, Qt::black);
+        } else {
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(20, 20, 60, 60);
+            p.drawRect(200, 20, 60, 60);
+            for (int i = 0; i < 30; ++i) // cells of 3 x 3 inside
+                p.drawRect(20 + (i % 10) * 25, 120 + (i / 10) * 20, 4, 4);
+        }
+        p.end();
+        const FoundFigures found = Find(image, FigureKind(kind), minimumPixels);
+        QCOMPARE(found.count, figures);
+        QCOMPARE(found.leftOutForSize, leftOut);
+    }
+
+    // A picture of two sharp levels: the automatic threshold reads each level as it is and goes
+    // half-way between them.
+    void sharpLevels_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("ink");
+        QTest::newRow("110 on 200") << 200 << 110;
+        QTest::newRow("60 on 230") << 230 << 60;
+        QTest::newRow("30 on 250") << 250 << 30;
+    }
+
+    void sharpLevels()
+    {
+        QFETCH(int, paper);
+        QFETCH(int, ink);
+        QImage image(256, 256, QImage::Format_RGB32);
+        image.fill(qRgb(paper, paper, paper));
+        QPainter(&image).fillRect(64, 64, 128, 128, QColor(ink, ink, ink));
+        const InkThreshold t = AutomaticThreshold(image);
+        QCOMPARE(t.paperLevel, double(paper));
+        QCOMPARE(t.inkLevel, double(ink));
+        QCOMPARE(t.value, (paper + ink) / 2.0);
+    }
+
     void blankPageFindsNothing()
     {
         QImage image(300, 300, QImage::Format_RGB32);
@@ -281,25 +455,62 @@ private slots:
         }
     }
 
-    // Generated pages at 300 dpi with known geometry: a disk of 1 cm radius, a disk of 1 cm with
-    // a hole of 0.4 cm, and a square of 2 cm turned by 30 degrees, antialiased by supersampling,
-    // then spoilt as scans are. Every figure must be found, areas within 0.5 %, holes within 2 %.
+    // Generated pages with known geometry: a disk of radius r, a disk of r with a hole of 0.4 r,
+    // and a square of side 2 r turned by 30 degrees, antialiased by supersampling, then spoilt as
+    // scans are. Every figure must be found, areas within 0.5 %, holes within 2 %. The first rows
+    // are at 300 dpi with r = 1 cm and black ink on white; the mid-contrast rows are the faintest
+    // scans we promise: ink 60 to 110 on paper 200 to 230, blurred by 1 to 1.5 pixels, r = 6 mm at
+    // 254 dpi.
     void accuracy_data()
     {
         QTest::addColumn<QString>("variant");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<double>("radiusMm");
+        QTest::addColumn<QColor>("paper");
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<double>("blur");
+        const QColor white(250, 250, 250), black(30, 30, 30);
         for (const char* v : {"antialiased", "blurred", "jpeg", "gradient 20%", "cream paper",
                               "shadow band", "dust", "noise", "green leaf", "light yellow",
-                              "green leaf+jpeg+noise", "light yellow+jpeg+noise", "everything"})
-            QTest::newRow(v) << QString::fromLatin1(v);
+                              "green leaf+jpeg+noise", "light yellow+jpeg+noise", "everything",
+                              "light on dark", "light on dark+blurred+jpeg+noise"}) {
+            const QString name = QString::fromLatin1(v);
+            QColor paper = white, ink = black;
+            if (name.contains("cream paper") || name == "everything") paper = QColor(244, 233, 200);
+            if (name.contains("green leaf") || name == "everything") ink = QColor(60, 130, 45);
+            if (name.contains("light yellow")) ink = QColor(245, 215, 60);
+            if (name.contains("light on dark")) {
+                paper = QColor(35, 32, 30);
+                ink = QColor(225, 225, 220);
+            }
+            QTest::newRow(v) << name << 300 << 10.0 << paper << ink << 1.2;
+        }
+        struct Mid {
+            const char* name;
+            QColor paper, ink;
+            double blur;
+        };
+        for (const Mid& m :
+             {Mid{"mid grey 110 on 200, blurred 1.5", {200, 200, 200}, {110, 110, 110}, 1.5},
+              Mid{"mid grey 60 on 230, blurred 1", {230, 230, 230}, {60, 60, 60}, 1},
+              Mid{"mid grey 90 on 215, blurred+jpeg", {215, 215, 215}, {90, 90, 90}, 1.5},
+              Mid{"mid colour on cream, blurred+jpeg", {230, 222, 200}, {70, 110, 60}, 1.2},
+              Mid{"mid brown on grey, blurred+jpeg+noise", {205, 205, 200}, {110, 85, 60}, 1}})
+            QTest::newRow(m.name) << QString::fromLatin1(m.name) << 254 << 6.0 << m.paper << m.ink
+                                  << m.blur;
     }
 
     void accuracy()
     {
         QFETCH(QString, variant);
+        QFETCH(int, dpi);
+        QFETCH(double, radiusMm);
+        QFETCH(QColor, paper);
+        QFETCH(QColor, ink);
+        QFETCH(double, blur);
         const bool all = variant == QLatin1String("everything");
         auto has = [&](const char* part) { return variant.contains(QLatin1String(part)); };
-        constexpr int dpi = 300;
-        const double cm = dpi / 2.54;
+        const double cm = radiusMm / 10 * dpi / 2.54; // the radius, in pixels
         const int size = int(std::lround(9.5 * cm));
         const std::vector<Scene> disks = {{2.5 * cm, 2.5 * cm, cm, 0},
                                           {7 * cm, 2.5 * cm, cm, 0.4 * cm}};
@@ -316,10 +527,6 @@ private slots:
         std::vector<Scene> scene = disks;
         scene.push_back({qx, qy, -1, 0});
 
-        QColor paper(250, 250, 250), ink(30, 30, 30);
-        if (has("cream paper") || all) paper = QColor(244, 233, 200);
-        if (has("green leaf") || all) ink = QColor(60, 130, 45);
-        if (has("light yellow")) ink = QColor(245, 215, 60);
         std::vector<double> cover(std::size_t(size) * size);
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
@@ -343,10 +550,10 @@ private slots:
                                                        ? 1
                                                        : Coverage(scene, x, y, inside);
             }
-        if (has("blurred") || all) { // a Gaussian of 1.2 pixels
+        if (has("blurred") || all) { // a Gaussian of `blur` pixels
             std::vector<double> k;
             for (int i = -4; i <= 4; ++i)
-                k.push_back(std::exp(-i * i / (2 * 1.2 * 1.2)));
+                k.push_back(std::exp(-i * i / (2 * blur * blur)));
             double sum = 0;
             for (double v : k)
                 sum += v;
@@ -409,7 +616,7 @@ private slots:
         const FoundFigures found =
             Find(image, FigureKind::Objects, DefaultMinimumFigurePixels(dpi, dpi));
         const FigureAnalysis a = Analyze(Painted(image, found));
-        const double pxPerCm2 = cm * cm;
+        const double pxPerCm2 = cm * cm; // per square radius
         // Reading order: the two disks on the top row, then the square.
         const double expected[3] = {kPi, kPi * (1 - 0.16), 4};
         QString line =
@@ -430,7 +637,7 @@ private slots:
         const double holeErr = a.Figures[1].HoleArea / pxPerCm2 / (kPi * 0.16) - 1;
         line += QStringLiteral(" | hole %1 % | threshold %2")
                     .arg(100 * holeErr, 6, 'f', 3)
-                    .arg(found.threshold.value, 0, 'f', 1);
+                    .arg(ShownThresholdValue(found.threshold), 0, 'f', 1);
         qInfo().noquote() << line;
         QVERIFY2(worst < 0.005, qPrintable(line));
         QVERIFY2(std::abs(holeErr) < 0.02, qPrintable(line));

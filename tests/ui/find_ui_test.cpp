@@ -1,16 +1,22 @@
 #include "UiFixtures.h"
+#include "core/image/PictureFile.h"
+#include "core/measure/MeasureJob.h"
 #include "measure/TFindForm.h"
 #include "tools/PictureView.h"
+#include "ui/ScratchDirectory.h"
 #include "ui/WhenModal.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -23,6 +29,27 @@ arealyx::Picture Squares()
     painter.fillRect(QRect(70, 10, 40, 40), Qt::black);
     painter.fillRect(QRect(80, 20, 10, 10), Qt::white); // a hole
     painter.fillRect(QRect(130, 60, 50, 30), Qt::black);
+    painter.end();
+    return picture;
+}
+
+// Squares with holes under the dust size (1 mm² is 100 pixels at 254 dpi) and one over it,
+// and three specks under it; dark on white, or light on black.
+arealyx::Picture SquaresWithPinholes(bool light)
+{
+    arealyx::Picture picture = DrawingWithFrames({200, 120}, {});
+    const QColor ground = light ? Qt::black : Qt::white;
+    const QColor object = light ? Qt::white : Qt::black;
+    picture.pixels.fill(ground);
+    QPainter painter(&picture.pixels);
+    painter.fillRect(QRect(10, 10, 40, 40), object);
+    painter.fillRect(QRect(25, 25, 3, 3), ground);
+    painter.fillRect(QRect(70, 10, 40, 40), object);
+    painter.fillRect(QRect(85, 20, 6, 6), ground);
+    painter.fillRect(QRect(130, 50, 50, 50), object);
+    painter.fillRect(QRect(145, 65, 14, 14), ground);
+    for (int i = 0; i < 3; ++i)
+        painter.fillRect(QRect(20 + 30 * i, 90, 2, 2), object);
     painter.end();
     return picture;
 }
@@ -41,7 +68,13 @@ int CountColour(const QImage& pixels, QRgb colour)
 // Tools > Find figures in the window: the dialog, its preview and its one undo step.
 class FindUiTest : public QObject {
     Q_OBJECT
+    // The window reads its fill colour and units from the settings file: never the user's own.
+    std::unique_ptr<ScratchDirectory> scratch_;
+
 private slots:
+    void init() { scratch_ = std::make_unique<ScratchDirectory>(); }
+    void cleanup() { scratch_.reset(); }
+
     // While the dialog is open the view tints what would be painted and the pixels stay; OK
     // paints every figure as one undo step and measures them; Cancel changes nothing.
     void okPaintsOneStepCancelNothing_data()
@@ -61,6 +94,7 @@ private slots:
         QVERIFY(form.mnuFind->isEnabled());
         bool tinted = false;
         bool pixelsKept = false;
+        bool leftOutHidden = false;
         QString found;
         WhenModal([&](QWidget* dialog) {
             auto* find = qobject_cast<TFindForm*>(dialog);
@@ -68,11 +102,13 @@ private slots:
             tinted = form.Image1->HasTint();
             pixelsKept = form.Document->picture().pixels == before;
             found = find->labFound->text();
+            leftOutHidden = find->labLeftOut->isHidden(); // nothing is too small
             (ok ? find->OkButton : find->CancelButton)->click();
         });
         form.mnuFind->trigger();
         QVERIFY(tinted);
         QVERIFY(pixelsKept);
+        QVERIFY(leftOutHidden);
         QVERIFY2(found.startsWith(QStringLiteral("3 figures found")), qPrintable(found));
         QVERIFY(!form.Image1->HasTint());
         if (!ok) {
@@ -88,6 +124,73 @@ private slots:
         QCOMPARE(form.Edit1->text(), QStringLiteral("0.46"));
         form.mnuUndoClick();
         QCOMPARE(form.Document->picture().pixels, before);
+    }
+
+    // The window and the command line find the same figures in the same picture with the same
+    // answers: holes under the dust size are filled by both, a larger hole stays in both.
+    void sameFiguresAsTheCommandLine_data()
+    {
+        QTest::addColumn<bool>("light");
+        QTest::newRow("dark on white") << false;
+        QTest::newRow("light on black") << true;
+    }
+    void sameFiguresAsTheCommandLine()
+    {
+        QFETCH(bool, light);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("pinholes.bmp"));
+        arealyx::SavePictureFile(SquaresWithPinholes(light), in, 254, 254);
+        arealyx::MeasureJob job;
+        job.autoPosterize = 0;
+        job.find = arealyx::FigureKind::Objects;
+        job.saveFilledAs = dir.filePath(QStringLiteral("filled.bmp"));
+        arealyx::RunMeasureJob(in, job);
+        const QImage batch = arealyx::OpenPictureFile(job.saveFilledAs)
+                                 .picture.pixels.convertToFormat(QImage::Format_RGB32);
+
+        TForm1 form;
+        InstallForTest(form, SquaresWithPinholes(light), 254);
+        WhenModal([](QWidget* dialog) {
+            if (auto* find = qobject_cast<TFindForm*>(dialog)) find->OkButton->click();
+        });
+        form.mnuFind->trigger();
+        const QImage window = form.Document->picture().pixels.convertToFormat(QImage::Format_RGB32);
+        // 1600 + 1600 + 2500 - 196 pixels: the squares less the one hole over the dust size.
+        QCOMPARE(CountColour(window, qRgb(0, 255, 0)), 5504);
+        QCOMPARE(window, batch);
+    }
+
+    // Light objects on black: the automatic choice says it took them as lighter and finds the
+    // squares, the specks under the smallest size are counted under the field's name; said
+    // darker, the ground and the large hole's black are the objects, and the pinholes' black is
+    // what is too small.
+    void objectToneAndLeftOut()
+    {
+        TForm1 form;
+        InstallForTest(form, SquaresWithPinholes(true), 254);
+        QString automaticTone, foundAuto, leftOutAuto, foundDarker, leftOutDarker;
+        bool leftOutShown = false;
+        WhenModal([&](QWidget* dialog) {
+            auto* find = qobject_cast<TFindForm*>(dialog);
+            if (find == nullptr) return;
+            automaticTone = find->cbObjectTone->itemText(0);
+            foundAuto = find->labFound->text();
+            leftOutAuto = find->labLeftOut->text();
+            leftOutShown = !find->labLeftOut->isHidden();
+            find->cbObjectTone->setCurrentIndex(1);
+            QTest::qWait(20); // the queued find runs
+            foundDarker = find->labFound->text();
+            leftOutDarker = find->labLeftOut->isHidden() ? QString() : find->labLeftOut->text();
+            find->CancelButton->click();
+        });
+        form.mnuFind->trigger();
+        QCOMPARE(automaticTone, QStringLiteral("Automatic (lighter than the paper)"));
+        QVERIFY2(foundAuto.startsWith(QStringLiteral("3 figures found")), qPrintable(foundAuto));
+        QVERIFY(leftOutShown);
+        QCOMPARE(leftOutAuto, QStringLiteral("3 smaller than “Smallest figure” left out"));
+        QCOMPARE(foundDarker, QStringLiteral("2 figures found, 1 at the edge"));
+        QCOMPARE(leftOutDarker,
+                 QStringLiteral("2 smaller than \u201CSmallest figure\u201D left out"));
     }
 
     // The threshold set by hand replaces the automatic one; a threshold below the ink's level

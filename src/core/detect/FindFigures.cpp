@@ -38,9 +38,15 @@ FoundFigures FindEnclosed(const BitMask& ink, std::int64_t minimumPixels)
 {
     const MaskRegions paper = LabelRegions(ink, false, Connectivity::Four);
     std::vector<char> keep(paper.regions.size());
-    for (std::size_t r = 0; r < keep.size(); ++r)
-        keep[r] = !paper.regions[r].touchesEdge && paper.regions[r].pixels >= minimumPixels;
-    return Collect(paper, keep);
+    int small = 0;
+    for (std::size_t r = 0; r < keep.size(); ++r) {
+        const MaskRegion& region = paper.regions[r];
+        keep[r] = !region.touchesEdge && region.pixels >= minimumPixels;
+        small += !region.touchesEdge && region.pixels < minimumPixels;
+    }
+    FoundFigures found = Collect(paper, keep);
+    found.leftOutForSize = small;
+    return found;
 }
 
 FoundFigures FindObjects(BitMask ink, const FindOptions& options)
@@ -68,15 +74,17 @@ FoundFigures FindObjects(BitMask ink, const FindOptions& options)
 
     const MaskRegions objects = LabelRegions(ink, true, Connectivity::Four);
     std::vector<char> keep(objects.regions.size());
-    int leftOut = 0;
+    int leftOut = 0, small = 0;
     for (std::size_t r = 0; r < keep.size(); ++r) {
         const MaskRegion& region = objects.regions[r];
         const bool bigEnough = region.pixels >= options.minimumPixels;
         keep[r] = bigEnough && !(options.excludeEdge && region.touchesEdge);
         leftOut += bigEnough && options.excludeEdge && region.touchesEdge;
+        small += !bigEnough;
     }
     FoundFigures found = Collect(objects, keep);
     found.leftOutAtEdge = leftOut;
+    found.leftOutForSize = small;
     return found;
 }
 
@@ -88,10 +96,19 @@ std::int64_t DefaultMinimumFigurePixels(int dpiX, int dpiY)
     return std::max<std::int64_t>(1, std::llround(std::ceil(pixels)));
 }
 
+void SetMinimumFigure(FindOptions& options, std::int64_t minimumPixels, int dpiX, int dpiY)
+{
+    options.minimumPixels = minimumPixels;
+    options.minimumHolePixels = std::min(minimumPixels, DefaultMinimumFigurePixels(dpiX, dpiY));
+}
+
 FoundFigures FindFigures(const QImage& pixels, const FindOptions& options)
 {
-    const InkThreshold threshold =
-        options.threshold ? FixedThreshold(*options.threshold) : AutomaticThreshold(pixels);
+    ObjectTone tone = ObjectTone::Darker;
+    if (options.kind == FigureKind::Objects)
+        tone = options.objects ? *options.objects : ObjectToneOf(pixels);
+    const InkThreshold threshold = options.threshold ? FixedThreshold(*options.threshold, tone)
+                                                     : AutomaticThreshold(pixels, tone);
     BitMask ink = InkMask(pixels, threshold);
     const std::int64_t minimumPixels = std::max<std::int64_t>(1, options.minimumPixels);
     FoundFigures found;
@@ -102,6 +119,7 @@ FoundFigures FindFigures(const QImage& pixels, const FindOptions& options)
         o.minimumPixels = minimumPixels;
         found = FindObjects(std::move(ink), o);
     }
+    found.kind = options.kind;
     found.threshold = threshold;
     return found;
 }

@@ -28,6 +28,9 @@ std::int64_t DefaultMinimumFigurePixels(int dpiX, int dpiY);
 struct FindOptions {
     FigureKind kind = FigureKind::Objects;
     std::optional<int> threshold; // luma 0 to 255 instead of the automatic threshold
+    // Objects darker or lighter than the paper; unset, ObjectToneOf decides. Enclosed regions are
+    // always paper closed in by darker ink.
+    std::optional<ObjectTone> objects;
     std::int64_t minimumPixels = 1;
     std::int64_t minimumHolePixels = 1; // smaller holes in objects are noise and get filled
     bool excludeEdge = false;           // leave out objects touching the picture's edge
@@ -40,11 +43,17 @@ struct FoundSpan {
     int x2;
 };
 
+// The smallest figure asked for, and the holes filled as noise: those of dust size, or only those
+// under the smallest figure when that is smaller. The window and the command line size alike.
+void SetMinimumFigure(FindOptions& options, std::int64_t minimumPixels, int dpiX, int dpiY);
+
 struct FoundFigures {
-    InkThreshold threshold;       // the one used: shown to the user
+    FigureKind kind = FigureKind::Objects;
+    InkThreshold threshold;       // the one used, with the objects' tone: shown to the user
     int count = 0;                // figures found
     int touchingEdge = 0;         // of them, those touching the picture's edge
     int leftOutAtEdge = 0;        // objects at the edge left out on request
+    int leftOutForSize = 0;       // figures under the smallest size, left out
     std::vector<FoundSpan> spans; // every pixel to paint, row by row
     QRect bounds;                 // of the spans; empty when nothing was found
 };

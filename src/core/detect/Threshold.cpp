@@ -60,22 +60,31 @@ OtsuSplit Otsu(const Histogram& h)
     return best;
 }
 
-// The most common level in [from, to], on a histogram smoothed over five levels so that
-// quantisation combs do not decide it.
+// The most common level in [from, to], on the histogram of that range smoothed over five levels
+// (weighted 1, 2, 3, 2, 1) so that quantisation combs do not decide it while a sharp peak stays
+// where it is, and the other class's peak beside the range does not leak in; of equal smoothed
+// counts the level with more pixels of its own wins.
 int Mode(const Histogram& h, int from, int to)
 {
     int best = to;
     double bestCount = -1;
     for (int i = from; i <= to; ++i) {
         double c = 0;
-        for (int k = std::max(0, i - 2); k <= std::min(255, i + 2); ++k)
-            c += h[k];
-        if (c > bestCount) {
+        for (int k = std::max(from, i - 2); k <= std::min(to, i + 2); ++k)
+            c += (3 - std::abs(k - i)) * h[k];
+        if (c > bestCount || (c == bestCount && h[i] > h[best])) {
             bestCount = c;
             best = i;
         }
     }
     return best;
+}
+
+// A pixel as the threshold reads it: lighter objects are found on the negative.
+constexpr std::uint32_t kNegative = 0x00FFFFFF;
+std::uint32_t Toned(std::uint32_t p, ObjectTone tone)
+{
+    return tone == ObjectTone::Lighter ? p ^ kNegative : p;
 }
 
 // Every `step`-th pixel of every `step`-th row, both measures as whole levels.
@@ -87,7 +96,7 @@ struct Samples {
     std::vector<std::uint8_t> darkest;
 };
 
-Samples Sample(const QImage& image)
+Samples Sample(const QImage& image, ObjectTone tone)
 {
     Samples s;
     const qint64 area = qint64(image.width()) * image.height();
@@ -100,7 +109,7 @@ Samples Sample(const QImage& image)
     for (int sy = 0; sy < s.height; ++sy) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(sy * s.step));
         for (int sx = 0; sx < s.width; ++sx, ++i) {
-            const std::uint32_t p = row[sx * s.step];
+            const std::uint32_t p = Toned(row[sx * s.step], tone);
             s.luma[i] = std::uint8_t(InkMeasureOf(p, InkMeasure::Luma) >> 8);
             s.darkest[i] = std::uint8_t(InkMeasureOf(p, InkMeasure::DarkestChannel) >> 8);
         }
@@ -209,13 +218,16 @@ private:
 };
 
 #if defined(__SSE2__)
-// Bit i set when pixel p[i]'s measure is below `threshold`, for 16 pixels.
-template <InkMeasure M> std::uint32_t Below16(const std::uint32_t* p, std::int32_t threshold)
+// Bit i set when pixel p[i]'s measure (on the negative when Negative) is below `threshold`, for 16
+// pixels.
+template <InkMeasure M, bool Negative>
+std::uint32_t Below16(const std::uint32_t* p, std::int32_t threshold)
 {
     const __m128i limit = _mm_set1_epi32(threshold);
     const __m128i low = _mm_set1_epi32(0xFF);
     auto below4 = [&](int i) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if constexpr (Negative) v = _mm_xor_si128(v, _mm_set1_epi32(int(kNegative)));
         __m128i m;
         if constexpr (M == InkMeasure::Luma) {
             const __m128i b = _mm_and_si128(v, low);
@@ -236,16 +248,18 @@ template <InkMeasure M> std::uint32_t Below16(const std::uint32_t* p, std::int32
     return std::uint32_t(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
 }
 #else
-template <InkMeasure M> std::uint32_t Below16(const std::uint32_t* p, std::int32_t threshold)
+template <InkMeasure M, bool Negative>
+std::uint32_t Below16(const std::uint32_t* p, std::int32_t threshold)
 {
     std::uint32_t bits = 0;
     for (int i = 0; i < 16; ++i)
-        bits |= std::uint32_t(InkMeasureOf(p[i], M) < threshold) << i;
+        bits |= std::uint32_t(InkMeasureOf(Negative ? p[i] ^ kNegative : p[i], M) < threshold) << i;
     return bits;
 }
 #endif
 
-template <InkMeasure M> void MaskRows(const QImage& image, const InkThreshold& t, BitMask& mask)
+template <InkMeasure M, bool Negative>
+void MaskRows(const QImage& image, const InkThreshold& t, BitMask& mask)
 {
     const int w = image.width();
     const int full = w / 16;
@@ -255,9 +269,11 @@ template <InkMeasure M> void MaskRows(const QImage& image, const InkThreshold& t
         const std::vector<std::int32_t>& limit = thresholds.ForRow(y);
         std::uint64_t* bits = mask.Row(y);
         for (int b = 0; b < full; ++b)
-            bits[b / 4] |= std::uint64_t(Below16<M>(row + 16 * b, limit[b])) << (16 * (b % 4));
+            bits[b / 4] |= std::uint64_t(Below16<M, Negative>(row + 16 * b, limit[b]))
+                           << (16 * (b % 4));
         for (int x = 16 * full; x < w; ++x)
-            if (InkMeasureOf(row[x], M) < limit[full]) bits[x >> 6] |= std::uint64_t{1} << (x & 63);
+            if (InkMeasureOf(Negative ? row[x] ^ kNegative : row[x], M) < limit[full])
+                bits[x >> 6] |= std::uint64_t{1} << (x & 63);
     }
 }
 
@@ -270,21 +286,64 @@ int InkMeasureOf(unsigned rgb, InkMeasure measure)
     return std::min({r, g, b}) << 8;
 }
 
-InkThreshold FixedThreshold(int value)
+InkThreshold FixedThreshold(int value, ObjectTone tone)
 {
     InkThreshold t;
-    t.value = std::clamp(value, 0, 255);
+    t.tone = tone;
+    const int v = std::clamp(value, 0, 255);
+    // Luma above v on the picture is luma below 255 - v on its negative.
+    t.value = tone == ObjectTone::Lighter ? 255 - v : v;
     return t;
 }
 
-InkThreshold AutomaticThreshold(const QImage& input)
+double ShownThresholdValue(const InkThreshold& t)
+{
+    return t.tone == ObjectTone::Lighter ? 255 - t.value : t.value;
+}
+
+ObjectTone ObjectToneOf(const QImage& input)
+{
+    if (input.isNull()) return ObjectTone::Darker;
+    QImage converted;
+    const QImage& image = AsRgb32(input, converted);
+    const int w = image.width(), h = image.height();
+    // A coarse sample tells which class the border holds.
+    const int step = std::max(1, int(std::sqrt(double(w) * h / double(1 << 16))));
+    const int band = std::max(1, std::min(w, h) / 10);
+    Histogram all{}, border{};
+    for (int y = 0; y < h; y += step) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        const bool rowInBand = y < band || y >= h - band;
+        for (int x = 0; x < w; x += step) {
+            const int level = InkMeasureOf(row[x], InkMeasure::Luma) >> 8;
+            all[level] += 1;
+            if (rowInBand || x < band || x >= w - band) border[level] += 1;
+        }
+    }
+    const int last = Otsu(all).split; // dark is [0, last]
+    auto darkShare = [last](const Histogram& hist) {
+        double dark = 0, total = 0;
+        for (int i = 0; i < 256; ++i) {
+            total += hist[i];
+            if (i <= last) dark += hist[i];
+        }
+        return total > 0 ? dark / total : 0;
+    };
+    const double borderDark = darkShare(border);
+    if (borderDark >= 0.6) return ObjectTone::Lighter;
+    if (borderDark <= 0.4) return ObjectTone::Darker;
+    return darkShare(all) > 0.5 ? ObjectTone::Lighter : ObjectTone::Darker;
+}
+
+InkThreshold AutomaticThreshold(const QImage& input, ObjectTone tone)
 {
     InkThreshold t;
     t.automatic = true;
+    t.tone = tone;
     if (input.isNull()) return t;
     QImage converted;
     const QImage& image = AsRgb32(input, converted);
-    const Samples s = Sample(image);
+    const Samples s = Sample(image, tone);
 
     Histogram lumaHistogram{}, darkestHistogram{};
     for (std::size_t i = 0; i < s.luma.size(); ++i) {
@@ -360,10 +419,13 @@ BitMask InkMask(const QImage& input, const InkThreshold& threshold)
     const QImage& image = AsRgb32(input, converted);
     BitMask mask(image.width(), image.height());
     if (image.isNull()) return mask;
+    const bool negative = threshold.tone == ObjectTone::Lighter;
     if (threshold.measure == InkMeasure::Luma)
-        MaskRows<InkMeasure::Luma>(image, threshold, mask);
+        negative ? MaskRows<InkMeasure::Luma, true>(image, threshold, mask)
+                 : MaskRows<InkMeasure::Luma, false>(image, threshold, mask);
     else
-        MaskRows<InkMeasure::DarkestChannel>(image, threshold, mask);
+        negative ? MaskRows<InkMeasure::DarkestChannel, true>(image, threshold, mask)
+                 : MaskRows<InkMeasure::DarkestChannel, false>(image, threshold, mask);
     return mask;
 }
 

@@ -91,7 +91,11 @@ enum class ShownText {
     FindAutomaticThreshold, // %1 the automatic value
     FindMinimumLabel,
     FindExcludeEdge,
-    FindCount, // %1 the figures found, %2 of them at the picture's edge
+    FindCount,     // %1 the figures found, %2 of them at the picture's edge
+    FindToneLabel, // which way objects differ from the paper; Automatic (%1) names the one found
+    FindToneDarker,
+    FindToneLighter,
+    FindLeftOutForSize, // %1 figures under the smallest size, %2 FindMinimumLabel
     // After Calculate, when the fill left out many tiny specks; %1 is their share in percent.
     SpecksLeftOutStatus,
     FillPartOfObjectStatus,

@@ -223,13 +223,13 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
         FindOptions options;
         options.kind = *job.find;
         options.threshold = job.threshold;
+        options.objects = job.objects;
         options.excludeEdge = job.excludeEdge;
-        options.minimumPixels = minimumArea
-                                    ? MinimumFigurePixels(*minimumArea, r.unitIndex, r.dpiX, r.dpiY)
-                                    : DefaultMinimumFigurePixels(r.dpiX, r.dpiY);
-        // Holes of the speck size are noise; a smaller minimum asked for keeps them too.
-        options.minimumHolePixels =
-            std::min(options.minimumPixels, DefaultMinimumFigurePixels(r.dpiX, r.dpiY));
+        SetMinimumFigure(options,
+                         minimumArea
+                             ? MinimumFigurePixels(*minimumArea, r.unitIndex, r.dpiX, r.dpiY)
+                             : DefaultMinimumFigurePixels(r.dpiX, r.dpiY),
+                         r.dpiX, r.dpiY);
         // Detection reads the picture as decoded, never its posterized copy; only the
         // black-and-white filter asked for changes what it sees, as it does in the window.
         if (!job.blackWhite) found = FindFigures(opened.picture.pixels, options);

@@ -69,6 +69,7 @@ struct MeasureJob {
     // Find figures by themselves before the seeds' fills, and paint them with the fill colour.
     std::optional<FigureKind> find;
     std::optional<int> threshold;      // luma 0 to 255 instead of the automatic threshold
+    std::optional<ObjectTone> objects; // darker or lighter than the paper; unset, found out
     bool excludeEdge = false;          // leave out objects touching the picture's edge
     std::optional<double> minimumArea; // in the unit squared; else the default minimum size
     // With analyzeFigures, keep a record of each figure; without, only their totals, in one bit
