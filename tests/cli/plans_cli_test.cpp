@@ -115,6 +115,75 @@ private slots:
         QVERIFY(lines[1].endsWith(",m\xC2\xB2,100,"));
     }
 
+    // A cut-out touching its polygon's outline is taken at every corner alike and subtracted
+    // once: 30 x 30 of 300 x 300 pixels at 300 dpi, an inch square.
+    void cutOutInEveryCorner_data()
+    {
+        QTest::addColumn<QString>("cutOut");
+        QTest::newRow("top left") << "10,10 40,10 40,40 10,40";
+        QTest::newRow("top right") << "280,10 310,10 310,40 280,40";
+        QTest::newRow("bottom right") << "280,280 310,280 310,310 280,310";
+        QTest::newRow("bottom left") << "10,280 40,280 40,310 10,310";
+    }
+    void cutOutInEveryCorner()
+    {
+        QFETCH(QString, cutOut);
+        const Run run =
+            RunCli({"measure", "--page", "2", "--polygon", "10,10 310,10 310,310 10,310",
+                    "--cut-out", cutOut, "--format", "csv", TwoPages()});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QList<QByteArray> lines = Lines(run.out);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(qFuzzyCompare(lines[2].split(',')[4].toDouble(), 6.4516 * 0.99));
+    }
+
+    // Cut-outs that would subtract an area twice or what lies outside their polygon, and
+    // outlines that cross themselves, are refused before any file is read, saying why.
+    void refusedPolygons_data()
+    {
+        QTest::addColumn<QStringList>("polygons");
+        QTest::addColumn<QString>("said");
+        const QString room = QStringLiteral("10,10 310,10 310,310 10,310");
+        QTest::newRow("the same cut-out twice")
+            << QStringList{"--polygon", room,
+                           "--cut-out", "20,20 60,20 60,60 20,60",
+                           "--cut-out", "20,20 60,20 60,60 20,60"}
+            << "--cut-out \"20,20 60,20 60,60 20,60\" overlaps --cut-out \"20,20 60,20 60,60 "
+               "20,60\", so the area they share would be subtracted twice";
+        QTest::newRow("overlapping cut-outs")
+            << QStringList{"--polygon", room,
+                           "--cut-out", "20,20 60,20 60,60 20,60",
+                           "--cut-out", "40,40 80,40 80,80"}
+            << "--cut-out \"40,40 80,40 80,80\" overlaps --cut-out";
+        QTest::newRow("a cut-out across a concave polygon's notch")
+            << QStringList{"--polygon", "0,0 200,0 200,100 100,100 100,300 0,300", "--cut-out",
+                           "150,50 150,90 50,250"}
+            << "--cut-out \"150,50 150,90 50,250\" crosses the side of --polygon \"0,0 200,0 "
+               "200,100 100,100 100,300 0,300\": a cut-out must lie wholly inside";
+        QTest::newRow("a cut-out in no polygon")
+            << QStringList{"--polygon", room, "--cut-out", "400,10 450,10 450,60"}
+            << "--cut-out \"400,10 450,10 450,60\" lies in no polygon";
+        QTest::newRow("a polygon crossing itself")
+            << QStringList{"--polygon", "0,0 300,300 300,0 0,100"}
+            << "--polygon \"0,0 300,300 300,0 0,100\" crosses or touches itself";
+        QTest::newRow("an even bow tie") << QStringList{"--polygon", "0,0 300,300 300,0 0,300"}
+                                         << "--polygon \"0,0 300,300 300,0 0,300\" crosses or "
+                                            "touches itself";
+        QTest::newRow("a cut-out crossing itself")
+            << QStringList{"--polygon", room, "--cut-out", "20,20 100,100 100,20 20,100"}
+            << "--cut-out \"20,20 100,100 100,20 20,100\" crosses or touches itself";
+    }
+    void refusedPolygons()
+    {
+        QFETCH(QStringList, polygons);
+        QFETCH(QString, said);
+        const Run run =
+            RunCli(QStringList{"measure", "--page", "2"} + polygons + QStringList{TwoPages()});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(run.err.contains(said.toUtf8()), run.err.constData());
+    }
+
     // A 1:2500 map: 40 mm of paper (472.44 pixels at 300 dpi) are 100 m, a square of them 1 ha.
     void hectare()
     {

@@ -585,6 +585,53 @@ constexpr ShownTextRow kRows[] = {
       "Fermez-la sans Ctrl pour la mesurer comme un polygone à part, ou appuyez sur Échap pour "
       "l'abandonner."},
      nullptr},
+    {S::PolygonCrossesItselfMessage,
+     {"The sides of this polygon cross or touch each other, so it encloses no single area. Take "
+      "corners back with Backspace and place them in order around the figure, or press Escape to "
+      "drop it.",
+      "Стороны этого многоугольника пересекаются или касаются друг друга, и он не ограничивает "
+      "одну область. Уберите углы клавишей Backspace и поставьте их по порядку вокруг фигуры или "
+      "нажмите Escape, чтобы убрать его.",
+      "Сторони цього багатокутника перетинаються або торкаються одна одної, і він не обмежує "
+      "одну область. Приберіть кути клавішею Backspace і поставте їх по порядку навколо фігури "
+      "або натисніть Escape, щоб прибрати його.",
+      "Die Seiten dieses Polygons kreuzen oder berühren einander, es umschließt also keine "
+      "einzelne Fläche. Nehmen Sie Ecken mit der Rücktaste zurück und setzen Sie sie der Reihe "
+      "nach um die Figur, oder drücken Sie Escape, um es zu verwerfen.",
+      "Les côtés de ce polygone se croisent ou se touchent : il n'entoure pas une seule surface. "
+      "Retirez des sommets avec Retour arrière et placez-les dans l'ordre autour de la figure, ou "
+      "appuyez sur Échap pour l'abandonner."},
+     nullptr},
+    {S::CutOutCrossesSideMessage,
+     {"This cut-out crosses the side of a polygon: a cut-out must lie wholly inside the polygon "
+      "it is cut from. Take corners back with Backspace, or press Escape to drop it.",
+      "Этот вырез пересекает сторону многоугольника: вырез должен целиком лежать внутри "
+      "многоугольника, из которого он вырезается. Уберите углы клавишей Backspace или нажмите "
+      "Escape, чтобы убрать его.",
+      "Цей виріз перетинає сторону багатокутника: виріз має цілком лежати всередині "
+      "багатокутника, з якого його вирізають. Приберіть кути клавішею Backspace або натисніть "
+      "Escape, щоб прибрати його.",
+      "Diese Aussparung kreuzt die Seite eines Polygons: Eine Aussparung muss ganz in dem Polygon "
+      "liegen, aus dem sie ausgespart wird. Nehmen Sie Ecken mit der Rücktaste zurück, oder "
+      "drücken Sie Escape, um sie zu verwerfen.",
+      "Cette découpe croise le côté d'un polygone : une découpe doit se trouver entièrement dans "
+      "le polygone dont elle est retirée. Retirez des sommets avec Retour arrière, ou appuyez sur "
+      "Échap pour l'abandonner."},
+     nullptr},
+    {S::CutOutOverlapsMessage,
+     {"This cut-out overlaps another cut-out, so the area they share would be subtracted twice. "
+      "Take corners back with Backspace, or press Escape to drop it.",
+      "Этот вырез перекрывает другой вырез, и их общая площадь была бы вычтена дважды. Уберите "
+      "углы клавишей Backspace или нажмите Escape, чтобы убрать его.",
+      "Цей виріз перекриває інший виріз, і їхня спільна площа була б віднята двічі. Приберіть "
+      "кути клавішею Backspace або натисніть Escape, щоб прибрати його.",
+      "Diese Aussparung überdeckt eine andere Aussparung, die gemeinsame Fläche würde also "
+      "doppelt abgezogen. Nehmen Sie Ecken mit der Rücktaste zurück, oder drücken Sie Escape, um "
+      "sie zu verwerfen.",
+      "Cette découpe chevauche une autre découpe : la surface qu'elles partagent serait "
+      "soustraite deux fois. Retirez des sommets avec Retour arrière, ou appuyez sur Échap pour "
+      "l'abandonner."},
+     nullptr},
 };
 
 constexpr std::array<HelpPage, kLanguageCount> kFrontHelpPages = {
@@ -595,7 +642,7 @@ constexpr bool RowsInOrder()
 {
     for (std::size_t i = 0; i < std::size(kRows); ++i)
         if (static_cast<std::size_t>(kRows[i].id) != i) return false;
-    return std::size(kRows) == static_cast<std::size_t>(S::CutOutOutsideMessage) + 1;
+    return std::size(kRows) == static_cast<std::size_t>(S::CutOutOverlapsMessage) + 1;
 }
 static_assert(RowsInOrder());
 
