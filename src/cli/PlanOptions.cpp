@@ -115,9 +115,11 @@ bool ParsePlanOption(const QString& name, const std::function<QString()>& value,
         const QString text = value();
         const auto scale = ParseMapScale(text);
         if (!scale)
-            throw UsageError(QStringLiteral("--map-scale wants the drawing's scale 1:N, N at least "
-                                            "1, like 1:100 or 1:2500 (got \"%1\")")
-                                 .arg(text));
+            throw UsageError(
+                QStringLiteral("--map-scale wants the drawing's scale, like 1:100, "
+                               "1:2500 or 2:1 for an enlarged detail, from %1 to %2 "
+                               "(got \"%3\")")
+                    .arg(MapScaleText(kMinMapScale), MapScaleText(kMaxMapScale), text));
         UnitsOf(job).mapScale = *scale;
     } else if (name == QLatin1String("--area-unit")) {
         const QString text = value();
@@ -163,7 +165,8 @@ QString PlanHelpText()
         "                        300); the resolution is then exact. A page too large at D\n"
         "                        is refused with the largest resolution that fits\n"
         "  --map-scale 1:N       the drawing's scale: every length and area is the real-world\n"
-        "                        one, N times the paper's (areas N\u00B2 times)\n"
+        "                        one, N times the paper's (areas N\u00B2 times); N:1 for an\n"
+        "                        enlarged detail, like 2:1; from 1000000:1 to 1:1000000000\n"
         "  --unit also takes m, km, ft, yd and mi\n"
         "  --area-unit U         the unit of areas: squared (the length unit squared, the\n"
         "                        default), mm2, cm2, m2, km2, ha, in2, ft2, yd2, acre, mi2\n"

@@ -115,6 +115,32 @@ private slots:
         QVERIFY(lines[1].endsWith(",m\xC2\xB2,100,"));
     }
 
+    // Detail drawings are enlarged: at 2:1 a square of an inch of paper is half an inch in the
+    // world, at 5:1 a fifth.
+    void enlargedDetail_data()
+    {
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("2:1") << "2:1" << 0.5;
+        QTest::newRow("5:1") << "5:1" << 0.2;
+    }
+    void enlargedDetail()
+    {
+        QFETCH(QString, scale);
+        QFETCH(double, factor);
+        const Run run =
+            RunCli({"measure", "--page", "2", "--map-scale", scale, "--unit", "mm", "--polygon",
+                    "10,10 310,10 310,310 10,310", "--format", "json", TwoPages()});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QJsonObject o = QJsonDocument::fromJson(run.out).array().at(0).toObject();
+        QCOMPARE(o["map_scale"].toDouble(), factor);
+        const QJsonObject polygon = o["polygons"].toArray().at(0).toObject();
+        QVERIFY(qFuzzyCompare(polygon["area"].toDouble(), 25.4 * 25.4 * factor * factor));
+        QVERIFY(qFuzzyCompare(polygon["perimeter"].toDouble(), 4 * 25.4 * factor));
+        const Run text = RunCli({"measure", "--page", "2", "--map-scale", scale, TwoPages()});
+        QVERIFY2(text.out.contains("drawing scale " + scale.toUtf8()), text.out.constData());
+    }
+
     // A cut-out touching its polygon's outline is taken at every corner alike and subtracted
     // once: 30 x 30 of 300 x 300 pixels at 300 dpi, an inch square.
     void cutOutInEveryCorner_data()
@@ -204,6 +230,12 @@ private slots:
         QTest::newRow("pdf dpi 71") << QStringList{"info", "--pdf-dpi", "71", file};
         QTest::newRow("pdf dpi 1201") << QStringList{"measure", "--pdf-dpi", "1201", file};
         QTest::newRow("scale 1:0") << QStringList{"measure", "--map-scale", "1:0", file};
+        // The areas would be infinite.
+        QTest::newRow("scale 1:1e308") << QStringList{"measure", "--map-scale", "1:1e308", file};
+        QTest::newRow("scale past 1:1000000000")
+            << QStringList{"measure", "--map-scale", "1:1000000001", file};
+        QTest::newRow("scale past 1000000:1")
+            << QStringList{"measure", "--map-scale", "1000001:1", file};
         QTest::newRow("scale for info") << QStringList{"info", "--map-scale", "1:100", file};
         QTest::newRow("area unit") << QStringList{"measure", "--area-unit", "rood", file};
         QTest::newRow("two vertices") << QStringList{"measure", "--polygon", "1,1 5,5", file};

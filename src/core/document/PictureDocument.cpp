@@ -1,5 +1,7 @@
 #include "core/document/PictureDocument.h"
 
+#include "core/Units.h"
+
 #include <QFileInfo>
 #include <algorithm>
 #include <utility>
@@ -127,7 +129,7 @@ void PictureDocument::StepShown(bool replaced)
 
 void PictureDocument::SetMapScale(double n)
 {
-    if (!(n >= 1) || n == mapScale_) return;
+    if (!IsMapScale(n) || n == mapScale_) return;
     mapScale_ = n;
     emit mapScaleChanged();
 }

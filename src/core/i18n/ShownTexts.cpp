@@ -439,25 +439,29 @@ constexpr ShownTextRow kRows[] = {
     {S::MapScaleCaption, {"Scale", "Масштаб", "Масштаб", "Maßstab", "Échelle"}, "Масштаб"},
     {S::MapScaleTip,
      {"The drawing scale 1:N of this picture: lengths and areas are shown as they are in the "
-      "world. Type 1:100, 1/100 or 100 and press Enter.",
+      "world. Type 1:100, 1/100 or 100, or 2:1 for an enlarged detail, and press Enter.",
       "Масштаб чертежа 1:N этого изображения: длины и площади показываются такими, какие они в "
-      "натуре. Введите 1:100, 1/100 или 100 и нажмите Enter.",
+      "натуре. Введите 1:100, 1/100 или 100, либо 2:1 для увеличенного вида, и нажмите Enter.",
       "Масштаб креслення 1:N цього зображення: довжини та площі показуються такими, якими вони є "
-      "в натурі. Введіть 1:100, 1/100 або 100 і натисніть Enter.",
+      "в натурі. Введіть 1:100, 1/100 або 100, чи 2:1 для збільшеного виду, і натисніть Enter.",
       "Der Zeichnungsmaßstab 1:N dieses Bildes: Längen und Flächen werden in wirklicher Größe "
-      "angezeigt. Geben Sie 1:100, 1/100 oder 100 ein und drücken Sie Enter.",
+      "angezeigt. Geben Sie 1:100, 1/100 oder 100 ein, oder 2:1 für eine vergrößerte "
+      "Einzelheit, und drücken Sie Enter.",
       "L'échelle 1:N du dessin de cette image : longueurs et surfaces sont affichées en grandeur "
-      "réelle. Saisissez 1:100, 1/100 ou 100 puis appuyez sur Entrée."},
+      "réelle. Saisissez 1:100, 1/100 ou 100, ou 2:1 pour un détail agrandi, puis appuyez sur "
+      "Entrée."},
      nullptr},
     {S::MapScaleRejectedTip,
-     {"\"%1\" is not a scale: type 1:N with N at least 1, such as 1:100. The scale in use is "
-      "unchanged.",
-      "«%1» — не масштаб: введите 1:N, где N не меньше 1, например 1:100. Масштаб не изменён.",
-      "«%1» — не масштаб: введіть 1:N, де N не менше 1, наприклад 1:100. Масштаб не змінено.",
-      "„%1“ ist kein Maßstab: geben Sie 1:N mit N von mindestens 1 ein, etwa 1:100. Der "
-      "Maßstab bleibt unverändert.",
-      "« %1 » n'est pas une échelle : saisissez 1:N avec N au moins égal à 1, par exemple "
-      "1:100. L'échelle reste inchangée."},
+     {"\"%1\" is not a scale: type one such as 1:100, or 2:1 for an enlarged detail, from "
+      "1000000:1 to 1:1000000000. The scale in use is unchanged.",
+      "«%1» — не масштаб: введите, например, 1:100 или 2:1 для увеличенного вида, от 1000000:1 "
+      "до 1:1000000000. Масштаб не изменён.",
+      "«%1» — не масштаб: введіть, наприклад, 1:100 або 2:1 для збільшеного виду, від 1000000:1 "
+      "до 1:1000000000. Масштаб не змінено.",
+      "„%1“ ist kein Maßstab: geben Sie etwa 1:100 ein, oder 2:1 für eine vergrößerte "
+      "Einzelheit, von 1000000:1 bis 1:1000000000. Der Maßstab bleibt unverändert.",
+      "« %1 » n'est pas une échelle : saisissez par exemple 1:100, ou 2:1 pour un détail "
+      "agrandi, de 1000000:1 à 1:1000000000. L'échelle reste inchangée."},
      nullptr},
     {S::MapScaleResultsNote,
      {"at %1, real size", "в масштабе %1, в натуре", "у масштабі %1, в натурі",
@@ -487,11 +491,16 @@ constexpr ShownTextRow kRows[] = {
       "longueur divisée par N, et l'image prend l'échelle 1:N."},
      nullptr},
     {S::SetScaleMapScaleWrong,
-     {"The drawing scale must be a number of at least 1.",
-      "Масштаб чертежа должен быть числом не меньше 1.",
-      "Масштаб креслення має бути числом не менше 1.",
-      "Der Zeichnungsmaßstab muss eine Zahl von mindestens 1 sein.",
-      "L'échelle du dessin doit être un nombre au moins égal à 1."},
+     {"The drawing scale must be a number N of 1:N, or a scale such as 2:1, from 1000000:1 to "
+      "1:1000000000.",
+      "Масштаб чертежа должен быть числом N из 1:N или масштабом вида 2:1, от 1000000:1 до "
+      "1:1000000000.",
+      "Масштаб креслення має бути числом N з 1:N або масштабом виду 2:1, від 1000000:1 до "
+      "1:1000000000.",
+      "Der Zeichnungsmaßstab muss eine Zahl N von 1:N sein oder ein Maßstab wie 2:1, von "
+      "1000000:1 bis 1:1000000000.",
+      "L'échelle du dessin doit être un nombre N de 1:N, ou une échelle comme 2:1, de 1000000:1 "
+      "à 1:1000000000."},
      nullptr},
     {S::StraightenMarksTitle,
      {"Straighten from marks", "Выпрямить по меткам", "Випрямити за мітками",
