@@ -14,9 +14,9 @@
 #include "core/measure/Measurement.h"
 
 #include <QJsonArray>
-#include <QPainter>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QTest>
 
@@ -547,7 +547,8 @@ private slots:
             << QStringList{"measure", "--find", "objects", "--threshold", "256", file};
         QTest::newRow("threshold without find")
             << QStringList{"measure", "--threshold", "100", file};
-        QTest::newRow("exclude edge without find") << QStringList{"measure", "--exclude-edge", file};
+        QTest::newRow("exclude edge without find")
+            << QStringList{"measure", "--exclude-edge", file};
         QTest::newRow("find for info") << QStringList{"info", "--find", "objects", file};
         QTest::newRow("scale line length 0")
             << QStringList{"measure", "--scale-line", "0,0,100,0,0,in", file};
@@ -625,8 +626,8 @@ private slots:
     {
         QFETCH(QString, command);
         QTemporaryDir cwd;
-        const QString path = WriteFile(cwd, "plan.bmp", FileBytes(Drawing(Shape::Square),
-                                                                  "BMP header"));
+        const QString path =
+            WriteFile(cwd, "plan.bmp", FileBytes(Drawing(Shape::Square), "BMP header"));
         const QByteArray fifo = QFile::encodeName(cwd.filePath("arealyx.ini"));
         QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
         QProcess process;
@@ -678,6 +679,49 @@ private slots:
 
     // --save-filled over a file without write permission fails with the usual reason and leaves
     // the file as it was.
+    // File names a spreadsheet would run as formulas are text cells in measure's CSV, per file
+    // and per figure, and in info's: a leading ' and quotes where a comma or quote asks for
+    // them. The numbers after them are those of the same file under a plain name.
+    void formulaFileNamesAreText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("cell");
+        QTest::newRow("=") << "=1+1.bmp" << QByteArray("'=1+1.bmp");
+        QTest::newRow("+") << "+cmd|' -C calc'!A0.bmp" << QByteArray("'+cmd|' -C calc'!A0.bmp");
+        QTest::newRow("@") << "@SUM(1).bmp" << QByteArray("'@SUM(1).bmp");
+        QTest::newRow("-") << "-2+3.bmp" << QByteArray("'-2+3.bmp");
+        QTest::newRow("quotes and a comma")
+            << "=HYPERLINK(\"x\",\"y\").bmp"
+            << QByteArray("\"'=HYPERLINK(\"\"x\"\",\"\"y\"\").bmp\"");
+        QTest::newRow("tab") << "\tcalc.bmp" << QByteArray("'\tcalc.bmp");
+        QTest::newRow("= inside") << "a=1.bmp" << QByteArray("a=1.bmp");
+    }
+    void formulaFileNamesAreText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, cell);
+        QTemporaryDir cwd;
+        const QByteArray bytes = FileBytes(Drawing(Shape::Disk), "BMP header");
+        WriteFile(cwd, name, bytes);
+        WriteFile(cwd, QStringLiteral("plain.bmp"), bytes);
+        const QList<QStringList> runs = {
+            {"measure", "--seed", "60,50", "--format", "csv"},
+            {"measure", "--seed", "60,50", "--format", "csv", "--per-figure"},
+            {"info", "--format", "csv"}};
+        for (const QStringList& arguments : runs) {
+            // After "--", so a name starting with '-' is a file, as a shell's * gives it.
+            const Run formula = RunCli(QStringList(arguments) << "--" << name, cwd.path());
+            const Run plain = RunCli(QStringList(arguments) << "plain.bmp", cwd.path());
+            QCOMPARE(formula.exitCode, 0);
+            const QList<QByteArray> got = formula.out.split('\n');
+            const QList<QByteArray> want = plain.out.split('\n');
+            QCOMPARE(got.size(), 3);
+            QCOMPARE(got[0], want[0]);
+            QVERIFY2(got[1].startsWith(cell + ','), got[1].constData());
+            QCOMPARE(got[1].mid(cell.size()), want[1].mid(int(strlen("plain.bmp"))));
+        }
+    }
+
     void saveFilledKeepsReadOnlyFile()
     {
         const QString in = File("to fill again.bmp", Shape::Disk, "BMP header");
@@ -803,8 +847,8 @@ private slots:
         // The JSON names where the resolution came from only for info; both files are BMPs.
         const QStringList fileKeys = {"file", "dpi_x", "dpi_y", "unit"};
         const QStringList figureKeys = {
-            "figure", "area",      "perimeter",  "height",          "width",
-            "holes",  "hole_area", "centroid_x", "centroid_y",      "left",
+            "figure", "area",      "perimeter",  "height",           "width",
+            "holes",  "hole_area", "centroid_x", "centroid_y",       "left",
             "top",    "right",     "bottom",     "fill_pixel_count", "touches_edge"};
         QList<QStringList> wantRows;
         for (const QJsonValue record : records) {
@@ -1010,9 +1054,9 @@ private slots:
         const QString path =
             WriteFile(dir_, picture + ".bmp",
                       Encode([&](QIODevice& out) { WriteBmpPicture(drawing, out, 300, 300); }));
-        const Run run = RunCli(QStringList{"measure", "--posterize", "off", "--per-figure",
-                                           "--format", "csv"}
-                               << arguments << path);
+        const Run run =
+            RunCli(QStringList{"measure", "--posterize", "off", "--per-figure", "--format", "csv"}
+                   << arguments << path);
         QCOMPARE(run.exitCode, 0);
         const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
         // One header, then a row per figure; a picture without figures keeps one empty row.
