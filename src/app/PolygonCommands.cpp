@@ -66,20 +66,34 @@ void TForm1::btnPolygonClick()
 
 bool TForm1::TakePolygon(const arealyx::PlacedPolygon& polygon)
 {
-    if (polygon.cutOut) {
-        QList<arealyx::PlacedPolygon> all = Document->Polygons();
-        all << polygon;
-        const arealyx::PolygonRegions regions =
-            arealyx::MeasurePolygons(all, Document->DpiX(), Document->DpiY());
-        if (regions.unplaced.contains(int(all.size() - 1))) {
-            ShowMessage(
-                arealyx::MessageText(arealyx::ShownText::PolygonTitle, State.LangCode),
-                arealyx::MessageText(arealyx::ShownText::CutOutOutsideMessage, State.LangCode));
-            return false;
-        }
+    using arealyx::PolygonFault;
+    using arealyx::ShownText;
+    // The polygons taken so far are all measurable: a refusal now is the new polygon's doing.
+    QList<arealyx::PlacedPolygon> all = Document->Polygons();
+    all << polygon;
+    const arealyx::PolygonRegions regions =
+        arealyx::MeasurePolygons(all, Document->DpiX(), Document->DpiY());
+    if (regions.refused.isEmpty()) {
+        Document->AddPolygon(polygon);
+        return true;
     }
-    Document->AddPolygon(polygon);
-    return true;
+    ShownText why = ShownText::CutOutOutsideMessage;
+    switch (regions.refused.constFirst().fault) {
+    case PolygonFault::CrossesItself:
+        why = ShownText::PolygonCrossesItselfMessage;
+        break;
+    case PolygonFault::CrossesSide:
+        why = ShownText::CutOutCrossesSideMessage;
+        break;
+    case PolygonFault::OverlapsCutOut:
+        why = ShownText::CutOutOverlapsMessage;
+        break;
+    case PolygonFault::OutsideEveryOther:
+        break;
+    }
+    ShowMessage(arealyx::MessageText(ShownText::PolygonTitle, State.LangCode),
+                arealyx::MessageText(why, State.LangCode));
+    return false;
 }
 
 bool TForm1::ToolKeyDown(int key, Qt::KeyboardModifiers shift)

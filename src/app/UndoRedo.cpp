@@ -1,5 +1,6 @@
 // The Edit menu's Undo and Redo and the window's keys.
 #include "app/Unit1.h"
+#include "measure/TResultsForm.h"
 #include "tools/Tool.h"
 
 #include <QAction>
@@ -41,12 +42,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool seen = event == lastKeyPress_ && key->key() == lastKey_;
-        if (!seen && widget != nullptr && widget->window() == this && isEnabled()) {
+        const QWidget* window = widget != nullptr ? widget->window() : nullptr;
+        // From the Results window the Edit menu's keys work as the menus' other keys do; the
+        // tool's keys and Escape stay with the window they were pressed in.
+        const bool results = window != nullptr && window == ResultsForm1;
+        if (!seen && (window == this || results) && isEnabled()) {
             lastKeyPress_ = event;
             lastKey_ = key->key();
             // Taken by the tool, the key goes no further (Enter would press a default button).
-            if (ToolKeyDown(key->key(), key->modifiers())) return true;
-            if (!key->isAutoRepeat()) FormKeyDown(key->key(), key->modifiers());
+            if (!results && ToolKeyDown(key->key(), key->modifiers())) return true;
+            if (!key->isAutoRepeat() && !(results && key->key() == Qt::Key_Escape))
+                FormKeyDown(key->key(), key->modifiers());
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -199,8 +199,8 @@ void TForm1::BuildMenu()
     mnuEdit = Named(MainMenu1->addMenu(QStringLiteral("Правка")), "mnuEdit");
     mnuUndo = Item(mnuEdit, "mnuUndo", QStringLiteral("Отменить"));
     mnuRedo = Item(mnuEdit, "mnuRedo", QStringLiteral("Повторить"));
-    // The menu shows the keys; the window's key handler carries them, so the shortcuts here only
-    // act while the menu itself has the focus.
+    // The menu shows the keys; the window's key handler carries them, from the Results window
+    // too, so the shortcuts here only act while the menu itself has the focus.
     mnuUndo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     mnuRedo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Y")));
     for (QAction* step : {mnuUndo, mnuRedo}) {
@@ -247,7 +247,8 @@ void TForm1::BuildMenu()
 
     // The desktop's usual keys, shown in the menus. They belong to the program, so they work
     // wherever its focus is, in the Results window too (not while a modal dialog is up or the
-    // window is disabled); Ctrl+Z and Ctrl+Y stay with the window's key handler above.
+    // window is disabled); Ctrl+Z and Ctrl+Y go through the window's key handler above, which
+    // takes them from the Results window as well.
     mnuOpen->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     mnuSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     mnuExit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));

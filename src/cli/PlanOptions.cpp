@@ -42,11 +42,27 @@ PlacedPolygon ParsePolygon(const QString& name, const QString& text, bool cutOut
         }
         polygon.vertices << QPointF(x, y);
     }
+    // A bow tie's loops cancel in the shoelace: said as what it is, not as a flat polygon.
+    if (good && CrossesItself(polygon.vertices))
+        throw UsageError(QStringLiteral("%1 \"%2\" crosses or touches itself, so it encloses no "
+                                        "single area; give its vertices in order around it")
+                             .arg(name, text));
     if (good && ShoelaceArea(polygon.vertices) > 0) return polygon;
     throw UsageError(QStringLiteral("%1 wants three or more vertices \"X1,Y1 X2,Y2 X3,Y3 ...\" in "
                                     "picture pixels, 0 or more, enclosing some area, like "
                                     "\"100,100 1280,100 1280,980 100,980\" (got \"%2\")")
                          .arg(name, text));
+}
+
+// A polygon as its option reads: --cut-out "10,10 50,10 50,50".
+QString PolygonOptionText(const PlacedPolygon& polygon)
+{
+    QStringList points;
+    for (const QPointF& v : polygon.vertices)
+        points << QStringLiteral("%1,%2").arg(v.x(), 0, 'g', 15).arg(v.y(), 0, 'g', 15);
+    return QStringLiteral("%1 \"%2\"")
+        .arg(polygon.cutOut ? QStringLiteral("--cut-out") : QStringLiteral("--polygon"),
+             points.join(QLatin1Char(' ')));
 }
 
 bool IsPlanMeasureOption(const QString& name)
@@ -99,9 +115,11 @@ bool ParsePlanOption(const QString& name, const std::function<QString()>& value,
         const QString text = value();
         const auto scale = ParseMapScale(text);
         if (!scale)
-            throw UsageError(QStringLiteral("--map-scale wants the drawing's scale 1:N, N at least "
-                                            "1, like 1:100 or 1:2500 (got \"%1\")")
-                                 .arg(text));
+            throw UsageError(
+                QStringLiteral("--map-scale wants the drawing's scale, like 1:100, "
+                               "1:2500 or 2:1 for an enlarged detail, from %1 to %2 "
+                               "(got \"%3\")")
+                    .arg(MapScaleText(kMinMapScale), MapScaleText(kMaxMapScale), text));
         UnitsOf(job).mapScale = *scale;
     } else if (name == QLatin1String("--area-unit")) {
         const QString text = value();
@@ -127,6 +145,13 @@ void CheckPlanOptions(const CliOptions& options)
                                       [](const PlacedPolygon& p) { return !p.cutOut; });
     if (!options.job.polygons.isEmpty() && !anyOuter)
         throw UsageError(QStringLiteral("--cut-out needs a --polygon to cut it out of"));
+    // Where a cut-out lies does not depend on the picture: refused before any file is read.
+    const QList<PlacedPolygon>& polygons = options.job.polygons;
+    const PolygonRegions regions = MeasurePolygons(polygons, 1, 1);
+    if (!regions.refused.isEmpty())
+        throw UsageError(PolygonRefusalText(regions.refused.first(), [&](int index) {
+            return PolygonOptionText(polygons[index]);
+        }));
 }
 
 QString PlanHelpText()
@@ -140,7 +165,8 @@ QString PlanHelpText()
         "                        300); the resolution is then exact. A page too large at D\n"
         "                        is refused with the largest resolution that fits\n"
         "  --map-scale 1:N       the drawing's scale: every length and area is the real-world\n"
-        "                        one, N times the paper's (areas N\u00B2 times)\n"
+        "                        one, N times the paper's (areas N\u00B2 times); N:1 for an\n"
+        "                        enlarged detail, like 2:1; from 1000000:1 to 1:1000000000\n"
         "  --unit also takes m, km, ft, yd and mi\n"
         "  --area-unit U         the unit of areas: squared (the length unit squared, the\n"
         "                        default), mm2, cm2, m2, km2, ha, in2, ft2, yd2, acre, mi2\n"

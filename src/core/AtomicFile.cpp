@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +75,43 @@ QByteArray TemporaryName(const QByteArray& target, const QByteArray& extra)
     return folder + name;
 }
 
+// Whether the temporary file open as fd is still the one at name: a save that found it left over
+// may have removed it between its creation and its lock.
+bool StillAt(int fd, const QByteArray& name)
+{
+    struct stat held {};
+    struct stat there {};
+    return ::fstat(fd, &held) == 0 && ::lstat(name.constData(), &there) == 0 &&
+           held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+}
+
+// Removes what saves of this target that were killed left: our regular files under the temporary
+// name, with or without a fresh part. A save still under way holds a lock on its file and is left
+// alone; so is anything that is not ours.
+void RemoveLeftovers(const QByteArray& temporary)
+{
+    const QByteArray folder = FolderOf(temporary);
+    const QByteArray usual = temporary.mid(temporary.lastIndexOf('/') + 1);
+    DIR* dir = ::opendir(folder.constData());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != usual && !name.startsWith(usual + '.')) continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat left {};
+        if (::lstat(path.constData(), &left) != 0 || !S_ISREG(left.st_mode) ||
+            left.st_uid != ::geteuid())
+            continue;
+        // A file that kept a write-only mode from its target is opened for writing instead.
+        int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillAt(fd, path)) ::unlink(path.constData());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
 void SetAtomicWriteFault(AtomicWriteFault fault)
@@ -101,10 +140,13 @@ bool AtomicFile::Fail(int error)
 
 void AtomicFile::Discard()
 {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    // Removed while still locked: the name cannot have gone to another save's file meanwhile.
     if (created_) ::unlink(temporary_.constData());
     created_ = false;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
     buffer_.clear();
 }
 
@@ -120,25 +162,41 @@ bool AtomicFile::open(OpenMode mode)
         if (::faccessat(AT_FDCWD, target_.constData(), W_OK, AT_EACCESS) != 0) return Fail(errno);
         if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Fail(EACCES);
     }
-    temporary_ = TemporaryName(target_, {});
-    // What a killed save left under this name is stale by now; anything else there (a folder, a
-    // link, another user's file) is left alone.
-    struct stat stale {};
-    if (::lstat(temporary_.constData(), &stale) == 0 && S_ISREG(stale.st_mode) &&
-        stale.st_uid == ::geteuid())
-        ::unlink(temporary_.constData());
+    RemoveLeftovers(TemporaryName(target_, {}));
     // A new file gets the usual mode less the umask; a replaced one is made private first, then
     // given the mode the old file had.
     const mode_t createMode = replacing ? S_IRUSR | S_IWUSR : 0666;
     if (Injected(AtomicWriteStep::Open) != 0) return Fail(errno);
-    fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
-    // The usual name is taken by something that is not ours: a fresh one nobody can have planted.
-    for (int attempt = 0; fd_ < 0 && errno == EEXIST && attempt < 16; ++attempt) {
+    // Each save writes a file of its own, locked while it is written, so another save of the same
+    // target at the same time neither takes it for a leftover nor renames it half written. The
+    // usual name when it is free, else a fresh one: another save has it, or something that is not
+    // ours (a folder, a link, another user's file) that nobody could plant under a fresh name.
+    for (int attempt = 0; attempt < 16; ++attempt) {
         temporary_ = TemporaryName(
-            target_, '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36));
+            target_, attempt == 0
+                         ? QByteArray()
+                         : '.' + QByteArray::number(QRandomGenerator::system()->generate64(), 36));
         fd_ = ::open(temporary_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
+        if (fd_ < 0) {
+            if (errno == EEXIST) continue;
+            return Fail(errno);
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && StillAt(fd_, temporary_)) break;
+        // Taken for a leftover before it was locked: the other save removes it.
+        ::close(fd_);
+        fd_ = -1;
     }
-    if (fd_ < 0) return Fail(errno);
+    if (fd_ < 0) return Fail(EEXIST);
+    // The lock is held through a second descriptor until the rename, so closing the one written
+    // to (which reports late write errors) does not let the file be taken for a leftover.
+    lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (lockFd_ < 0) {
+        const int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(temporary_.constData());
+        return Fail(error);
+    }
     created_ = true;
     if (replacing && S_ISREG(existing.st_mode) && (existing.st_mode & 07777) != (S_IRUSR | S_IWUSR))
         ::fchmod(fd_, existing.st_mode & 07777); // at worst the file stays private to its owner
@@ -203,6 +261,8 @@ bool AtomicFile::commit()
         ::rename(temporary_.constData(), target_.constData()) != 0)
         return Fail(errno);
     created_ = false;
+    ::close(lockFd_);
+    lockFd_ = -1;
     QIODevice::close();
     // The rename itself reaches the disk with its folder; where a folder cannot be synced the
     // file is in place all the same.

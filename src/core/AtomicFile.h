@@ -18,8 +18,9 @@ void SetAtomicWriteFault(AtomicWriteFault fault);
 
 // The temporary file that becomes `path`: hidden beside it, with the same name on every save, so
 // the next save removes what a save killed halfway left behind. When that name is taken by
-// something else (a folder, a link, another user's file), the save uses the name with `extra`,
-// a fresh random part, added.
+// something else (a folder, a link, another user's file, another save of the same file under
+// way), the save uses the name with `extra`, "." and a fresh random part, added; the next save
+// removes such a file too when a killed save of ours left it.
 QString AtomicTemporaryPath(const QString& path, const QString& extra = QString());
 
 // A file that replaces its target in one step: the bytes go to the temporary file, which is
@@ -59,6 +60,7 @@ private:
     QByteArray target_;
     QByteArray temporary_;
     int fd_ = -1;
+    int lockFd_ = -1; // holds the temporary file's lock from its creation to the rename
     bool created_ = false;
     QByteArray buffer_;
 };

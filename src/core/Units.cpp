@@ -1,5 +1,6 @@
 #include "core/Units.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace arealyx {
@@ -157,18 +158,29 @@ double AreaUnitPerSquareInch(AreaUnit unit)
     return RowOf(unit).perSquareInch;
 }
 
+bool IsMapScale(double n)
+{
+    return n >= kMinMapScale && n <= kMaxMapScale;
+}
+
 std::optional<double> ParseMapScale(const QString& text)
 {
-    QString n = text.trimmed();
-    if (n.startsWith(QLatin1String("1:")) || n.startsWith(QLatin1String("1/"))) n = n.mid(2);
-    bool numeric = false;
-    const double value = n.trimmed().toDouble(&numeric);
-    if (!numeric || !std::isfinite(value) || value < 1) return std::nullopt;
-    return value;
+    const QStringList parts = text.trimmed().split(QRegularExpression(QStringLiteral("[:/]")));
+    if (parts.size() > 2) return std::nullopt;
+    double value[2] = {1, 1};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        bool numeric = false;
+        value[i] = parts[i].trimmed().toDouble(&numeric);
+        if (!numeric || !std::isfinite(value[i]) || !(value[i] > 0)) return std::nullopt;
+    }
+    const double n = parts.size() == 2 ? value[1] / value[0] : value[0];
+    if (!IsMapScale(n)) return std::nullopt;
+    return n;
 }
 
 QString MapScaleText(double n)
 {
+    if (n < 1) return QString::number(1 / n, 'g', 15) + QStringLiteral(":1");
     return QStringLiteral("1:") + QString::number(n, 'g', 15);
 }
 

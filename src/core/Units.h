@@ -67,9 +67,18 @@ QStringList AreaUnitNames();
 // How many of the unit make a square inch; 0 for Squared.
 double AreaUnitPerSquareInch(AreaUnit unit);
 
-// The drawing's scale 1:N: "1:100", "1/100" or "100", N a finite number of at least 1.
+// The drawing scales taken, as the N of 1:N: from 1000000:1 (a detail enlarged a millionfold) to
+// 1:1000000000 (the earth on a stamp). Outside them the results would be no real lengths, and
+// beyond them they overflow.
+inline constexpr double kMinMapScale = 1e-6;
+inline constexpr double kMaxMapScale = 1e9;
+// Whether n is such a scale; false for NaN.
+bool IsMapScale(double n);
+
+// The drawing's scale as its N: "1:100", "1/100" or "100" is 100; "2:1" (A:B, a length of A on
+// the drawing is B in the world) is 0.5. nullopt for anything else or a scale out of bounds.
 std::optional<double> ParseMapScale(const QString& text);
-// "1:100"; N shown in full.
+// "1:100" for N of at least 1, "2:1" below; shown in full.
 QString MapScaleText(double n);
 
 // The units results are given in, with the drawing's scale: one length unit on the paper is

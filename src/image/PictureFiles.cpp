@@ -82,8 +82,9 @@ std::optional<PictureFiles::FileChoice> RunFileDialog(QWidget* parent, QFileDial
     dialog.selectNameFilter(filters.at(entry));
     steer(filters.at(entry));
     if (!remembered.path.isEmpty()) {
-        dialog.setDirectory(QFileInfo(remembered.path).absolutePath());
-        dialog.selectFile(QFileInfo(remembered.path).fileName());
+        const QFileInfo last(remembered.path);
+        dialog.setDirectory(last.absolutePath());
+        if (!last.fileName().isEmpty()) dialog.selectFile(last.fileName());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return PictureFiles::FileChoice{dialog.selectedFiles().constFirst(),
@@ -229,12 +230,22 @@ void PictureFiles::OpenDropped(const QString& path)
 
 void PictureFiles::Save()
 {
-    // A page still named by its PDF is offered a picture's name beside it: the PDF stays as it is.
+    // The dialog offers the picture shown: its own file in its own format, whatever was saved
+    // before. A page still named by its PDF is offered a picture's name beside it: the PDF stays
+    // as it is.
     if (IsPdf(document_.Path())) {
         const QFileInfo pdf(document_.Path());
         lastSave_ = {pdf.dir().filePath(
                          QStringLiteral("%1-page%2.png").arg(pdf.completeBaseName()).arg(pdfPage_)),
                      kPdfPageSaveFilter};
+    } else if (const QString offered = arealyx::SaveProposalFor(document_.Path());
+               !offered.isEmpty()) {
+        lastSave_ = {offered,
+                     arealyx::SaveFilterForFormat(arealyx::PictureFileFormatOf(offered).value_or(
+                         arealyx::PictureFileFormat::Png))};
+    } else if (!lastSave_.path.isEmpty()) {
+        // A scan never saved: the folder and the format of the last save, no name.
+        lastSave_.path = QFileInfo(lastSave_.path).absolutePath() + QLatin1Char('/');
     }
     QString path;
     for (;;) {

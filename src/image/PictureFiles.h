@@ -57,8 +57,10 @@ public:
     static QString DroppedPicture(const QMimeData* data);
     // A dropped file opens once the drop has ended, after the question about changes.
     void OpenDropped(const QString& path);
-    // Save: the dialog, the question before replacing a file, then the file. A page of a PDF is
-    // offered as a PNG beside the PDF, never as the PDF itself.
+    // Save: the dialog, the question before replacing a file, then the file. The dialog offers
+    // the picture's own file with its format's entry (a TIFF or PNM as a PNG beside it); a page
+    // of a PDF is offered as a PNG beside the PDF, never as the PDF itself. The extension typed
+    // decides the format when it is one the program writes; a name without one gets the entry's.
     void Save();
     // Before the picture is closed or replaced: when it changed since it was opened or saved,
     // asks whether to save it; Save runs the Save command. Returns false when the command must

@@ -72,8 +72,10 @@ bool PolygonTool::Close(Qt::KeyboardModifiers shift)
 {
     if (vertices_.size() < 3) return false;
     arealyx::PlacedPolygon polygon{vertices_, bool(shift & kCutOutModifier)};
-    // Three vertices on one line enclose nothing: kept open for a better one.
-    if (arealyx::ShoelaceArea(polygon.vertices) <= 0) return false;
+    // Vertices on one line enclose nothing: kept open for a better one. A bow tie's loops cancel
+    // to nothing too, but the window says why that one is refused.
+    if (arealyx::ShoelaceArea(polygon.vertices) <= 0 && !arealyx::CrossesItself(polygon.vertices))
+        return false;
     if (OnClosed && !OnClosed(polygon)) return false;
     Drop();
     return true;

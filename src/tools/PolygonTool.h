@@ -35,8 +35,9 @@ public:
     // The vertices placed so far, in picture pixel coordinates.
     const QList<QPointF>& OpenVertices() const { return vertices_; }
 
-    // The polygon was closed; returns false when it cannot be taken (a cut-out that lies in no
-    // polygon), and it then stays open for another try.
+    // The polygon was closed; returns false when it cannot be taken (its sides cross, or a
+    // cut-out lies in no polygon, crosses one's side or overlaps another cut-out), and it then
+    // stays open for another try.
     std::function<bool(const arealyx::PlacedPolygon& polygon)> OnClosed;
     // A vertex was added or taken back, or the open polygon was dropped.
     std::function<void()> OnOpenChanged;

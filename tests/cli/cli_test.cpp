@@ -691,6 +691,49 @@ private slots:
 
     // --save-filled over a file without write permission fails with the usual reason and leaves
     // the file as it was.
+    // File names a spreadsheet would run as formulas are text cells in measure's CSV, per file
+    // and per figure, and in info's: a leading ' and quotes where a comma or quote asks for
+    // them. The numbers after them are those of the same file under a plain name.
+    void formulaFileNamesAreText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("cell");
+        QTest::newRow("=") << "=1+1.bmp" << QByteArray("'=1+1.bmp");
+        QTest::newRow("+") << "+cmd|' -C calc'!A0.bmp" << QByteArray("'+cmd|' -C calc'!A0.bmp");
+        QTest::newRow("@") << "@SUM(1).bmp" << QByteArray("'@SUM(1).bmp");
+        QTest::newRow("-") << "-2+3.bmp" << QByteArray("'-2+3.bmp");
+        QTest::newRow("quotes and a comma")
+            << "=HYPERLINK(\"x\",\"y\").bmp"
+            << QByteArray("\"'=HYPERLINK(\"\"x\"\",\"\"y\"\").bmp\"");
+        QTest::newRow("tab") << "\tcalc.bmp" << QByteArray("'\tcalc.bmp");
+        QTest::newRow("= inside") << "a=1.bmp" << QByteArray("a=1.bmp");
+    }
+    void formulaFileNamesAreText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, cell);
+        QTemporaryDir cwd;
+        const QByteArray bytes = FileBytes(Drawing(Shape::Disk), "BMP header");
+        WriteFile(cwd, name, bytes);
+        WriteFile(cwd, QStringLiteral("plain.bmp"), bytes);
+        const QList<QStringList> runs = {
+            {"measure", "--seed", "60,50", "--format", "csv"},
+            {"measure", "--seed", "60,50", "--format", "csv", "--per-figure"},
+            {"info", "--format", "csv"}};
+        for (const QStringList& arguments : runs) {
+            // After "--", so a name starting with '-' is a file, as a shell's * gives it.
+            const Run formula = RunCli(QStringList(arguments) << "--" << name, cwd.path());
+            const Run plain = RunCli(QStringList(arguments) << "plain.bmp", cwd.path());
+            QCOMPARE(formula.exitCode, 0);
+            const QList<QByteArray> got = formula.out.split('\n');
+            const QList<QByteArray> want = plain.out.split('\n');
+            QCOMPARE(got.size(), 3);
+            QCOMPARE(got[0], want[0]);
+            QVERIFY2(got[1].startsWith(cell + ','), got[1].constData());
+            QCOMPARE(got[1].mid(cell.size()), want[1].mid(int(strlen("plain.bmp"))));
+        }
+    }
+
     void saveFilledKeepsReadOnlyFile()
     {
         const QString in = File("to fill again.bmp", Shape::Disk, "BMP header");

@@ -115,6 +115,101 @@ private slots:
         QVERIFY(lines[1].endsWith(",m\xC2\xB2,100,"));
     }
 
+    // Detail drawings are enlarged: at 2:1 a square of an inch of paper is half an inch in the
+    // world, at 5:1 a fifth.
+    void enlargedDetail_data()
+    {
+        QTest::addColumn<QString>("scale");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("2:1") << "2:1" << 0.5;
+        QTest::newRow("5:1") << "5:1" << 0.2;
+    }
+    void enlargedDetail()
+    {
+        QFETCH(QString, scale);
+        QFETCH(double, factor);
+        const Run run =
+            RunCli({"measure", "--page", "2", "--map-scale", scale, "--unit", "mm", "--polygon",
+                    "10,10 310,10 310,310 10,310", "--format", "json", TwoPages()});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QJsonObject o = QJsonDocument::fromJson(run.out).array().at(0).toObject();
+        QCOMPARE(o["map_scale"].toDouble(), factor);
+        const QJsonObject polygon = o["polygons"].toArray().at(0).toObject();
+        QVERIFY(qFuzzyCompare(polygon["area"].toDouble(), 25.4 * 25.4 * factor * factor));
+        QVERIFY(qFuzzyCompare(polygon["perimeter"].toDouble(), 4 * 25.4 * factor));
+        const Run text = RunCli({"measure", "--page", "2", "--map-scale", scale, TwoPages()});
+        QVERIFY2(text.out.contains("drawing scale " + scale.toUtf8()), text.out.constData());
+    }
+
+    // A cut-out touching its polygon's outline is taken at every corner alike and subtracted
+    // once: 30 x 30 of 300 x 300 pixels at 300 dpi, an inch square.
+    void cutOutInEveryCorner_data()
+    {
+        QTest::addColumn<QString>("cutOut");
+        QTest::newRow("top left") << "10,10 40,10 40,40 10,40";
+        QTest::newRow("top right") << "280,10 310,10 310,40 280,40";
+        QTest::newRow("bottom right") << "280,280 310,280 310,310 280,310";
+        QTest::newRow("bottom left") << "10,280 40,280 40,310 10,310";
+    }
+    void cutOutInEveryCorner()
+    {
+        QFETCH(QString, cutOut);
+        const Run run =
+            RunCli({"measure", "--page", "2", "--polygon", "10,10 310,10 310,310 10,310",
+                    "--cut-out", cutOut, "--format", "csv", TwoPages()});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QList<QByteArray> lines = Lines(run.out);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(qFuzzyCompare(lines[2].split(',')[4].toDouble(), 6.4516 * 0.99));
+    }
+
+    // Cut-outs that would subtract an area twice or what lies outside their polygon, and
+    // outlines that cross themselves, are refused before any file is read, saying why.
+    void refusedPolygons_data()
+    {
+        QTest::addColumn<QStringList>("polygons");
+        QTest::addColumn<QString>("said");
+        const QString room = QStringLiteral("10,10 310,10 310,310 10,310");
+        QTest::newRow("the same cut-out twice")
+            << QStringList{"--polygon", room,
+                           "--cut-out", "20,20 60,20 60,60 20,60",
+                           "--cut-out", "20,20 60,20 60,60 20,60"}
+            << "--cut-out \"20,20 60,20 60,60 20,60\" overlaps --cut-out \"20,20 60,20 60,60 "
+               "20,60\", so the area they share would be subtracted twice";
+        QTest::newRow("overlapping cut-outs")
+            << QStringList{"--polygon", room,
+                           "--cut-out", "20,20 60,20 60,60 20,60",
+                           "--cut-out", "40,40 80,40 80,80"}
+            << "--cut-out \"40,40 80,40 80,80\" overlaps --cut-out";
+        QTest::newRow("a cut-out across a concave polygon's notch")
+            << QStringList{"--polygon", "0,0 200,0 200,100 100,100 100,300 0,300", "--cut-out",
+                           "150,50 150,90 50,250"}
+            << "--cut-out \"150,50 150,90 50,250\" crosses the side of --polygon \"0,0 200,0 "
+               "200,100 100,100 100,300 0,300\": a cut-out must lie wholly inside";
+        QTest::newRow("a cut-out in no polygon")
+            << QStringList{"--polygon", room, "--cut-out", "400,10 450,10 450,60"}
+            << "--cut-out \"400,10 450,10 450,60\" lies in no polygon";
+        QTest::newRow("a polygon crossing itself")
+            << QStringList{"--polygon", "0,0 300,300 300,0 0,100"}
+            << "--polygon \"0,0 300,300 300,0 0,100\" crosses or touches itself";
+        QTest::newRow("an even bow tie") << QStringList{"--polygon", "0,0 300,300 300,0 0,300"}
+                                         << "--polygon \"0,0 300,300 300,0 0,300\" crosses or "
+                                            "touches itself";
+        QTest::newRow("a cut-out crossing itself")
+            << QStringList{"--polygon", room, "--cut-out", "20,20 100,100 100,20 20,100"}
+            << "--cut-out \"20,20 100,100 100,20 20,100\" crosses or touches itself";
+    }
+    void refusedPolygons()
+    {
+        QFETCH(QStringList, polygons);
+        QFETCH(QString, said);
+        const Run run =
+            RunCli(QStringList{"measure", "--page", "2"} + polygons + QStringList{TwoPages()});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(run.err.contains(said.toUtf8()), run.err.constData());
+    }
+
     // A 1:2500 map: 40 mm of paper (472.44 pixels at 300 dpi) are 100 m, a square of them 1 ha.
     void hectare()
     {
@@ -169,6 +264,12 @@ private slots:
         QTest::newRow("pdf dpi 71") << QStringList{"info", "--pdf-dpi", "71", file};
         QTest::newRow("pdf dpi 1201") << QStringList{"measure", "--pdf-dpi", "1201", file};
         QTest::newRow("scale 1:0") << QStringList{"measure", "--map-scale", "1:0", file};
+        // The areas would be infinite.
+        QTest::newRow("scale 1:1e308") << QStringList{"measure", "--map-scale", "1:1e308", file};
+        QTest::newRow("scale past 1:1000000000")
+            << QStringList{"measure", "--map-scale", "1:1000000001", file};
+        QTest::newRow("scale past 1000000:1")
+            << QStringList{"measure", "--map-scale", "1000001:1", file};
         QTest::newRow("scale for info") << QStringList{"info", "--map-scale", "1:100", file};
         QTest::newRow("area unit") << QStringList{"measure", "--area-unit", "rood", file};
         QTest::newRow("two vertices") << QStringList{"measure", "--polygon", "1,1 5,5", file};

@@ -158,6 +158,51 @@ private slots:
         QCOMPARE(OpenPictureFile(path).picture.pixels, ColourPicture(40, 30).pixels);
     }
 
+    // A killed save that found the usual name taken left its file under a fresh one: the next
+    // save clears that too, and nothing of anyone else's.
+    void nextSaveClearsALeftoverUnderAFreshName()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plan.png"));
+        const QString victim = dir.filePath(QStringLiteral(".plan.png.arealyx-saved"));
+        QVERIFY(!Written(path, "old").isEmpty());
+        QVERIFY(!Written(victim, "someone's file").isEmpty());
+        QVERIFY(!Written(AtomicTemporaryPath(path, QStringLiteral(".k3x9")), "half").isEmpty());
+        QVERIFY(!Written(AtomicTemporaryPath(path), "half").isEmpty());
+        SavePictureFile(ColourPicture(6, 5), path, 96, 96);
+        QCOMPARE(Entries(dir.path()), (QStringList{".plan.png.arealyx-saved", "plan.png"}));
+        QCOMPARE(ReadFile(victim), QByteArray("someone's file"));
+    }
+
+    // Two saves of one file at the same time each write a file of their own: both succeed and
+    // the last one renamed is the file, whole, whichever commits first.
+    void overlappingSavesOfOneFile_data()
+    {
+        QTest::addColumn<bool>("firstCommitsFirst");
+        QTest::newRow("first opened commits first") << true;
+        QTest::newRow("second opened commits first") << false;
+    }
+    void overlappingSavesOfOneFile()
+    {
+        QFETCH(bool, firstCommitsFirst);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("same2.png"));
+        QVERIFY(!Written(path, "old").isEmpty());
+        AtomicFile first(path);
+        AtomicFile second(path);
+        QVERIFY(first.open(QIODevice::WriteOnly));
+        QVERIFY(second.open(QIODevice::WriteOnly));
+        QCOMPARE(first.write("the first save's bytes"), qint64(22));
+        QCOMPARE(second.write("the second save's bytes"), qint64(23));
+        AtomicFile& early = firstCommitsFirst ? first : second;
+        AtomicFile& late = firstCommitsFirst ? second : first;
+        QVERIFY2(early.commit(), qPrintable(early.errorString()));
+        QVERIFY2(late.commit(), qPrintable(late.errorString()));
+        QCOMPARE(ReadFile(path), firstCommitsFirst ? QByteArray("the second save's bytes")
+                                                   : QByteArray("the first save's bytes"));
+        QCOMPARE(Entries(dir.path()), QStringList{"same2.png"});
+    }
+
     void permissions_data()
     {
         QTest::addColumn<int>("existing"); // -1: no file yet
@@ -229,11 +274,11 @@ private slots:
             QVERIFY(QFile::link(target, path));
         }
         const QString message = ErrorOf([&] { Save(path); });
-        QCOMPARE(message, name.endsWith(QLatin1String(".ini"))
-                              ? QStringLiteral("Unable to write to %1: Permission denied.")
-                                    .arg(path)
-                              : QStringLiteral("Cannot write \u201C%1\u201D: Permission denied.")
-                                    .arg(QFileInfo(path).fileName()));
+        QCOMPARE(message,
+                 name.endsWith(QLatin1String(".ini"))
+                     ? QStringLiteral("Unable to write to %1: Permission denied.").arg(path)
+                     : QStringLiteral("Cannot write \u201C%1\u201D: Permission denied.")
+                           .arg(QFileInfo(path).fileName()));
         QCOMPARE(ReadFile(target), old);
         QCOMPARE(FileMode(target), mode);
         QCOMPARE(Entries(dir.path()).size(), throughLink ? 2 : 1);

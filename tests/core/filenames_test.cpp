@@ -3,6 +3,7 @@
 #include "PictureFixtures.h"
 #include "core/FileNames.h"
 #include "core/image/PictureFile.h"
+#include "core/measure/ResultsCsv.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,8 +149,7 @@ private slots:
         QVERIFY(WriteBytesNamed(folder + "/caf\xE9.png", PngBytes(ColourPicture(6, 3))));
         QVERIFY(WriteBytesNamed(folder + "/two\xE9.png", "a"));
         QVERIFY(WriteBytesNamed(folder + "/two\xE8.png", "b"));
-        const QString picked =
-            PickedFileName(dir.filePath(QString::fromUtf8("caf\uFFFD.png")));
+        const QString picked = PickedFileName(dir.filePath(QString::fromUtf8("caf\uFFFD.png")));
         QCOMPARE(OpenPictureFile(picked).picture.pixels, ColourPicture(6, 3).pixels);
         // Two files read the same: the name stays as chosen.
         const QString ambiguous = dir.filePath(QString::fromUtf8("two\uFFFD.png"));
@@ -159,6 +159,44 @@ private slots:
         QCOMPARE(PickedFileName(plain), plain);
     }
 
+    // The text cell every CSV writer uses: a file name a spreadsheet would run as a formula gets
+    // a leading ', then quotes where a comma, quote or line break asks for them.
+    void csvTextCell_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("plain") << "leaf.png"
+                               << "leaf.png";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("=") << "=1+1.png"
+                           << "'=1+1.png";
+        QTest::newRow("+") << "+cmd|' -C calc'!A0.png"
+                           << "'+cmd|' -C calc'!A0.png";
+        QTest::newRow("-") << "-2+3.png"
+                           << "'-2+3.png";
+        QTest::newRow("@") << "@SUM(1).png"
+                           << "'@SUM(1).png";
+        QTest::newRow("tab") << "\t=1.png"
+                             << "'\t=1.png";
+        QTest::newRow("carriage return") << "\r=1.png"
+                                         << "\"'\r=1.png\"";
+        QTest::newRow("formula with quotes and a comma")
+            << "=HYPERLINK(\"x\",\"y\").png"
+            << "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\").png\"";
+        QTest::newRow("comma") << "a,b.png"
+                               << "\"a,b.png\"";
+        QTest::newRow("= further in") << "a=1+1.png"
+                                      << "a=1+1.png";
+        QTest::newRow("' already") << "'=1.png"
+                                   << "'=1.png";
+    }
+    void csvTextCell()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        QCOMPARE(CsvField(text), cell);
+    }
 };
 
 QTEST_GUILESS_MAIN(FileNamesTest)

@@ -67,6 +67,51 @@ private slots:
             QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{"plan.bmp"});
     }
+
+    // Two processes saving over one file at the same time both go on saving: neither takes the
+    // other's file for a leftover, and the file is always one whole picture.
+    void concurrentSavesBothSucceed()
+    {
+        QTemporaryDir work;
+        const QString target = work.filePath("same2.bmp");
+        SavePictureFile(KilledSavePicture(0), target, 300, 300);
+        const QByteArray whole[2] = {ReadFile(target), [&] {
+                                         SavePictureFile(KilledSavePicture(1), target, 300, 300);
+                                         return ReadFile(target);
+                                     }()};
+        QProcess children[2];
+        for (QProcess& child : children) {
+            child.start(QStringLiteral(AREALYX_SAVE_LOOP), {target});
+            QVERIFY(child.waitForStarted());
+        }
+        // Each saves many times while the other does: the saves overlap again and again.
+        constexpr int kSaves = 100;
+        int saved[2] = {0, 0};
+        while (saved[0] < kSaves || saved[1] < kSaves) {
+            for (int i : {0, 1}) {
+                QProcess& child = children[i];
+                QVERIFY2(
+                    child.state() == QProcess::Running,
+                    qPrintable(QStringLiteral("saver %1 stopped after %2 saves: %3")
+                                   .arg(i)
+                                   .arg(saved[i])
+                                   .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
+                child.waitForReadyRead(10);
+                while (child.canReadLine())
+                    if (child.readLine() == "saved\n") ++saved[i];
+            }
+            const QByteArray bytes = ReadFile(target);
+            QVERIFY(bytes == whole[0] || bytes == whole[1]);
+        }
+        for (QProcess& child : children) {
+            child.kill();
+            QVERIFY(child.waitForFinished());
+        }
+        SavePictureFile(KilledSavePicture(1), target, 300, 300);
+        QCOMPARE(
+            QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{"same2.bmp"});
+    }
 };
 
 QTEST_GUILESS_MAIN(KilledSaveTest)

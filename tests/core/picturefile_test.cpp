@@ -463,8 +463,14 @@ private slots:
         QTest::newRow("plan.jpg, JPEG") << "plan.jpg" << jpeg << "plan.jpg";
         QTest::newRow("plan.JPG, JPEG") << "plan.JPG" << jpeg << "plan.JPG";
         QTest::newRow("plan.Bmp, BMP") << "plan.Bmp" << bmp << "plan.Bmp";
-        QTest::newRow("plan.bmp, JPEG") << "plan.bmp" << jpeg << "plan.bmp.jpg";
-        QTest::newRow("plan.jpg, BMP") << "plan.jpg" << bmp << "plan.jpg.bmp";
+        // The extension typed decides when it is one the program writes.
+        QTest::newRow("plan.bmp, JPEG") << "plan.bmp" << jpeg << "plan.bmp";
+        QTest::newRow("plan.jpg, BMP") << "plan.jpg" << bmp << "plan.jpg";
+        QTest::newRow("leaves_filled.png, JPEG")
+            << "leaves_filled.png" << jpeg << "leaves_filled.png";
+        QTest::newRow("plan.PNG, BMP") << "plan.PNG" << bmp << "plan.PNG";
+        QTest::newRow("plan.tif, PNG") << "plan.tif" << PictureFileFormat::Png << "plan.tif.png";
+        QTest::newRow("plan.pdf, JPEG") << "plan.pdf" << jpeg << "plan.pdf.jpg";
         QTest::newRow("folder with a dot") << "/tmp/a.jpg/plan" << jpeg << "/tmp/a.jpg/plan.jpg";
     }
     void saveFileName()
@@ -480,6 +486,34 @@ private slots:
         QCOMPARE(SaveFormatForFilter(0), PictureFileFormat::Jpeg);
         QCOMPARE(SaveFormatForFilter(1), PictureFileFormat::Bmp);
         QCOMPARE(SaveFormatForFilter(2), PictureFileFormat::Png);
+        for (int entry : {0, 1, 2})
+            QCOMPARE(SaveFilterForFormat(SaveFormatForFilter(entry)), entry);
+    }
+
+    // What a save offers for the picture's file: the file itself when the program writes its
+    // format, else a PNG beside it.
+    void saveProposal_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("PNG") << "/s/leaves.png"
+                             << "/s/leaves.png";
+        QTest::newRow("JPEG in capitals") << "/s/photo.JPG"
+                                          << "/s/photo.JPG";
+        QTest::newRow("BMP") << "/s/plan.bmp"
+                             << "/s/plan.bmp";
+        QTest::newRow("TIFF") << "/s/scan.tiff"
+                              << "/s/scan.png";
+        QTest::newRow("PGM") << "/s/a.b.pgm"
+                             << "/s/a.b.png";
+        QTest::newRow("a scan never saved") << ""
+                                            << "";
+    }
+    void saveProposal()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, offered);
+        QCOMPARE(SaveProposalFor(path), offered);
     }
 
     void savedFormatFollowsExtension_data()

@@ -5,6 +5,8 @@
 
 using namespace arealyx;
 
+Q_DECLARE_METATYPE(QList<arealyx::PlacedPolygon>)
+
 class PolygonTest : public QObject {
     Q_OBJECT
 private slots:
@@ -80,7 +82,9 @@ private slots:
         };
         const PolygonRegions out = MeasurePolygons(polygons, 100, 100);
         QCOMPARE(out.regions.size(), 3);
-        QCOMPARE(out.unplaced, QList<int>{3});
+        QCOMPARE(out.refused.size(), 1);
+        QCOMPARE(out.refused[0].polygon, 3);
+        QCOMPARE(out.refused[0].fault, PolygonFault::OutsideEveryOther);
         QCOMPARE(out.regions[0].polygon, 0);
         QCOMPARE(out.regions[0].cutOuts, QList<int>{});
         QCOMPARE(out.regions[0].size.area, 20.0);
@@ -101,6 +105,20 @@ private slots:
         QTest::newRow("in the notch") << QPointF(150, 150) << false;
         QTest::newRow("outside") << QPointF(250, 50) << false;
         QTest::newRow("in the arm") << QPointF(50, 250) << true;
+        // The outline counts as inside alike on every side, at every corner, concave ones too.
+        QTest::newRow("top side") << QPointF(150, 0) << true;
+        QTest::newRow("bottom side") << QPointF(50, 300) << true;
+        QTest::newRow("left side") << QPointF(0, 150) << true;
+        QTest::newRow("right side") << QPointF(200, 50) << true;
+        QTest::newRow("notch's bottom side") << QPointF(150, 100) << true;
+        QTest::newRow("notch's left side") << QPointF(100, 200) << true;
+        QTest::newRow("top left corner") << QPointF(0, 0) << true;
+        QTest::newRow("top right corner") << QPointF(200, 0) << true;
+        QTest::newRow("bottom right corner") << QPointF(100, 300) << true;
+        QTest::newRow("bottom left corner") << QPointF(0, 300) << true;
+        QTest::newRow("concave corner") << QPointF(100, 100) << true;
+        QTest::newRow("just outside the right side") << QPointF(200.001, 50) << false;
+        QTest::newRow("just outside the bottom") << QPointF(50, 300.001) << false;
     }
     void contains()
     {
@@ -108,6 +126,115 @@ private slots:
         QFETCH(bool, inside);
         const QList<QPointF> l = {{0, 0}, {200, 0}, {200, 100}, {100, 100}, {100, 300}, {0, 300}};
         QCOMPARE(PolygonContains(l, point), inside);
+    }
+
+    void crossesItself_data()
+    {
+        QTest::addColumn<QList<QPointF>>("vertices");
+        QTest::addColumn<bool>("crosses");
+        QTest::newRow("square") << QList<QPointF>{{0, 0}, {300, 0}, {300, 300}, {0, 300}} << false;
+        QTest::newRow("L shape") << QList<QPointF>{{0, 0},     {200, 0},   {200, 100},
+                                                   {100, 100}, {100, 300}, {0, 300}}
+                                 << false;
+        QTest::newRow("three vertices on one side")
+            << QList<QPointF>{{0, 0}, {150, 0}, {300, 0}, {300, 300}, {0, 300}} << false;
+        QTest::newRow("a vertex given twice in a row")
+            << QList<QPointF>{{0, 0}, {300, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}} << false;
+        // Its shoelace is 30 000 square pixels, the two loops' difference, for 37 500 drawn.
+        QTest::newRow("uneven bow tie")
+            << QList<QPointF>{{0, 0}, {300, 300}, {300, 0}, {0, 100}} << true;
+        QTest::newRow("even bow tie")
+            << QList<QPointF>{{0, 0}, {300, 300}, {300, 0}, {0, 300}} << true;
+        QTest::newRow("last side crosses the second")
+            << QList<QPointF>{{0, 0}, {300, 0}, {300, 300}, {0, 300}, {400, 150}} << true;
+        QTest::newRow("side folds back")
+            << QList<QPointF>{{0, 0}, {300, 0}, {200, 0}, {200, 300}} << true;
+        QTest::newRow("figure eight touching at a vertex")
+            << QList<QPointF>{{0, 0}, {100, 0}, {50, 50}, {100, 100}, {0, 100}, {50, 50}} << true;
+        QTest::newRow("vertex on another side")
+            << QList<QPointF>{{0, 0}, {300, 0}, {300, 300}, {150, 0}, {0, 300}} << true;
+    }
+    void crossesItself()
+    {
+        QFETCH(QList<QPointF>, vertices);
+        QFETCH(bool, crosses);
+        QCOMPARE(CrossesItself(vertices), crosses);
+    }
+
+    // Cut-outs that would subtract an area twice or subtract what lies outside their polygon are
+    // refused with the reason; those taken are subtracted once. A cut-out may share its polygon's
+    // outline on any side.
+    void refusedPolygons_data()
+    {
+        using Vertices = QList<QPointF>;
+        QTest::addColumn<QList<PlacedPolygon>>("polygons");
+        QTest::addColumn<QList<int>>("refused"); // polygon, fault, other; three per refusal
+        QTest::addColumn<double>("area");        // the first region's, square pixels
+        const auto square = [](double x, double y, double side) {
+            return Vertices{{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+        };
+        const PlacedPolygon room{square(0, 0, 300), false};
+        const auto cut = [&](const Vertices& v) { return PlacedPolygon{v, true}; };
+        const int overlaps = int(PolygonFault::OverlapsCutOut);
+        const int crossesSide = int(PolygonFault::CrossesSide);
+        QTest::newRow("the same cut-out twice")
+            << QList<PlacedPolygon>{room, cut(square(10, 10, 40)), cut(square(10, 10, 40))}
+            << QList<int>{2, overlaps, 1} << 90000.0 - 1600;
+        QTest::newRow("cut-outs overlapping in part")
+            << QList<PlacedPolygon>{room, cut(square(10, 10, 40)), cut(square(30, 30, 40))}
+            << QList<int>{2, overlaps, 1} << 90000.0 - 1600;
+        QTest::newRow("a cut-out inside another")
+            << QList<PlacedPolygon>{room, cut(square(10, 10, 100)), cut(square(20, 20, 10))}
+            << QList<int>{2, overlaps, 1} << 90000.0 - 10000;
+        QTest::newRow("a cut-out around another")
+            << QList<PlacedPolygon>{room, cut(square(20, 20, 10)), cut(square(10, 10, 100))}
+            << QList<int>{2, overlaps, 1} << 90000.0 - 100;
+        QTest::newRow("cut-outs sharing a side")
+            << QList<PlacedPolygon>{room, cut(square(10, 10, 40)), cut(square(50, 10, 40))}
+            << QList<int>{} << 90000.0 - 3200;
+        QTest::newRow("cut-outs sharing a corner")
+            << QList<PlacedPolygon>{room, cut(square(10, 10, 40)), cut(square(50, 50, 40))}
+            << QList<int>{} << 90000.0 - 3200;
+        // Every vertex in the L, one side across its notch.
+        const PlacedPolygon l{
+            Vertices{{0, 0}, {200, 0}, {200, 100}, {100, 100}, {100, 300}, {0, 300}}, false};
+        QTest::newRow("a cut-out across a concave polygon's notch")
+            << QList<PlacedPolygon>{l, cut({{150, 50}, {150, 90}, {50, 250}})}
+            << QList<int>{1, crossesSide, 0} << 40000.0;
+        QTest::newRow("a cut-out along the notch's sides")
+            << QList<PlacedPolygon>{l, cut({{100, 100}, {100, 200}, {50, 100}})} << QList<int>{}
+            << 40000.0 - 2500;
+        QTest::newRow("a cut-out over a polygon's side")
+            << QList<PlacedPolygon>{room, cut(square(280, 100, 40))}
+            << QList<int>{1, crossesSide, 0} << 90000.0;
+        QTest::newRow("a cut-out in each corner")
+            << QList<PlacedPolygon>{room, cut(square(0, 0, 20)), cut(square(280, 0, 20)),
+                                    cut(square(280, 280, 20)), cut(square(0, 280, 20))}
+            << QList<int>{} << 90000.0 - 1600;
+        QTest::newRow("a cut-out along each side")
+            << QList<PlacedPolygon>{room, cut(square(140, 0, 20)), cut(square(280, 140, 20)),
+                                    cut(square(140, 280, 20)), cut(square(0, 140, 20))}
+            << QList<int>{} << 90000.0 - 1600;
+        QTest::newRow("a polygon crossing itself")
+            << QList<PlacedPolygon>{room, {Vertices{{0, 0}, {300, 300}, {300, 0}, {0, 100}}, false}}
+            << QList<int>{1, int(PolygonFault::CrossesItself), -1} << 90000.0;
+        QTest::newRow("a cut-out crossing itself")
+            << QList<PlacedPolygon>{room, cut({{10, 10}, {100, 100}, {100, 10}, {10, 100}})}
+            << QList<int>{1, int(PolygonFault::CrossesItself), -1} << 90000.0;
+    }
+    void refusedPolygons()
+    {
+        QFETCH(QList<PlacedPolygon>, polygons);
+        QFETCH(QList<int>, refused);
+        QFETCH(double, area);
+        const PolygonRegions out = MeasurePolygons(polygons, 1, 1);
+        QList<int> got;
+        for (const PolygonRefusal& r : out.refused)
+            got << r.polygon << int(r.fault) << r.other;
+        QCOMPARE(got, refused);
+        // A polygon that crosses itself is no region; the others are.
+        QCOMPARE(out.regions.size(), 1);
+        QCOMPARE(out.regions[0].size.area, area);
     }
 
     // A black frame from pixel 10 to 29 with white inside from 14 to 25: outer corners at

@@ -221,12 +221,15 @@ private slots:
                             "Units=0\nMapScale=2500\n"));
         WriteSettings(path, DefaultSettings());
         QCOMPARE(ReadLastMapScale(path), 2500.0);
-        for (const char* bad : {"0.5", "0", "-100", "many", "inf"}) {
+        for (const char* bad : {"1e308", "0", "-100", "many", "inf"}) {
             WriteFile(path, QByteArray("[Data]\nMapScale=") + bad + "\n");
             QCOMPARE(ReadLastMapScale(path), 1.0);
         }
         WriteFile(path, "[Data]\nMapScale=1:100\n");
         QCOMPARE(ReadLastMapScale(path), 100.0);
+        // An enlarged detail's scale, 2:1, as it is written.
+        WriteLastMapScale(path, 0.5);
+        QCOMPARE(ReadLastMapScale(path), 0.5);
     }
 
     // The area unit: its own key by name, kept through a write of the six; anything else is the

@@ -139,9 +139,21 @@ private slots:
         QTest::newRow("bare") << "50" << 50.0;
         QTest::newRow("1:1") << "1:1" << 1.0;
         QTest::newRow("spaces") << " 1:200 " << 200.0;
-        QTest::newRow("1:0.5") << "1:0.5" << 0.0;
+        QTest::newRow("2:1") << "2:1" << 0.5;
+        QTest::newRow("5:1") << "5:1" << 0.2;
+        QTest::newRow("1:0.5") << "1:0.5" << 0.5;
+        QTest::newRow("2:100") << "2:100" << 50.0;
+        QTest::newRow("largest") << "1:1e9" << 1e9;
+        QTest::newRow("smallest") << "1000000:1" << 1e-6;
+        QTest::newRow("1:1e308") << "1:1e308" << 0.0;
+        QTest::newRow("bare 1e308") << "1e308" << 0.0;
+        QTest::newRow("past the largest") << "1:1000000001" << 0.0;
+        QTest::newRow("past the smallest") << "1000001:1" << 0.0;
         QTest::newRow("1:0") << "1:0" << 0.0;
-        QTest::newRow("2:100") << "2:100" << 0.0;
+        QTest::newRow("0:1") << "0:1" << 0.0;
+        QTest::newRow("1e-320:1") << "1e-320:1" << 0.0;
+        QTest::newRow("negative") << "-1:100" << 0.0;
+        QTest::newRow("three parts") << "1:2:3" << 0.0;
         QTest::newRow("1:inf") << "1:inf" << 0.0;
         QTest::newRow("1:nan") << "1:nan" << 0.0;
         QTest::newRow("empty") << "" << 0.0;
@@ -154,6 +166,28 @@ private slots:
         const auto scale = ParseMapScale(text);
         QCOMPARE(scale.has_value(), n > 0);
         if (scale) QCOMPARE(*scale, n);
+    }
+
+    // A scale is shown as it reads back, enlargements as N:1.
+    void mapScaleText_data()
+    {
+        QTest::addColumn<double>("n");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("1:1") << 1.0 << "1:1";
+        QTest::newRow("1:2500") << 2500.0 << "1:2500";
+        QTest::newRow("1:12.5") << 12.5 << "1:12.5";
+        QTest::newRow("2:1") << 0.5 << "2:1";
+        QTest::newRow("5:1") << 0.2 << "5:1";
+        QTest::newRow("3:1") << 1.0 / 3 << "3:1";
+        QTest::newRow("1000000:1") << kMinMapScale << "1000000:1";
+        QTest::newRow("1:1000000000") << kMaxMapScale << "1:1000000000";
+    }
+    void mapScaleText()
+    {
+        QFETCH(double, n);
+        QFETCH(QString, text);
+        QCOMPARE(MapScaleText(n), text);
+        QCOMPARE(ParseMapScale(text), std::optional<double>(n));
     }
 
     // The three units of old at 1:1, squared, are computed exactly as before; every other choice

@@ -1123,6 +1123,11 @@ private:
             const QPointF vertex = QPointF(at) / Zoom();
             if (vertices.isEmpty() || vertices.constLast() != vertex) vertices << vertex;
         }
+        QList<QPointF> closed = vertices;
+        if (action.e == 4 && !closed.isEmpty()) closed.removeLast();
+        // Sides that cross are refused with a message, whatever the polygon is.
+        const bool crosses = closed.size() >= 3 && arealyx::CrossesItself(closed);
+        if (action.e != 1 && crosses) messageAllowed_ = true;
         switch (action.e) {
         case 1:
             QTest::keyClick(form_->Image1, Qt::Key_Escape);
@@ -1131,7 +1136,7 @@ private:
             QTest::mouseDClick(form_->Image1, Qt::LeftButton, {}, at);
             break;
         case 3:
-            messageAllowed_ = true; // a cut-out in no polygon is refused with a message
+            messageAllowed_ = true; // a cut-out in no polygon, or over another, is refused
             QTest::keyClick(form_->Image1, Qt::Key_Return, Qt::ControlModifier);
             break;
         case 4:
@@ -1143,8 +1148,8 @@ private:
             QTest::keyClick(form_->Image1, Qt::Key_Return);
             break;
         }
-        const bool closes =
-            action.e != 1 && vertices.size() >= 3 && arealyx::ShoelaceArea(vertices) > 0;
+        const bool closes = action.e != 1 && vertices.size() >= 3 &&
+                            arealyx::ShoelaceArea(vertices) > 0 && !crosses;
         const int after = int(form_->Document->Polygons().size());
         const bool taken = after == before + 1;
         if (taken) polygonPicture_ = picture_;

@@ -74,6 +74,52 @@ private slots:
         QCOMPARE(triggered, 1);
     }
 
+    // Ctrl+Z and Ctrl+Y from the Results window undo and redo one step each, whichever of its
+    // controls has the focus, as from the main window.
+    void undoAndRedoFromTheResultsWindow_data()
+    {
+        QTest::addColumn<QString>("clicked"); // the Results window's control clicked first
+        for (const char* clicked : {"btnCopy", "btnSaveCsv", "Grid1"})
+            QTest::newRow(clicked) << clicked;
+    }
+    void undoAndRedoFromTheResultsWindow()
+    {
+        QFETCH(QString, clicked);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        InstallForTest(
+            form, DrawingWithFrames({80, 60}, {QRect(10, 10, 20, 20), QRect(40, 10, 20, 20)}), 254);
+        const QImage blank = form.Document->picture().pixels;
+        form.mnuResultsClick();
+        QTest::mouseClick(form.btnBrush, Qt::LeftButton);
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(15, 0));
+        const QImage one = form.Document->picture().pixels;
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(45, 0));
+        const QImage two = form.Document->picture().pixels;
+        QVERIFY(blank != one && one != two);
+        form.btnCalcClick();
+        TResultsForm* results = form.ResultsForm1;
+        results->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(results));
+        form.SaveResultsDialog1 = [] { return std::optional<QString>(); };
+        if (clicked == "Grid1")
+            QTest::mouseClick(results->Grid1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        else
+            QTest::mouseClick(results->findChild<QPushButton*>(clicked), Qt::LeftButton);
+        QVERIFY(results->isAncestorOf(QApplication::focusWidget()));
+
+        QTest::keySequence(results, QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(form.Document->picture().pixels, one);
+        QTest::keySequence(results, QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(form.Document->picture().pixels, blank);
+        QTest::keySequence(results, QKeySequence(Qt::CTRL | Qt::Key_Y));
+        QCOMPARE(form.Document->picture().pixels, one);
+        QVERIFY(form.mnuRedo->isEnabled());
+        // Still the Results window's keys: the focus stays where it was.
+        QCOMPARE(QApplication::activeWindow(), results);
+    }
+
     // While a scan runs the window takes no input: its keys stay dead from the other windows too.
     void notWhileTheWindowIsDisabled()
     {

@@ -189,10 +189,10 @@ private slots:
         Answer(form, Fixture(QStringLiteral("scan.bmp"), 300));
         form.btnOpenClick();
         form.TrackBar1->setValue(120); // calibration changes the fields, not what is saved
-        const QString target = dir_.filePath(QStringLiteral("plan.bmp"));
+        const QString target = dir_.filePath(QStringLiteral("plan"));
         form.SavePictureDialog1 = [=] { return TForm1::FileChoice{target, 0}; };
         form.btnSaveClick();
-        // The JPEG entry appends its extension to a name that ends in another one.
+        // The JPEG entry appends its extension to a name without one.
         QVERIFY(QFile::exists(target + QStringLiteral(".jpg")));
         Answer(form, target + QStringLiteral(".jpg"));
         form.btnOpenClick();
@@ -213,15 +213,16 @@ private slots:
         QTest::addColumn<bool>("asked");
         QTest::newRow("extension added") << "plan.jpg"
                                          << "plan" << 0 << "plan.jpg" << true;
-        QTest::newRow("other entry's extension") << "plan.jpg.bmp"
-                                                 << "plan.jpg" << 1 << "plan.jpg.bmp" << true;
+        // The extension typed decides the format, whatever the entry.
+        QTest::newRow("other entry's extension") << "plan.jpg"
+                                                 << "plan.jpg" << 1 << "plan.jpg" << true;
         QTest::newRow("PNG entry") << "plan.png"
                                    << "plan" << 2 << "plan.png" << true;
-        QTest::newRow("PNG entry after a JPEG name") << "plan.jpg.png"
-                                                     << "plan.jpg" << 2 << "plan.jpg.png" << true;
-        QTest::newRow("typed name exists, not written")
-            << "plan.bmp"
-            << "plan.bmp" << 0 << "plan.bmp.jpg" << false;
+        QTest::newRow("PNG entry after a JPEG name") << "plan.jpg"
+                                                     << "plan.jpg" << 2 << "plan.jpg" << true;
+        QTest::newRow("a name the program does not write")
+            << "plan.tif"
+            << "plan.tif" << 2 << "plan.tif.png" << false;
     }
     void saveAsksAboutTheNameItWrites()
     {
@@ -285,7 +286,7 @@ private slots:
         TForm1 form;
         InstallForTest(form, DrawingWithFrames({30, 20}, {}), 300);
         arealyx::SavePictureFile(DrawingWithFrames({10, 10}, {}),
-                                 dir.filePath(QStringLiteral("plan.jpg")), 0, 0);
+                                 dir.filePath(QStringLiteral("plan.bmp")), 0, 0);
         QStringList questions;
         form.AskQuestion = [&](const QString&, const QString& text) {
             questions << text;
@@ -306,10 +307,88 @@ private slots:
         });
         form.btnSaveClick();
         QVERIFY(!confirmsItself);
-        QCOMPARE(questions, QStringList({"plan.jpg already exists.\nDo you want to replace it?"}));
-        QCOMPARE(arealyx::OpenPictureFile(dir.filePath(QStringLiteral("plan.jpg")))
+        // The picture shown came from a BMP: its entry is offered and adds its extension.
+        QCOMPARE(questions, QStringList({"plan.bmp already exists.\nDo you want to replace it?"}));
+        QCOMPARE(arealyx::OpenPictureFile(dir.filePath(QStringLiteral("plan.bmp")))
                      .picture.pixels.size(),
                  QSize(30, 20));
+    }
+
+    // The real save dialog offers the picture shown, its own name and its format's entry, also
+    // after another format was saved; the extension typed decides what is written, and a name
+    // without one gets the entry's.
+    void saveOffersThePictureShown_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed"); // empty: the offered name as it stands
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("magic"); // how the written file starts
+        const QString png = QStringLiteral("PNG Image File (*.png)");
+        const QString bmp = QStringLiteral("Bitmaps (*.bmp)");
+        const QString jpeg = QStringLiteral("JPEG Image File (*.jpg)");
+        QTest::newRow("a PNG, typed .png") << "leaves.png" << png << "leaves_filled.png"
+                                           << "leaves_filled.png" << QByteArray("\x89PNG");
+        QTest::newRow("a PNG, typed bare") << "leaves.png" << png << "leaves_filled"
+                                           << "leaves_filled.png" << QByteArray("\x89PNG");
+        QTest::newRow("a PNG, as offered") << "leaves.png" << png << ""
+                                           << "leaves.png" << QByteArray("\x89PNG");
+        QTest::newRow("a BMP, typed .png") << "plan.bmp" << bmp << "plan.png"
+                                           << "plan.png" << QByteArray("\x89PNG");
+        QTest::newRow("a BMP, typed bare") << "plan.bmp" << bmp << "plan2"
+                                           << "plan2.bmp" << QByteArray("BM");
+        QTest::newRow("a JPEG, typed .BMP") << "photo.jpg" << jpeg << "photo.BMP"
+                                            << "photo.BMP" << QByteArray("BM");
+        QTest::newRow("a JPEG, as offered") << "photo.jpg" << jpeg << ""
+                                            << "photo.jpg" << QByteArray("\xFF\xD8");
+    }
+    void saveOffersThePictureShown()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, magic);
+        const QString dir = scratch_->path();
+        const QString original = QDir(dir).filePath(opened);
+        arealyx::SavePictureFile(DrawingWithFrames({30, 20}, {QRect(2, 2, 9, 9)}), original, 300,
+                                 300);
+        TForm1 form;
+        form.State.AutoPosterize = 0;
+        form.AskQuestion = [](const QString&, const QString&) { return true; };
+        // Something else saved first, in another format: the dialog must not offer it again.
+        InstallForTest(form, DrawingWithFrames({30, 20}, {}), 300);
+        const auto realDialog = form.SavePictureDialog1;
+        form.SavePictureDialog1 = [&] {
+            return std::optional<TForm1::FileChoice>({QDir(dir).filePath("other.jpg"), 0});
+        };
+        form.btnSaveClick();
+        QVERIFY(QFile::exists(QDir(dir).filePath("other.jpg")));
+        form.SavePictureDialog1 = realDialog;
+        Answer(form, original);
+        form.btnOpenClick();
+        QCOMPARE(form.Document->Path(), original);
+
+        QString offered;
+        QString offeredFilter;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == nullptr) {
+                modal->close();
+                return;
+            }
+            offered = dialog->selectedFiles().value(0);
+            offeredFilter = dialog->selectedNameFilter();
+            if (!typed.isEmpty()) dialog->selectFile(QDir(dir).filePath(typed));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        form.btnSaveClick();
+        QCOMPARE(offered, original);
+        QCOMPARE(offeredFilter, filter);
+        QVERIFY(ReadAll(QDir(dir).filePath(written)).startsWith(magic));
+        QCOMPARE(form.Document->Path(), QDir(dir).filePath(written));
+        QVERIFY(!QFile::exists(QDir(dir).filePath(written + ".jpg")));
+        QVERIFY(!QFile::exists(QDir(dir).filePath(written + ".png")));
     }
 
     void trackBar_data()

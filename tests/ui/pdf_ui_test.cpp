@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -358,6 +359,63 @@ private slots:
         QCOMPARE(saved.picture.pixels.size(), QSize(450, 300));
         QCOMPARE(saved.dpiX, 150);
         QCOMPARE(form.StatusText(0), written);
+        QVERIFY(!form.Document->ChangedSinceSaved());
+    }
+
+    // After a PDF page was saved, a PNG opened and filled: the save question's Save offers the
+    // PNG under its own name with the PNG entry, not the page's name, and a typed .png name is
+    // written as PNG, not as a JPEG with .jpg added.
+    void saveAfterAPdfOffersThePictureShown()
+    {
+        const QString path = Write("plan.pdf", TwoPagePlan());
+        const QString leaves = scratch_->filePath("leaves.png");
+        arealyx::SavePictureFile(DrawingWithFrames({40, 30}, {QRect(5, 5, 20, 15)}), leaves, 300,
+                                 300);
+        TForm1 form;
+        Prepare(form);
+        form.AskQuestion = [](const QString&, const QString&) { return true; };
+        ChooserSeen seen;
+        AnswerChooser(seen, 2, 150, true);
+        form.OpenDialog1 = [&] { return TForm1::FileChoice{path, 0}; };
+        form.btnOpenClick();
+        QVERIFY(seen.shown);
+        QStringList offered;
+        QStringList filters;
+        QString typed;
+        const auto answerSaveDialog = [&] {
+            WhenModal([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                if (dialog == nullptr) {
+                    modal->close();
+                    return;
+                }
+                offered << QFileInfo(dialog->selectedFiles().value(0)).fileName();
+                filters << dialog->selectedNameFilter();
+                if (!typed.isEmpty()) dialog->selectFile(scratch_->filePath(typed));
+                static_cast<QDialog*>(dialog)->accept();
+            });
+        };
+        answerSaveDialog();
+        form.btnSaveClick();
+        QVERIFY(QFile::exists(scratch_->filePath("plan-page2.png")));
+
+        form.OpenDialog1 = [&] { return TForm1::FileChoice{leaves, 3}; };
+        form.btnOpenClick();
+        QCOMPARE(form.Document->Path(), leaves);
+        QTest::mouseClick(form.btnBrush, Qt::LeftButton);
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(10, 0)); // drip at (12, 15)
+        QVERIFY(form.Document->ChangedSinceSaved());
+        form.AskSaveChanges = [](const QString&, const QString&) {
+            return TForm1::SaveChangesAnswer::Save;
+        };
+        typed = QStringLiteral("leaves_filled.png");
+        answerSaveDialog();
+        form.OpenDialog1 = [] { return std::optional<TForm1::FileChoice>(); };
+        form.btnOpenClick();
+        QCOMPARE(offered, (QStringList{"plan-page2.png", "leaves.png"}));
+        QCOMPARE(filters, QStringList(2, QStringLiteral("PNG Image File (*.png)")));
+        QVERIFY(ReadAll(scratch_->filePath("leaves_filled.png")).startsWith("\x89PNG"));
+        QVERIFY(!QFile::exists(scratch_->filePath("leaves_filled.png.jpg")));
         QVERIFY(!form.Document->ChangedSinceSaved());
     }
 

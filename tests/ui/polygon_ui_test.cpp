@@ -1,4 +1,5 @@
 #include "UiFixtures.h"
+#include "core/i18n/ShownTexts.h"
 #include "measure/TResultsForm.h"
 #include "tools/PictureView.h"
 #include "tools/PolygonTool.h"
@@ -249,6 +250,81 @@ private slots:
         QVERIFY2(csv[0].endsWith(",polygon"), csv[0].constData());
         QVERIFY2(csv[1].endsWith(",1"), csv[1].constData());
         QCOMPARE(csv[1].count(','), csv[0].count(','));
+    }
+
+    // The window takes the same polygons as the measurement: a polygon whose sides cross, a
+    // cut-out over its polygon's side and a cut-out over another one are refused, each with the
+    // message that says why, and stay open; a cut-out in any corner of its polygon is taken.
+    void refusedWithTheReason_data()
+    {
+        using Vertices = QList<QPointF>;
+        QTest::addColumn<QList<Vertices>>("placed"); // closed first: the room, then cut-outs
+        QTest::addColumn<Vertices>("last");
+        QTest::addColumn<bool>("cutOut");
+        QTest::addColumn<int>("message"); // ShownText, or -1: taken
+        const auto square = [](double x, double y, double side) {
+            return Vertices{{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+        };
+        const Vertices room = square(20, 20, 200);
+        const Vertices l = {{20, 20}, {220, 20}, {220, 120}, {120, 120}, {120, 220}, {20, 220}};
+        using arealyx::ShownText;
+        QTest::newRow("the same cut-out twice")
+            << QList<Vertices>{room, square(40, 40, 30)} << square(40, 40, 30) << true
+            << int(ShownText::CutOutOverlapsMessage);
+        QTest::newRow("a cut-out over another")
+            << QList<Vertices>{room, square(40, 40, 30)} << square(50, 50, 30) << true
+            << int(ShownText::CutOutOverlapsMessage);
+        QTest::newRow("a cut-out across a concave polygon's notch")
+            << QList<Vertices>{l} << Vertices{{170, 70}, {170, 110}, {70, 170}} << true
+            << int(ShownText::CutOutCrossesSideMessage);
+        QTest::newRow("a polygon whose sides cross")
+            << QList<Vertices>{} << Vertices{{20, 20}, {220, 220}, {220, 20}, {20, 120}} << false
+            << int(ShownText::PolygonCrossesItselfMessage);
+        QTest::newRow("an even bow tie")
+            << QList<Vertices>{} << Vertices{{20, 20}, {220, 220}, {220, 20}, {20, 220}} << false
+            << int(ShownText::PolygonCrossesItselfMessage);
+        QTest::newRow("a cut-out crossing itself")
+            << QList<Vertices>{room} << Vertices{{40, 40}, {90, 90}, {90, 40}, {40, 90}} << true
+            << int(ShownText::PolygonCrossesItselfMessage);
+        QTest::newRow("a cut-out in the top left corner")
+            << QList<Vertices>{room} << square(20, 20, 30) << true << -1;
+        QTest::newRow("a cut-out in the bottom right corner")
+            << QList<Vertices>{room} << square(190, 190, 30) << true << -1;
+        QTest::newRow("a cut-out beside another")
+            << QList<Vertices>{room, square(40, 40, 30)} << square(70, 40, 30) << true << -1;
+    }
+    void refusedWithTheReason()
+    {
+        using Vertices = QList<QPointF>;
+        QFETCH(QList<Vertices>, placed);
+        QFETCH(Vertices, last);
+        QFETCH(bool, cutOut);
+        QFETCH(int, message);
+        auto form = WindowWith(Page(), 100, 100);
+        QStringList messages;
+        form->ShowMessage = [&](const QString&, const QString& text) { messages << text; };
+        const auto place = [&](const Vertices& vertices, bool cut) {
+            for (const QPointF& p : vertices)
+                ClickAt(*form, p);
+            QTest::keyClick(form->Image1, Qt::Key_Return,
+                            cut ? Qt::ControlModifier : Qt::NoModifier);
+        };
+        for (qsizetype i = 0; i < placed.size(); ++i)
+            place(placed[i], i > 0);
+        QCOMPARE(form->Document->Polygons().size(), placed.size());
+        QVERIFY(messages.isEmpty());
+
+        place(last, cutOut);
+        if (message < 0) {
+            QCOMPARE(messages, QStringList());
+            QCOMPARE(form->Document->Polygons().size(), placed.size() + 1);
+            QVERIFY(form->Image1->OpenPolygon().isEmpty());
+            return;
+        }
+        QCOMPARE(messages, QStringList{arealyx::MessageText(arealyx::ShownText(message),
+                                                            form->State.LangCode)});
+        QCOMPARE(form->Document->Polygons().size(), placed.size());
+        QCOMPARE(form->Image1->OpenPolygon().size(), last.size());
     }
 
     // Calculate keeps the polygons' rows, after the figures; a change to the pixels (a fill),

@@ -330,6 +330,44 @@ private slots:
         QVERIFY(!QFile::exists(scratch_->filePath(QStringLiteral("no"))));
     }
 
+    // A picture named like a formula is a text cell in the saved CSV: a spreadsheet shows the
+    // name and runs nothing; the numbers stay as they are.
+    void formulaNamesAreText_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("=") << "=1+1.bmp"
+                           << "'=1+1.bmp";
+        QTest::newRow("+") << "+cmd|' -C calc'!A0.bmp"
+                           << "'+cmd|' -C calc'!A0.bmp";
+        QTest::newRow("@") << "@SUM(1).bmp"
+                           << "'@SUM(1).bmp";
+        QTest::newRow("-") << "-2+3.bmp"
+                           << "'-2+3.bmp";
+        QTest::newRow("quoted") << "=HYPERLINK(\"x\",\"y\").bmp"
+                                << "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\").bmp\"";
+        QTest::newRow("tab") << "\tx.bmp"
+                             << "'\tx.bmp";
+        QTest::newRow("plain") << "a=b.bmp"
+                               << "a=b.bmp";
+    }
+    void formulaNamesAreText()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, cell);
+        TForm1 form;
+        InstallForTest(form, TwoSquares(), 254);
+        form.Document->SavedAs(scratch_->filePath(name));
+        form.mnuResultsClick();
+        FillBoth(form);
+        form.btnCalcClick();
+        const QStringList lines = QString::fromUtf8(form.ResultsForm1->CsvBytes()).split('\n');
+        QCOMPARE(lines.size(), 4);
+        for (const QString& line : lines.mid(1, 2))
+            QVERIFY2(line.startsWith(cell + ",254,254,cm,BMP header,"), qPrintable(line));
+        QVERIFY2(lines[1].endsWith(",0.46,0.16,41,11,50,20,100,false"), qPrintable(lines[1]));
+    }
+
     // The real file dialog adds ".csv" to a bare name and asks itself before replacing a file.
     void saveDialogAddsTheSuffix()
     {

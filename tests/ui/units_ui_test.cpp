@@ -310,14 +310,21 @@ private slots:
         QTest::newRow("spaces") << " 1:2500 " << 2500.0;
         QTest::newRow("fraction") << "1:12.5" << 12.5;
         QTest::newRow("1:1") << "1:1" << 1.0;
-        QTest::newRow("below 1") << "1:0.5" << 0.0;
+        // An enlarged detail drawing: a length on the paper is half as long in the world.
+        QTest::newRow("two to one") << "2:1" << 0.5;
+        QTest::newRow("five to one") << "5:1" << 0.2;
+        QTest::newRow("1:0.5 is 2:1") << "1:0.5" << 0.5;
+        QTest::newRow("largest") << "1:1000000000" << 1e9;
+        // Areas would overflow to infinity.
+        QTest::newRow("1:1e308") << "1:1e308" << 0.0;
+        QTest::newRow("beyond the largest") << "1:1000000001" << 0.0;
+        QTest::newRow("beyond the smallest") << "1000001:1" << 0.0;
         QTest::newRow("zero") << "0" << 0.0;
         QTest::newRow("negative") << "-100" << 0.0;
         QTest::newRow("words") << "hundred" << 0.0;
         QTest::newRow("no N") << "1:" << 0.0;
         QTest::newRow("empty") << "" << 0.0;
         QTest::newRow("infinite") << "inf" << 0.0;
-        QTest::newRow("two to one") << "2:1" << 0.0;
     }
     void scaleField()
     {
@@ -424,7 +431,7 @@ private slots:
             QCOMPARE(again.Label1->text(), QStringLiteral("mi"));
         }
 
-        QVERIFY(scratch_->WriteSettings("[Data]\nAreaUnit=furlong\nMapScale=0.5\n"));
+        QVERIFY(scratch_->WriteSettings("[Data]\nAreaUnit=furlong\nMapScale=1e308\n"));
         {
             TForm1 form;
             QCOMPARE(form.State.AreaUnit, arealyx::AreaUnit::Squared);
@@ -435,7 +442,7 @@ private slots:
         QFile file(scratch_->filePath(QStringLiteral("arealyx.ini")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray kept = file.readAll();
-        QVERIFY2(kept.contains("AreaUnit=furlong\n") && kept.contains("MapScale=0.5\n"),
+        QVERIFY2(kept.contains("AreaUnit=furlong\n") && kept.contains("MapScale=1e308\n"),
                  kept.constData());
     }
 
@@ -511,10 +518,20 @@ private slots:
         QCOMPARE(known.mapScale, 100.0);
         QCOMPARE(arealyx::ScaleFromKnownLength(line, known).dpi, 300);
         QVERIFY(dialog.ResultLabel->text().startsWith(QStringLiteral("300.00 dpi")));
-        dialog.MapScaleEdit->setText(QStringLiteral("0.5"));
-        QVERIFY(!dialog.OkButton->isEnabled());
-        QCOMPARE(dialog.ResultLabel->text(),
-                 QStringLiteral("The drawing scale must be a number of at least 1."));
+        for (const char* wrong : {"0", "1:1e308"}) {
+            dialog.MapScaleEdit->setText(QString::fromLatin1(wrong));
+            QVERIFY(!dialog.OkButton->isEnabled());
+            QCOMPARE(dialog.ResultLabel->text(),
+                     QStringLiteral("The drawing scale must be a number N of 1:N, or a scale such "
+                                    "as 2:1, from 1000000:1 to 1:1000000000."));
+        }
+        // An enlarged detail: 2.54 m at 2:1 are 5.08 m of paper.
+        dialog.MapScaleEdit->setText(QStringLiteral("2:1"));
+        QVERIFY(dialog.OkButton->isEnabled());
+        QCOMPARE(dialog.Answer().mapScale, 0.5);
+        dialog.LengthEdit->setValue(0.0254);
+        QCOMPARE(arealyx::ScaleFromKnownLength(line, dialog.Answer()).dpi, 150);
+        dialog.LengthEdit->setValue(2.54);
         dialog.MapScaleEdit->setText(QStringLiteral("1:50"));
         QVERIFY(dialog.OkButton->isEnabled());
         QCOMPARE(arealyx::ScaleFromKnownLength(line, dialog.Answer()).dpi, 150);

@@ -1,5 +1,6 @@
 #include "core/document/PictureDocument.h"
 
+#include "core/Units.h"
 #include "core/image/Filters.h"
 
 #include <QFileInfo>
@@ -149,7 +150,7 @@ void PictureDocument::StepShown(bool replaced)
 
 void PictureDocument::SetMapScale(double n)
 {
-    if (!(n >= 1) || n == mapScale_) return;
+    if (!IsMapScale(n) || n == mapScale_) return;
     mapScale_ = n;
     emit mapScaleChanged();
 }

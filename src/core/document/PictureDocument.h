@@ -75,7 +75,8 @@ public:
     // The values change; where they came from stays (a typed value keeps the file's origin).
     void SetResolution(int dpiX, int dpiY);
     void SetResolutionSource(ResolutionSource source);
-    // The drawing's scale 1:N (N >= 1): one unit on the paper is N in the world. A new picture
+    // The drawing's scale 1:N (IsMapScale, N below 1 for an enlarged detail): one unit on the
+    // paper is N in the world. A new picture
     // starts at 1:1.
     double MapScale() const { return mapScale_; }
     void SetMapScale(double n);

@@ -491,25 +491,29 @@ constexpr ShownTextRow kRows[] = {
     {S::MapScaleCaption, {"Scale", "Масштаб", "Масштаб", "Maßstab", "Échelle"}, "Масштаб"},
     {S::MapScaleTip,
      {"The drawing scale 1:N of this picture: lengths and areas are shown as they are in the "
-      "world. Type 1:100, 1/100 or 100 and press Enter.",
+      "world. Type 1:100, 1/100 or 100, or 2:1 for an enlarged detail, and press Enter.",
       "Масштаб чертежа 1:N этого изображения: длины и площади показываются такими, какие они в "
-      "натуре. Введите 1:100, 1/100 или 100 и нажмите Enter.",
+      "натуре. Введите 1:100, 1/100 или 100, либо 2:1 для увеличенного вида, и нажмите Enter.",
       "Масштаб креслення 1:N цього зображення: довжини та площі показуються такими, якими вони є "
-      "в натурі. Введіть 1:100, 1/100 або 100 і натисніть Enter.",
+      "в натурі. Введіть 1:100, 1/100 або 100, чи 2:1 для збільшеного виду, і натисніть Enter.",
       "Der Zeichnungsmaßstab 1:N dieses Bildes: Längen und Flächen werden in wirklicher Größe "
-      "angezeigt. Geben Sie 1:100, 1/100 oder 100 ein und drücken Sie Enter.",
+      "angezeigt. Geben Sie 1:100, 1/100 oder 100 ein, oder 2:1 für eine vergrößerte "
+      "Einzelheit, und drücken Sie Enter.",
       "L'échelle 1:N du dessin de cette image : longueurs et surfaces sont affichées en grandeur "
-      "réelle. Saisissez 1:100, 1/100 ou 100 puis appuyez sur Entrée."},
+      "réelle. Saisissez 1:100, 1/100 ou 100, ou 2:1 pour un détail agrandi, puis appuyez sur "
+      "Entrée."},
      nullptr},
     {S::MapScaleRejectedTip,
-     {"\"%1\" is not a scale: type 1:N with N at least 1, such as 1:100. The scale in use is "
-      "unchanged.",
-      "«%1» — не масштаб: введите 1:N, где N не меньше 1, например 1:100. Масштаб не изменён.",
-      "«%1» — не масштаб: введіть 1:N, де N не менше 1, наприклад 1:100. Масштаб не змінено.",
-      "„%1“ ist kein Maßstab: geben Sie 1:N mit N von mindestens 1 ein, etwa 1:100. Der "
-      "Maßstab bleibt unverändert.",
-      "« %1 » n'est pas une échelle : saisissez 1:N avec N au moins égal à 1, par exemple "
-      "1:100. L'échelle reste inchangée."},
+     {"\"%1\" is not a scale: type one such as 1:100, or 2:1 for an enlarged detail, from "
+      "1000000:1 to 1:1000000000. The scale in use is unchanged.",
+      "«%1» — не масштаб: введите, например, 1:100 или 2:1 для увеличенного вида, от 1000000:1 "
+      "до 1:1000000000. Масштаб не изменён.",
+      "«%1» — не масштаб: введіть, наприклад, 1:100 або 2:1 для збільшеного виду, від 1000000:1 "
+      "до 1:1000000000. Масштаб не змінено.",
+      "„%1“ ist kein Maßstab: geben Sie etwa 1:100 ein, oder 2:1 für eine vergrößerte "
+      "Einzelheit, von 1000000:1 bis 1:1000000000. Der Maßstab bleibt unverändert.",
+      "« %1 » n'est pas une échelle : saisissez par exemple 1:100, ou 2:1 pour un détail "
+      "agrandi, de 1000000:1 à 1:1000000000. L'échelle reste inchangée."},
      nullptr},
     {S::MapScaleResultsNote,
      {"at %1, real size", "в масштабе %1, в натуре", "у масштабі %1, в натурі",
@@ -539,11 +543,16 @@ constexpr ShownTextRow kRows[] = {
       "longueur divisée par N, et l'image prend l'échelle 1:N."},
      nullptr},
     {S::SetScaleMapScaleWrong,
-     {"The drawing scale must be a number of at least 1.",
-      "Масштаб чертежа должен быть числом не меньше 1.",
-      "Масштаб креслення має бути числом не менше 1.",
-      "Der Zeichnungsmaßstab muss eine Zahl von mindestens 1 sein.",
-      "L'échelle du dessin doit être un nombre au moins égal à 1."},
+     {"The drawing scale must be a number N of 1:N, or a scale such as 2:1, from 1000000:1 to "
+      "1:1000000000.",
+      "Масштаб чертежа должен быть числом N из 1:N или масштабом вида 2:1, от 1000000:1 до "
+      "1:1000000000.",
+      "Масштаб креслення має бути числом N з 1:N або масштабом виду 2:1, від 1000000:1 до "
+      "1:1000000000.",
+      "Der Zeichnungsmaßstab muss eine Zahl N von 1:N sein oder ein Maßstab wie 2:1, von "
+      "1000000:1 bis 1:1000000000.",
+      "L'échelle du dessin doit être un nombre N de 1:N, ou une échelle comme 2:1, de 1000000:1 "
+      "à 1:1000000000."},
      nullptr},
     {S::StraightenMarksTitle,
      {"Straighten from marks", "Выпрямить по меткам", "Випрямити за мітками",
@@ -637,6 +646,53 @@ constexpr ShownTextRow kRows[] = {
       "Fermez-la sans Ctrl pour la mesurer comme un polygone à part, ou appuyez sur Échap pour "
       "l'abandonner."},
      nullptr},
+    {S::PolygonCrossesItselfMessage,
+     {"The sides of this polygon cross or touch each other, so it encloses no single area. Take "
+      "corners back with Backspace and place them in order around the figure, or press Escape to "
+      "drop it.",
+      "Стороны этого многоугольника пересекаются или касаются друг друга, и он не ограничивает "
+      "одну область. Уберите углы клавишей Backspace и поставьте их по порядку вокруг фигуры или "
+      "нажмите Escape, чтобы убрать его.",
+      "Сторони цього багатокутника перетинаються або торкаються одна одної, і він не обмежує "
+      "одну область. Приберіть кути клавішею Backspace і поставте їх по порядку навколо фігури "
+      "або натисніть Escape, щоб прибрати його.",
+      "Die Seiten dieses Polygons kreuzen oder berühren einander, es umschließt also keine "
+      "einzelne Fläche. Nehmen Sie Ecken mit der Rücktaste zurück und setzen Sie sie der Reihe "
+      "nach um die Figur, oder drücken Sie Escape, um es zu verwerfen.",
+      "Les côtés de ce polygone se croisent ou se touchent : il n'entoure pas une seule surface. "
+      "Retirez des sommets avec Retour arrière et placez-les dans l'ordre autour de la figure, ou "
+      "appuyez sur Échap pour l'abandonner."},
+     nullptr},
+    {S::CutOutCrossesSideMessage,
+     {"This cut-out crosses the side of a polygon: a cut-out must lie wholly inside the polygon "
+      "it is cut from. Take corners back with Backspace, or press Escape to drop it.",
+      "Этот вырез пересекает сторону многоугольника: вырез должен целиком лежать внутри "
+      "многоугольника, из которого он вырезается. Уберите углы клавишей Backspace или нажмите "
+      "Escape, чтобы убрать его.",
+      "Цей виріз перетинає сторону багатокутника: виріз має цілком лежати всередині "
+      "багатокутника, з якого його вирізають. Приберіть кути клавішею Backspace або натисніть "
+      "Escape, щоб прибрати його.",
+      "Diese Aussparung kreuzt die Seite eines Polygons: Eine Aussparung muss ganz in dem Polygon "
+      "liegen, aus dem sie ausgespart wird. Nehmen Sie Ecken mit der Rücktaste zurück, oder "
+      "drücken Sie Escape, um sie zu verwerfen.",
+      "Cette découpe croise le côté d'un polygone : une découpe doit se trouver entièrement dans "
+      "le polygone dont elle est retirée. Retirez des sommets avec Retour arrière, ou appuyez sur "
+      "Échap pour l'abandonner."},
+     nullptr},
+    {S::CutOutOverlapsMessage,
+     {"This cut-out overlaps another cut-out, so the area they share would be subtracted twice. "
+      "Take corners back with Backspace, or press Escape to drop it.",
+      "Этот вырез перекрывает другой вырез, и их общая площадь была бы вычтена дважды. Уберите "
+      "углы клавишей Backspace или нажмите Escape, чтобы убрать его.",
+      "Цей виріз перекриває інший виріз, і їхня спільна площа була б віднята двічі. Приберіть "
+      "кути клавішею Backspace або натисніть Escape, щоб прибрати його.",
+      "Diese Aussparung überdeckt eine andere Aussparung, die gemeinsame Fläche würde also "
+      "doppelt abgezogen. Nehmen Sie Ecken mit der Rücktaste zurück, oder drücken Sie Escape, um "
+      "sie zu verwerfen.",
+      "Cette découpe chevauche une autre découpe : la surface qu'elles partagent serait "
+      "soustraite deux fois. Retirez des sommets avec Retour arrière, ou appuyez sur Échap pour "
+      "l'abandonner."},
+     nullptr},
 };
 
 constexpr std::array<HelpPage, kLanguageCount> kFrontHelpPages = {
@@ -647,7 +703,7 @@ constexpr bool RowsInOrder()
 {
     for (std::size_t i = 0; i < std::size(kRows); ++i)
         if (static_cast<std::size_t>(kRows[i].id) != i) return false;
-    return std::size(kRows) == static_cast<std::size_t>(S::CutOutOutsideMessage) + 1;
+    return std::size(kRows) == static_cast<std::size_t>(S::CutOutOverlapsMessage) + 1;
 }
 static_assert(RowsInOrder());
 

@@ -151,6 +151,11 @@ enum class ShownText {
     PolygonStatus,
     PolygonTitle,
     CutOutOutsideMessage,
+    // Why a closed polygon was refused: its sides cross, a cut-out crosses its polygon's side, a
+    // cut-out overlaps another cut-out.
+    PolygonCrossesItselfMessage,
+    CutOutCrossesSideMessage,
+    CutOutOverlapsMessage,
 };
 
 // The text for langCode; nullopt for an unrecognised code, which then shows nothing new: a

@@ -1,5 +1,6 @@
 #include "core/image/PictureFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "core/AtomicFile.h"
@@ -166,8 +167,26 @@ PictureFileFormat SaveFormatForFilter(int filterIndex)
     return PictureFileFormat::Jpeg;
 }
 
+int SaveFilterForFormat(PictureFileFormat format)
+{
+    if (format == PictureFileFormat::Jpeg) return 0;
+    if (format == PictureFileFormat::Bmp) return 1;
+    return 2;
+}
+
+QString SaveProposalFor(const QString& path)
+{
+    if (path.isEmpty()) return {};
+    const auto format = PictureFileFormatOf(path);
+    if (format && IsSaveFormat(*format)) return path;
+    const QFileInfo file(path);
+    return file.dir().filePath(file.completeBaseName() + kPngExtension);
+}
+
 QString SaveFileNameFor(const QString& chosen, PictureFileFormat format)
 {
+    const auto typed = PictureFileFormatOf(chosen);
+    if (typed && IsSaveFormat(*typed)) return chosen;
     const QString& extension = format == PictureFileFormat::Jpeg  ? kJpegExtension
                                : format == PictureFileFormat::Png ? kPngExtension
                                                                   : kBmpExtension;

@@ -48,9 +48,18 @@ void SavePictureFile(const Picture& picture, const QString& path, int fileDpiX, 
 // The save dialog's filter entries: 0 "JPEG Image File (*.jpg)", 1 "Bitmaps (*.bmp)",
 // 2 "PNG Image File (*.png)".
 PictureFileFormat SaveFormatForFilter(int filterIndex);
+// The entry of a format saved (JPEG, BMP, PNG); the PNG entry for any other.
+int SaveFilterForFormat(PictureFileFormat format);
 
-// The name the save writes to: the chosen name with the format's extension appended unless it
-// already ends in it, letter case ignored ("plan.JPG" stays, "plan.bmp" as JPEG is "plan.bmp.jpg").
+// The name the save writes to, whose extension decides the format: the chosen name as it is when
+// it ends in the extension of a format the program writes, letter case ignored ("plan.JPG",
+// "leaves.png" whatever the entry), else with the entry's format's extension appended ("plan" as
+// JPEG is "plan.jpg", "plan.tif" as PNG "plan.tif.png").
 QString SaveFileNameFor(const QString& chosen, PictureFileFormat format);
+
+// The file a save offers for the picture that came from `path` (empty: a scan never saved): the
+// same file when it is one the program writes, else a PNG of the same name beside it (lossless,
+// and it keeps the resolution); empty for no file.
+QString SaveProposalFor(const QString& path);
 
 } // namespace arealyx

@@ -41,7 +41,7 @@ KnownLengthScale ScaleFromKnownLength(const ScaleLine& line, const KnownLength& 
         scale.problem = ScaleProblem::LengthNotPositive;
         return scale;
     }
-    const double paper = known.mapScale >= 1 ? known.length / known.mapScale : known.length;
+    const double paper = IsMapScale(known.mapScale) ? known.length / known.mapScale : known.length;
     const double inches = paper / PerInch(known.unitIndex);
     if (line.dpiX > 0 && line.dpiY > 0 && line.dpiX != line.dpiY) {
         scale.axis = dx >= dy ? ScaleAxis::Horizontal : ScaleAxis::Vertical;

@@ -39,7 +39,8 @@ void CheckResolution(int dpiX, int dpiY)
     throw UserError(QStringLiteral("%1 (%2 \u00D7 %3 dpi)").arg(message).arg(dpiX).arg(dpiY));
 }
 
-// Vertices lie on the picture, edges included; a cut-out must lie in some polygon.
+// Vertices lie on the picture, edges included; every polygon encloses one region and every
+// cut-out lies in one polygon, overlapping no other cut-out.
 void MeasureJobPolygons(const QList<PlacedPolygon>& polygons, QSize picture, MeasureJobResult& r)
 {
     const QRectF area(0, 0, picture.width(), picture.height());
@@ -56,10 +57,16 @@ void MeasureJobPolygons(const QList<PlacedPolygon>& polygons, QSize picture, Mea
     }
     r.polygonsAsked = true;
     r.polygons = MeasurePolygons(polygons, r.dpiX, r.dpiY);
-    if (!r.polygons.unplaced.isEmpty())
-        throw UserError(QStringLiteral("The cut-out %1 lies in no polygon, so it could be "
-                                       "subtracted from nothing.")
-                            .arg(r.polygons.unplaced.first() + 1));
+    if (!r.polygons.refused.isEmpty())
+        throw UserError(PolygonRefusalText(r.polygons.refused.first(),
+                                           [&](int index) {
+                                               return QStringLiteral("%1 %2")
+                                                   .arg(polygons[index].cutOut
+                                                            ? QStringLiteral("the cut-out")
+                                                            : QStringLiteral("the polygon"))
+                                                   .arg(index + 1);
+                                           }) +
+                        QLatin1Char('.'));
     const double l = LengthFactorOf(r);
     const double a = AreaFactorOf(r);
     for (PolygonRegion& region : r.polygons.regions) {

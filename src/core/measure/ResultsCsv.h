@@ -20,7 +20,9 @@ QString UnitName(int unitIndex);
 // The shortest text that reads back as exactly the same double, in the C locale.
 QString ExactNumber(double value);
 
-// A field quoted when it holds a comma, a quote or a line break.
+// A text cell of every CSV the program writes: one starting with =, +, -, @, a tab or a carriage
+// return gets a leading ' so a spreadsheet shows it as text instead of running it as a formula;
+// quoted when it holds a comma, a quote or a line break. Numbers never pass through it.
 QString CsvField(const QString& text);
 
 // A figure with its number in reading order (from 1) and its results in the result's unit.
