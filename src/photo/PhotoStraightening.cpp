@@ -208,7 +208,7 @@ void PhotoStraightening::Clicked(QPointF at)
         ShowReference();
         form_->SetStatus(
             marks_.size() == 4 && Centres()
-                ? arealyx::MessageText(ShownText::StraightenMarksFound, lang)
+                ? arealyx::MessageText(ShownText::StraightenMarksPlaced, lang)
                 : arealyx::MessageText(ShownText::StraightenClickMarks, lang).arg(marks_.size()));
     });
 }
