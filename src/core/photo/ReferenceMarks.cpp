@@ -17,9 +17,6 @@ constexpr double kPi = std::numbers::pi;
 // The rectangle unprojected: its corner angle and its sides' ratio against W / H, as far off as a
 // lens's distortion and a principal point off the photo's middle leave them.
 constexpr double kMaxAngleError = 12 * kPi / 180;
-// The window's dialog looks first with the last size typed (17 x 17 cm at first), before the
-// user types this sheet's: 18 x 14 cm is found then too.
-const double kMaxAspectError = std::log(1.35);
 // Beyond this tilt of the sheet from square-on the far side is too coarse to measure on.
 constexpr double kMaxTilt = 60 * kPi / 180;
 // Four things that fit only seen more steeply than this are no marks: a mark would not look round.
@@ -165,7 +162,7 @@ Quad Judge(const std::array<QPointF, 4>& points, const std::array<double, 4>& ar
     double best = 1e300, bestAngle = 0, bestAspect = 0, bestFocal = 0;
     constexpr int kSteps = 24;
     for (int i = 0; i <= kSteps; ++i) {
-        const double focal = diagonal * 0.3 * std::pow(20.0, double(i) / kSteps);
+        const double focal = diagonal * 0.4 * std::pow(6.0, double(i) / kSteps);
         const double s = 1 / (focal * focal);
         const double dot = s * dotXY + dotZ, n1 = s * n1XY + n1Z, n2 = s * n2XY + n2Z;
         const double angle = std::asin(std::clamp(std::abs(dot) / std::sqrt(n1 * n2), 0.0, 1.0));
@@ -263,7 +260,7 @@ OnPlane PlaceOf(const Quad& q, const Homography& toSquare, const Candidate& c, Q
 // Whether three candidates make three corners of the rectangle, a fourth at the corner
 // completing them to a parallelogram (as near as a photo's perspective lets it be known).
 bool ThreeCorners(const std::vector<Candidate>& c, QPointF centre, double diagonal,
-                  double widthOverHeight, const std::vector<std::array<int, 4>>& sizesDiffer)
+                  double widthOverHeight, double aspectLimit)
 {
     const int n = int(c.size());
     for (int a = 0; a < n; ++a)
@@ -292,15 +289,33 @@ bool ThreeCorners(const std::vector<Candidate>& c, QPointF centre, double diagon
                     // The fourth corner is a guess from an affine view: judged more loosely.
                     const Quad fit =
                         Judge(*ordered, sorted, sortedShapes, centre, diagonal, widthOverHeight,
-                              2 * kMaxAngleError, 1.5 * kMaxAspectError, kMaxSeenTilt);
+                              2 * kMaxAngleError, 1.5 * aspectLimit, kMaxSeenTilt);
                     if (fit.stage < Stage::TooSteep) continue;
-                    // A fourth mark is there, only of another size.
-                    const bool fourth = std::any_of(
-                        sizesDiffer.begin(), sizesDiffer.end(), [&](const std::array<int, 4>& q) {
-                            return std::count_if(q.begin(), q.end(), [&](int i) {
-                                       return i == a || i == b || i == d;
-                                   }) == 3;
-                        });
+                    // A fourth mark is there, only not where the rectangle asked for has its
+                    // corner, or of another size.
+                    bool fourth = false;
+                    for (int e = 0; e < n && !fourth; ++e) {
+                        if (e == a || e == b || e == d) continue;
+                        std::array<QPointF, 4> four = {o.blob.centre, p.blob.centre,
+                                                       c[std::size_t(e)].blob.centre,
+                                                       q.blob.centre};
+                        std::array<int, 4> at{};
+                        const auto round = ReadingOrder(four, &at);
+                        if (!round) continue;
+                        const std::array<const Candidate*, 4> marks = {&o, &p, &c[std::size_t(e)],
+                                                                       &q};
+                        std::array<double, 4> fourAreas{};
+                        std::array<const Blob*, 4> fourShapes{};
+                        for (std::size_t k = 0; k < 4; ++k) {
+                            fourAreas[k] = marks[std::size_t(at[k])]->area;
+                            fourShapes[k] = &marks[std::size_t(at[k])]->blob;
+                        }
+                        const Quad other =
+                            Judge(*round, fourAreas, fourShapes, centre, diagonal, widthOverHeight,
+                                  2 * kMaxAngleError, 2 * aspectLimit, kPi / 2);
+                        fourth =
+                            other.stage >= Stage::SizesDiffer && other.sizeRatio <= kOtherThings;
+                    }
                     if (!fourth) return true;
                 }
             }
@@ -309,14 +324,13 @@ bool ThreeCorners(const std::vector<Candidate>& c, QPointF centre, double diagon
 
 struct Search {
     std::vector<Quad> fits;
-    std::vector<std::array<int, 4>> sizesDiffer; // four marks that fit but for their sizes
     Stage deepest = Stage::NoRectangle;
     bool pattern = false;
 };
 
 // Every four of the candidates judged as the rectangle's corners.
 Search SearchQuads(const std::vector<Candidate>& candidates, QPointF centre, double diagonal,
-                   double widthOverHeight, double seenTilt)
+                   double widthOverHeight, double aspectLimit, double seenTilt)
 {
     Search found;
     const int n = int(candidates.size());
@@ -340,12 +354,11 @@ Search SearchQuads(const std::vector<Candidate>& candidates, QPointF centre, dou
                         shapes[k] = &mark.blob;
                     }
                     Quad q = Judge(*ordered, areas, shapes, centre, diagonal, widthOverHeight,
-                                   kMaxAngleError, kMaxAspectError, seenTilt);
+                                   kMaxAngleError, aspectLimit, seenTilt);
                     for (std::size_t k = 0; k < 4; ++k)
                         q.marks[k] = four[std::size_t(order[k])];
                     if (q.stage == Stage::SizesDiffer && q.sizeRatio > kOtherThings)
                         q.stage = Stage::NoRectangle;
-                    if (q.stage == Stage::SizesDiffer) found.sizesDiffer.push_back(q.marks);
                     found.deepest = std::max(found.deepest, q.stage);
                     if (q.stage != Stage::Fits) continue;
                     // A part of a regular pattern: a mark like these where the rectangle repeated
@@ -378,10 +391,11 @@ Search SearchQuads(const std::vector<Candidate>& candidates, QPointF centre, dou
 
 } // namespace
 
-FoundMarks FindReferenceMarks(const QImage& photo, double widthOverHeight)
+FoundMarks FindReferenceMarks(const QImage& photo, double widthOverHeight, double ratioTolerance)
 {
     FoundMarks result;
-    if (photo.isNull() || !(widthOverHeight > 0)) return result;
+    if (photo.isNull() || !(widthOverHeight > 0) || !(ratioTolerance > 1)) return result;
+    const double aspectLimit = std::log(ratioTolerance);
     const ReducedPhoto r = ReducePhoto(photo);
 
     // Round marks, and marks so flattened only a view too steep to measure on makes them.
@@ -421,7 +435,8 @@ FoundMarks FindReferenceMarks(const QImage& photo, double widthOverHeight)
     const int n = int(candidates.size());
     const QPointF centre(r.grey.width() / 2.0, r.grey.height() / 2.0);
     const double diagonal = std::hypot(r.grey.width(), r.grey.height());
-    const Search search = SearchQuads(candidates, centre, diagonal, widthOverHeight, kMaxSeenTilt);
+    const Search search =
+        SearchQuads(candidates, centre, diagonal, widthOverHeight, aspectLimit, kMaxSeenTilt);
     const std::vector<Quad>& fits = search.fits;
     const Stage deepest = search.deepest;
     // Dots of writing can make a rectangle too: the reference's marks are the largest that do.
@@ -438,14 +453,15 @@ FoundMarks FindReferenceMarks(const QImage& photo, double widthOverHeight)
         largestFirst(all);
         const bool steep =
             !flat.empty() && deepest < Stage::TooSteep && !search.pattern &&
-            SearchQuads(all, centre, diagonal, widthOverHeight, kPi / 2).deepest >= Stage::TooSteep;
+            SearchQuads(all, centre, diagonal, widthOverHeight, aspectLimit, kPi / 2).deepest >=
+                Stage::TooSteep;
         if (search.pattern)
             result.refusal = MarksRefusal::Pattern;
         else if (deepest == Stage::TooSteep || steep)
             result.refusal = MarksRefusal::TooSteep;
         else if (deepest == Stage::TooLarge)
             result.refusal = MarksRefusal::TooLarge;
-        else if (ThreeCorners(candidates, centre, diagonal, widthOverHeight, search.sizesDiffer))
+        else if (ThreeCorners(candidates, centre, diagonal, widthOverHeight, aspectLimit))
             result.refusal = MarksRefusal::OnlyThree;
         else if (deepest == Stage::SizesDiffer)
             result.refusal = MarksRefusal::SizesDiffer;

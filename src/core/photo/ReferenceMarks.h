@@ -10,6 +10,10 @@ namespace arealyx {
 // The four marks at the corners of the reference rectangle, in photo pixels (pixel centres at
 // .5): top left, top right, bottom right, bottom left as the photo shows them, so the first side
 // is the one nearer to horizontal.
+// The rectangle's sides' ratio, unprojected, as far off the one typed as a lens's distortion and
+// a principal point off the photo's middle leave it.
+inline constexpr double kMarksRatioTolerance = 1.2;
+
 // Why the marks were refused, when they were.
 enum class MarksRefusal {
     None,
@@ -39,7 +43,9 @@ struct FoundMarks {
 // one), the marks small beside the rectangle, and the rectangle no part of a regular pattern nor
 // one of several that fit. Never a size range in pixels. Centres are the ink-weighted centroids
 // over each mark at the photo's full resolution, then moved to where the circle's centre projects.
-FoundMarks FindReferenceMarks(const QImage& photo, double widthOverHeight);
+// ratioTolerance: how far the unprojected sides' ratio may be from widthOverHeight, either way.
+FoundMarks FindReferenceMarks(const QImage& photo, double widthOverHeight,
+                              double ratioTolerance = kMarksRatioTolerance);
 
 // Why no marks were found, in one line of the language of langCode; sizeText names the
 // rectangle ("17 × 17 cm").
