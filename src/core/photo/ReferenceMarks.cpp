@@ -49,33 +49,50 @@ struct Candidate {
     double area = 0; // of the moment ellipse, reduced pixels
 };
 
+// The blob's ellipse as a quadratic form, its angle's cosine and sine worked out once.
+struct EllipseTest {
+    QPointF centre;
+    double c = 1, s = 0, major = 1, minor = 1;
+    EllipseTest(const Blob& b, double majorAxis, double minorAxis)
+        : centre(b.centre), c(std::cos(b.angle)), s(std::sin(b.angle)), major(majorAxis),
+          minor(minorAxis)
+    {
+    }
+    // The point's (squared) distance from the centre in units of the ellipse grown by scale.
+    double Reach(double x, double y) const
+    {
+        const double dx = x - centre.x(), dy = y - centre.y();
+        const double u = (dx * c + dy * s) / major, v = (-dx * s + dy * c) / minor;
+        return u * u + v * v;
+    }
+};
+
 // Round, filled, and clear of other ink around it.
 bool LooksLikeMark(const ReducedPhoto& r, const Blob& b, const std::vector<const MaskRun*>& runs,
                    double narrowest)
 {
     if (b.touchesEdge || b.minor < 3 || b.minor / b.major < narrowest) return false;
     // The core is the mark shrunk by the erosion: compare it with the ellipse shrunk alike.
-    Blob core = b;
-    core.major -= b.depth;
-    core.minor -= b.depth;
-    if (core.minor < 2) return false;
+    const double coreMajor = b.major - b.depth, coreMinor = b.minor - b.depth;
+    if (coreMinor < 2) return false;
+    const double grow = 1 + 1.0 / coreMinor;
+    const EllipseTest core(b, coreMajor * grow, coreMinor * grow);
     double inside = 0, outside = 0;
     for (const MaskRun* run : runs)
         for (int x = run->x1; x <= run->x2; ++x)
-            (InsideEllipse(core, QPointF(x + 0.5, run->y + 0.5), 1 + 1.0 / core.minor) ? inside
-                                                                                       : outside) +=
-                1;
-    const double coreArea = kPi * core.major * core.minor;
+            (core.Reach(x + 0.5, run->y + 0.5) <= 1 ? inside : outside) += 1;
+    const double coreArea = kPi * coreMajor * coreMinor;
     if (outside > 0.06 * (inside + outside) + 2) return false;
     if (inside < 0.8 * coreArea || inside > 1.25 * coreArea) return false;
     // A ring around the mark: mostly paper (a leaf or a stroke may touch it on one side).
     const QRect box = b.bounds.adjusted(-int(b.major), -int(b.major), int(b.major), int(b.major))
                           .intersected(QRect(0, 0, r.ink.width, r.ink.height));
+    const EllipseTest mark(b, b.major, b.minor);
     double ring = 0, inkInRing = 0;
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) {
-            const QPointF p(x + 0.5, y + 0.5);
-            if (!InsideEllipse(b, p, 1.9) || InsideEllipse(b, p, 1.3)) continue;
+            const double reach = mark.Reach(x + 0.5, y + 0.5);
+            if (reach > 1.9 * 1.9 || reach <= 1.3 * 1.3) continue;
             ring += 1;
             inkInRing += r.ink.Test(x, y);
         }
@@ -416,7 +433,7 @@ FoundMarks FindReferenceMarks(const QImage& photo, double widthOverHeight, doubl
             const auto& runs = runsOf[std::size_t(b.region)];
             if (LooksLikeMark(r, b, runs, kRoundMark))
                 candidates.push_back({b, kPi * b.major * b.minor});
-            else if (LooksLikeMark(r, b, runs, kFlatMark))
+            else if (b.minor < kRoundMark * b.major && LooksLikeMark(r, b, runs, kFlatMark))
                 flat.push_back({b, kPi * b.major * b.minor});
         }
     }
