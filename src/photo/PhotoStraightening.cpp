@@ -109,7 +109,9 @@ void PhotoStraightening::Find()
         if (kind_ == PhotoReference::Kind::Marks) {
             const PhotoReference reference = form_->Reference();
             const double ratio = WidthOverHeight(reference);
-            const arealyx::FoundMarks found = arealyx::FindReferenceMarks(photo, ratio);
+            // The size in the dialog may still be the last one typed, not this sheet's: the
+            // marks are shown to be confirmed and straightened with the size typed at OK.
+            const arealyx::FoundMarks found = arealyx::FindReferenceMarks(photo, ratio, 1.6);
             if (found.found) {
                 arealyx::MarkCentres exact{found.centres, found.radii};
                 for (std::size_t k = 0; k < 4; ++k) {
@@ -215,7 +217,7 @@ void PhotoStraightening::Clicked(QPointF at)
         ShowReference();
         form_->SetStatus(
             marks_.size() == 4 && Centres()
-                ? arealyx::MessageText(ShownText::StraightenMarksFound, lang)
+                ? arealyx::MessageText(ShownText::StraightenMarksPlaced, lang)
                 : arealyx::MessageText(ShownText::StraightenClickMarks, lang).arg(marks_.size()));
     });
 }

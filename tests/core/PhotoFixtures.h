@@ -38,6 +38,12 @@ struct Ellipse {
     }
 };
 
+// A round dark dot of its own size (a speck, a seed, a dot of a pattern), mm.
+struct Dot {
+    QPointF centre;
+    double radius = 1;
+};
+
 // A straight stroke of a pen or an edge of tape, mm.
 struct Stroke {
     QPointF from, to;
@@ -61,6 +67,7 @@ struct Scene {
     int missingMark = -1;        // 0 to 3: that mark is not drawn
     double sheetMarginMm = 0;    // above 0: a dark table beyond this margin around the marks
     std::vector<QPointF> decoys; // dots like a mark, mm
+    std::vector<Dot> dots;       // dots of other sizes, drawn as ink
     std::vector<Ellipse> leaves;
     std::vector<Ellipse> flankLeaves; // drawn as leaves, but partly beyond the marks: not measured
     std::vector<Stroke> writing;      // dark pen strokes on the sheet
@@ -120,6 +127,10 @@ struct Scene {
         }
         for (const QPointF& d : decoys)
             if (inDisc(d)) return ink;
+        for (const Dot& d : dots) {
+            const QPointF e = p - d.centre;
+            if (e.x() * e.x() + e.y() * e.y() <= d.radius * d.radius) return ink;
+        }
         if (squareMm > 0 && p.x() >= squareAt.x() && p.y() >= squareAt.y() &&
             p.x() <= squareAt.x() + squareMm && p.y() <= squareAt.y() + squareMm)
             return squareColour;

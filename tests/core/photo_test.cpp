@@ -5,6 +5,7 @@
 #include "core/detect/FindFigures.h"
 #include "core/measure/Figures.h"
 #include "core/photo/Homography.h"
+#include "core/photo/PickedReference.h"
 #include "core/photo/ReferenceMarks.h"
 #include "core/photo/ReferenceSquare.h"
 #include "core/photo/Straighten.h"
@@ -129,6 +130,12 @@ private slots:
     void square_data();
     void square();
     void notFoundSaysWhatWasMissing();
+    void refusalNamesTheReason_data();
+    void refusalNamesTheReason();
+    void resolutionOutsideTheRangeIsRefused_data();
+    void resolutionOutsideTheRangeIsRefused();
+    void markUnderClickOfAnySize_data();
+    void markUnderClickOfAnySize();
 };
 
 void PhotoTest::homographyMapsTheFourPoints_data()
@@ -236,6 +243,42 @@ void PhotoTest::marks_data()
     Scene missing = plain;
     missing.missingMark = 2;
     QTest::newRow("a mark missing") << missing << Camera{10, 0, 0} << phone << false << 0.0;
+    // A wide lens close to the sheet: the near mark's image has over five times the far one's
+    // area, and each is judged against the rectangle's scale where it lies.
+    QTest::newRow("near mark 5.6x the far one's area")
+        << plain << Camera{30, 15, 5, 1600, 1200, 1100, 180} << phone << true << 0.15;
+    QTest::newRow("tilted 40, wide lens: 5.5x")
+        << plain << Camera{40, 0, -5, 1600, 1200, 900, 180} << phone << true << 0.15;
+    QTest::newRow("tilted 58") << plain << Camera{58, 0, 0} << phone << true << 0.2;
+    Scene fifth = plain;
+    // A dot like the marks inside their rectangle, and one just beside a mark.
+    fifth.decoys = {QPointF(95, 75)};
+    QTest::newRow("a fifth dot inside") << fifth << Camera{20, 10, 5} << phone << true << 0.1;
+    fifth.decoys = {QPointF(196, -12)};
+    QTest::newRow("a fifth dot beside a mark")
+        << fifth << Camera{25, 0, -8} << phone << true << 0.1;
+    Scene specks = plain;
+    for (const QPointF at : {QPointF(20, 130), QPointF(100, 8), QPointF(160, 125), QPointF(95, 75),
+                             QPointF(30, 80), QPointF(170, 60), QPointF(150, 70), QPointF(8, 6)})
+        specks.dots.push_back({at, 0.5 + 0.1 * specks.dots.size()});
+    QTest::newRow("specks on the sheet") << specks << Camera{20, -10, 5} << phone << true << 0.1;
+    Scene glared = plain;
+    glared.glare = {{QPointF(183.5, 136.5), 5, 4, 30}, {QPointF(-4.2, 3.4), 5, 4, -20}};
+    QTest::newRow("glare over two marks") << glared << Camera{15, 5, 5} << phone << true << 1.0;
+    Scene grid = plain;
+    // Smaller dots in a regular grid inside the marks: each four of them make a rectangle of
+    // their own, a part of their pattern, with dots too large for it.
+    grid.leaves.clear();
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 5; ++j)
+            grid.dots.push_back({QPointF(15 + i * 30, 10 + j * 30), 3});
+    QTest::newRow("a grid of smaller dots inside the marks")
+        << grid << Camera{10, 5, 0} << phone << true << 0.1;
+    Scene taped2 = plain;
+    // Translucent tape across a leaf, in strong perspective.
+    taped2.tape = {{QPointF(20, 45), QPointF(80, 45), 12}};
+    QTest::newRow("tape across a leaf, near mark 5.6x")
+        << taped2 << Camera{30, 15, 5, 1600, 1200, 1100, 180} << phone << true << 0.15;
 }
 
 void PhotoTest::marks()
@@ -273,9 +316,15 @@ void PhotoTest::marks()
     CheckMarksPaintedAlone(s, scene);
     if (QTest::currentTestFailed()) return;
     const auto scale = s.dpi / kMmPerInch;
+    // A dot like the marks inside the rectangle is found as a figure too.
+    const int dotsKept =
+        int(std::count_if(scene.decoys.begin(), scene.decoys.end(), [&](QPointF d) {
+            return d.x() > 0 && d.y() > 0 && d.x() < scene.widthMm && d.y() < scene.heightMm;
+        }));
     CheckLeaves(
         s, scene.leaves, [&](QPointF mm) { return mm * scale; }, 0.01,
-        scene.writing.empty() ? int(scene.flankLeaves.size()) : -1);
+        scene.writing.empty() && scene.dots.empty() ? int(scene.flankLeaves.size()) + dotsKept
+                                                    : -1);
 }
 
 void PhotoTest::square_data()
@@ -353,6 +402,136 @@ void PhotoTest::notFoundSaysWhatWasMissing()
     QVERIFY(MarksNotFoundText(none, QStringLiteral("18 \u00D7 14 cm"), QStringLiteral("ger"))
                 .contains(QLatin1String("0")));
     QVERIFY(!FindReferenceSquare(photo).found);
+}
+
+void PhotoTest::refusalNamesTheReason_data()
+{
+    QTest::addColumn<Scene>("scene");
+    QTest::addColumn<Camera>("camera");
+    QTest::addColumn<double>("widthOverHeight");
+    QTest::addColumn<int>("refusal");
+    QTest::addColumn<QString>("says");
+    Scene plain;
+    plain.leaves = Leaves();
+    Scene three = plain;
+    three.missingMark = 2;
+    QTest::newRow("three marks") << three << Camera{10, 0, 0} << 180.0 / 140
+                                 << int(MarksRefusal::OnlyThree) << "only 3";
+    // A dot elsewhere makes four round marks, but no rectangle: still three of its corners.
+    three.dots = {{QPointF(100, 30), 4}};
+    QTest::newRow("three marks and a dot")
+        << three << Camera{10, 0, 0} << 180.0 / 140 << int(MarksRefusal::OnlyThree) << "only 3";
+    Scene large = plain;
+    large.missingMark = 2;
+    large.dots = {{QPointF(180, 140), 10}};
+    QTest::newRow("a mark twice as wide") << large << Camera{15, 0, 5} << 180.0 / 140
+                                          << int(MarksRefusal::SizesDiffer) << "different sizes";
+    QTest::newRow("seen at 64 degrees")
+        << plain << Camera{64, 0, 0} << 180.0 / 140 << int(MarksRefusal::TooSteep) << "too steeply";
+    Scene polka;
+    polka.marks = false;
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 7; ++j)
+            polka.dots.push_back({QPointF(i * 22.5, j * 23.3), 5});
+    QTest::newRow("a polka-dot page")
+        << polka << Camera{10, 0, 0} << 180.0 / 140 << int(MarksRefusal::Pattern) << "pattern";
+    Scene seeds;
+    seeds.marks = false;
+    seeds.leaves = {{QPointF(70, 70), 40, 28, 10, 0}};
+    // Four round seeds 120 pixels apart beside a leaf, taken for marks 17 cm apart.
+    for (const QPointF at :
+         {QPointF(140, 100), QPointF(164, 100), QPointF(164, 124), QPointF(140, 124)})
+        seeds.dots.push_back({at, 4});
+    QTest::newRow("four round seeds")
+        << seeds << Camera{5, 0, 0} << 1.0 << int(MarksRefusal::TooLarge) << "too large";
+    Scene two;
+    // Two rectangles of marks alike, side by side, each of the ratio asked for.
+    two.widthMm = 80;
+    two.heightMm = 62.2;
+    two.decoys = {QPointF(100, 0), QPointF(180, 0), QPointF(180, 62.2), QPointF(100, 62.2)};
+    QTest::newRow("two rectangles that both fit")
+        << two << Camera{10, 0, 0} << 80 / 62.2 << int(MarksRefusal::Ambiguous) << "several";
+}
+
+void PhotoTest::refusalNamesTheReason()
+{
+    QFETCH(Scene, scene);
+    QFETCH(Camera, camera);
+    QFETCH(double, widthOverHeight);
+    QFETCH(int, refusal);
+    QFETCH(QString, says);
+    const FoundMarks marks =
+        FindReferenceMarks(Photograph(scene, camera, {true, 3, 0.25, 88}), widthOverHeight);
+    QVERIFY(!marks.found);
+    const QString text = MarksNotFoundText(marks, QStringLiteral("17 cm"), QStringLiteral("eng"));
+    QVERIFY2(int(marks.refusal) == refusal && text.contains(says), qPrintable(text));
+}
+
+void PhotoTest::resolutionOutsideTheRangeIsRefused_data()
+{
+    QTest::addColumn<bool>("square");
+    QTest::addColumn<double>("inches");
+    QTest::addColumn<int>("dpi"); // 0: refused
+    QTest::newRow("marks 0.00001 mm apart") << false << 0.00001 / kMmPerInch << 0;
+    QTest::newRow("a square of 0.0000001 mm") << true << 0.0000001 / kMmPerInch << 0;
+    QTest::newRow("a square of 1 km") << true << 1e6 / kMmPerInch << 0;
+    QTest::newRow("marks 1 mm apart") << false << 1 / kMmPerInch << 25400;
+}
+
+void PhotoTest::resolutionOutsideTheRangeIsRefused()
+{
+    QFETCH(bool, square);
+    QFETCH(double, inches);
+    QFETCH(int, dpi);
+    QImage photo(1200, 1000, QImage::Format_RGB32);
+    photo.fill(qRgb(235, 232, 222));
+    const std::array<QPointF, 4> corners = {QPointF(100, 100), QPointF(1100, 100),
+                                            QPointF(1100, 900), QPointF(100, 900)};
+    try {
+        const StraightenedPhoto s =
+            square ? StraightenFromSquare(photo, corners, inches)
+                   : StraightenFromMarks(photo, corners, {5, 5, 5, 5}, inches, inches);
+        QCOMPARE(s.dpi, dpi);
+    } catch (const UserError& e) {
+        QVERIFY2(dpi == 0 && e.message().contains(QStringLiteral("outside 1 to 1 000 000 dpi")),
+                 qPrintable(e.message()));
+    }
+}
+
+void PhotoTest::markUnderClickOfAnySize_data()
+{
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<double>("off"); // the click off the centre, in radii
+    for (const double r : {10.0, 25.0, 52.0, 100.0, 150.0})
+        for (const double off : {0.0, 0.5})
+            QTest::addRow("radius %g, clicked %g of it off the centre", r, off) << r << off;
+}
+
+void PhotoTest::markUnderClickOfAnySize()
+{
+    QFETCH(double, radius);
+    QFETCH(double, off);
+    const QPointF centre(700.3, 500.6);
+    QImage photo(1600, 1200, QImage::Format_RGB32);
+    photo.fill(qRgb(235, 232, 222));
+    // The disc antialiased by 4 x 4 samples a pixel.
+    for (int y = int(centre.y() - radius) - 2; y <= int(centre.y() + radius) + 2; ++y)
+        for (int x = int(centre.x() - radius) - 2; x <= int(centre.x() + radius) + 2; ++x) {
+            int inside = 0;
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    inside +=
+                        Distance(QPointF(x + (i + 0.5) / 4, y + (j + 0.5) / 4), centre) <= radius;
+            const int level = 235 - (235 - 25) * inside / 16;
+            photo.setPixel(x, y, qRgb(level, level - 3, level - 13 * (16 - inside) / 16));
+        }
+    const auto mark =
+        MarkUnderClick(photo, centre + QPointF(off * radius * 0.6, off * radius * 0.8));
+    QVERIFY(mark);
+    QVERIFY2(Distance(mark->centre, centre) < 0.1,
+             qPrintable(QStringLiteral("%1,%2").arg(mark->centre.x()).arg(mark->centre.y())));
+    QVERIFY2(std::abs(std::sqrt(mark->major * mark->minor) / radius - 1) < 0.05,
+             qPrintable(QString::number(std::sqrt(mark->major * mark->minor))));
 }
 
 QTEST_GUILESS_MAIN(PhotoTest)

@@ -81,11 +81,12 @@ private slots:
         QTest::addColumn<QList<QPointF>>("clicks");
         QTest::newRow("marks found and confirmed")
             << Sheet() << Camera{20, 10, 5} << false << true << QList<QPointF>{};
-        Scene inside = Sheet();
-        // A dot like the marks inside their rectangle: no four marks are clear of it.
-        inside.decoys = {QPointF(92, 72)};
-        QTest::newRow("a dot inside the rectangle: the marks clicked a few pixels off")
-            << inside << Camera{20, -10, 5} << false << false
+        Scene larger = Sheet();
+        // One mark drawn twice as wide as the others: no one printed mark makes the four.
+        larger.missingMark = 2;
+        larger.dots = {{QPointF(180, 140), 10}};
+        QTest::newRow("a mark twice as wide: the marks clicked a few pixels off")
+            << larger << Camera{20, -10, 5} << false << false
             << QList<QPointF>{QPointF(3, -2), QPointF(-4, 1), QPointF(2, 4), QPointF(-3, -3)};
         Scene square;
         square.marks = false;
@@ -151,7 +152,9 @@ private slots:
         QCOMPARE(okBeforeClicks, found);
         QVERIFY(!okAfterPickByHand);
         if (!found) QVERIFY2(status.contains(QStringLiteral("not found")), qPrintable(status));
-        QVERIFY2(statusAfterClicks.contains(QStringLiteral("found")),
+        // Marks placed by hand are not said to be found.
+        QVERIFY2(statusAfterClicks.contains(square || clicks.isEmpty() ? QStringLiteral("found")
+                                                                       : QStringLiteral("placed")),
                  qPrintable(statusAfterClicks));
         QCOMPARE(shown.size(), 4);
         for (std::size_t k = 0; k < 4; ++k)

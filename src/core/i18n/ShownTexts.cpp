@@ -422,6 +422,91 @@ constexpr ShownTextRow kRows[] = {
       "Les quatre repères n'ont pas été trouvés : aucun groupe de quatre des %1 marques rondes "
       "n'occupe les coins d'un rectangle de %2."},
      nullptr},
+    {S::MarksOnlyThreeMessage,
+     {"The four reference marks were not found: only 3 round dark marks lie at corners of a %1 "
+      "rectangle; its fourth corner has none (covered, painted out or off the photo?).",
+      "Четыре опорные метки не найдены: только 3 круглые тёмные метки лежат в углах "
+      "прямоугольника %1; в четвёртом углу метки нет (закрыта, закрашена или за краем фото?).",
+      "Чотири опорні мітки не знайдено: лише 3 круглі темні мітки лежать у кутах прямокутника "
+      "%1; у четвертому куті мітки немає (закрита, зафарбована чи за краєм фото?).",
+      "Die vier Passmarken wurden nicht gefunden: nur 3 runde dunkle Marken liegen an Ecken eines "
+      "Rechtecks von %1; an der vierten Ecke ist keine (verdeckt, übermalt oder außerhalb des "
+      "Fotos?).",
+      "Les quatre repères n'ont pas été trouvés : seulement 3 marques rondes et sombres occupent "
+      "des coins d'un rectangle de %1 ; le quatrième coin n'en a pas (caché, effacé ou hors de la "
+      "photo ?)."},
+     nullptr},
+    {S::MarksTooSteepMessage,
+     {"The reference marks of the %1 rectangle are seen too steeply: take the photo more nearly "
+      "from above.",
+      "Опорные метки прямоугольника %1 сняты слишком наклонно: снимайте ближе к виду сверху.",
+      "Опорні мітки прямокутника %1 знято надто похило: знімайте ближче до вигляду згори.",
+      "Die Passmarken des Rechtecks von %1 sind zu schräg aufgenommen: fotografieren Sie mehr von "
+      "oben.",
+      "Les repères du rectangle de %1 sont vus trop en biais : prenez la photo plus à la "
+      "verticale."},
+     nullptr},
+    {S::MarksSizesDifferMessage,
+     {"The four reference marks were not found: the round marks at the corners of a %1 "
+      "rectangle are of very different sizes, more than the photo's perspective makes them.",
+      "Четыре опорные метки не найдены: круглые метки в углах прямоугольника %1 очень разного "
+      "размера, больше, чем даёт перспектива снимка.",
+      "Чотири опорні мітки не знайдено: круглі мітки в кутах прямокутника %1 дуже різного "
+      "розміру, більше, ніж дає перспектива знімка.",
+      "Die vier Passmarken wurden nicht gefunden: die runden Marken an den Ecken eines Rechtecks "
+      "von %1 sind sehr verschieden groß, mehr als die Perspektive des Fotos erklärt.",
+      "Les quatre repères n'ont pas été trouvés : les marques rondes aux coins d'un rectangle de "
+      "%1 sont de tailles très différentes, plus que la perspective de la photo ne l'explique."},
+     nullptr},
+    {S::MarksTooLargeMessage,
+     {"The four reference marks were not found: the only round marks at the corners of a %1 "
+      "rectangle are too large for a rectangle so small (seeds or dots, not reference marks).",
+      "Четыре опорные метки не найдены: единственные круглые метки в углах прямоугольника %1 "
+      "слишком велики для такого малого прямоугольника (семена или точки, а не опорные метки).",
+      "Чотири опорні мітки не знайдено: єдині круглі мітки в кутах прямокутника %1 завеликі для "
+      "такого малого прямокутника (насіння чи крапки, а не опорні мітки).",
+      "Die vier Passmarken wurden nicht gefunden: die einzigen runden Marken an den Ecken eines "
+      "Rechtecks von %1 sind für ein so kleines Rechteck zu groß (Samen oder Punkte, keine "
+      "Passmarken).",
+      "Les quatre repères n'ont pas été trouvés : les seules marques rondes aux coins d'un "
+      "rectangle de %1 sont trop grandes pour un si petit rectangle (graines ou points, pas des "
+      "repères)."},
+     nullptr},
+    {S::MarksPatternMessage,
+     {"The four reference marks were not found: the round marks that make %1 rectangles repeat "
+      "in a regular pattern, so none of them is the reference.",
+      "Четыре опорные метки не найдены: круглые метки, образующие прямоугольники %1, "
+      "повторяются правильным узором, и ни один из них не ориентир.",
+      "Чотири опорні мітки не знайдено: круглі мітки, що утворюють прямокутники %1, "
+      "повторюються правильним візерунком, і жоден з них не орієнтир.",
+      "Die vier Passmarken wurden nicht gefunden: die runden Marken, die Rechtecke von %1 bilden, "
+      "wiederholen sich in einem regelmäßigen Muster; keines davon ist die Referenz.",
+      "Les quatre repères n'ont pas été trouvés : les marques rondes qui forment des rectangles "
+      "de %1 se répètent en un motif régulier, aucun n'est donc la référence."},
+     nullptr},
+    {S::MarksAmbiguousMessage,
+     {"The four reference marks were not found: several rectangles of round marks fit %1 "
+      "equally well; pick the four marks by hand.",
+      "Четыре опорные метки не найдены: прямоугольнику %1 одинаково хорошо соответствуют "
+      "несколько четвёрок круглых меток; укажите метки вручную.",
+      "Чотири опорні мітки не знайдено: прямокутнику %1 однаково добре відповідають кілька "
+      "четвірок круглих міток; вкажіть мітки вручну.",
+      "Die vier Passmarken wurden nicht gefunden: mehrere Rechtecke aus runden Marken passen "
+      "gleich gut zu %1; wählen Sie die Marken von Hand.",
+      "Les quatre repères n'ont pas été trouvés : plusieurs rectangles de marques rondes "
+      "conviennent aussi bien à %1 ; désignez les repères à la main."},
+     nullptr},
+    {S::ResolutionOutOfRangeMessage,
+     {"The reference's size gives %1 dpi, outside 1 to 1 000 000 dpi: check the size typed.",
+      "Размер ориентира даёт %1 dpi, вне пределов от 1 до 1 000 000 dpi: проверьте введённый "
+      "размер.",
+      "Розмір орієнтира дає %1 dpi, поза межами від 1 до 1 000 000 dpi: перевірте введений "
+      "розмір.",
+      "Die Größe der Referenz ergibt %1 dpi, außerhalb von 1 bis 1 000 000 dpi: prüfen Sie die "
+      "eingegebene Größe.",
+      "La taille de la référence donne %1 dpi, hors de 1 à 1 000 000 dpi : vérifiez la taille "
+      "saisie."},
+     nullptr},
     {S::SquareNotFoundMessage,
      {"The reference square was not found: no dark, red or blue square with four straight sides "
       "and right angles.",
@@ -568,6 +653,13 @@ constexpr ShownTextRow kRows[] = {
       "Знайдено чотири мітки: перевірте їх на малюнку та введіть відстані між ними.",
       "Vier Marken gefunden: prüfen Sie sie im Bild und geben Sie ihre Abstände ein.",
       "Quatre repères trouvés : vérifiez-les sur l'image, puis saisissez leurs écartements."},
+     nullptr},
+    {S::StraightenMarksPlaced,
+     {"Four marks placed: check them on the picture, then type how far apart they are.",
+      "Четыре метки указаны: проверьте их на рисунке и введите расстояния между ними.",
+      "Чотири мітки вказано: перевірте їх на малюнку та введіть відстані між ними.",
+      "Vier Marken gesetzt: prüfen Sie sie im Bild und geben Sie ihre Abstände ein.",
+      "Quatre repères placés : vérifiez-les sur l'image, puis saisissez leurs écartements."},
      nullptr},
     {S::StraightenSquareFound,
      {"The square found: check its outline on the picture, then type its side.",

@@ -107,6 +107,13 @@ enum class ShownText {
     ResolutionFromSquareTip,
     MarksTooFewMessage,
     MarksNoRectangleMessage,
+    MarksOnlyThreeMessage,       // %1 the rectangle's size
+    MarksTooSteepMessage,        // %1 the rectangle's size
+    MarksSizesDifferMessage,     // %1 the rectangle's size
+    MarksTooLargeMessage,        // %1 the rectangle's size
+    MarksPatternMessage,         // %1 the rectangle's size
+    MarksAmbiguousMessage,       // %1 the rectangle's size
+    ResolutionOutOfRangeMessage, // %1 the resolution the reference gives
     SquareNotFoundMessage,
     CannotStraightenMessage,
     // Opening a PDF: the page chooser. PdfPageSize: %1 the page, %2 the pages, %3 x %4 its size
@@ -133,6 +140,7 @@ enum class ShownText {
     StraightenMarksTitle,
     StraightenSquareTitle,
     StraightenMarksFound,
+    StraightenMarksPlaced,
     StraightenSquareFound,
     StraightenClickMarks, // %1 the marks clicked so far
     StraightenClickSquare,

@@ -156,10 +156,12 @@ std::optional<MarkWindow> MarkUnderClick(const QImage& input, QPointF click)
                 seed = QPoint(x, y);
             }
     }
+    // The box grows until it holds enough paper around the spot to judge the levels by: a click
+    // in the middle of a large mark starts with a box wholly inside it.
     const int largest = std::max(photo.width(), photo.height()) / 4;
     for (int half = 24; half <= std::max(24, largest); half *= 2) {
-        const QRect box = QRect(seed - QPoint(half, half), seed + QPoint(half, half));
-        if (!photo.rect().contains(box)) break;
+        const QRect box =
+            QRect(seed - QPoint(half, half), seed + QPoint(half, half)).intersected(photo.rect());
         std::vector<double> levels;
         levels.reserve(std::size_t(box.width()) * box.height() / 4 + 1);
         for (int y = box.top(); y <= box.bottom(); y += 2) {
@@ -170,9 +172,17 @@ std::optional<MarkWindow> MarkUnderClick(const QImage& input, QPointF click)
         const auto paperAt = levels.begin() + std::ptrdiff_t(levels.size() * 8 / 10);
         std::nth_element(levels.begin(), paperAt, levels.end());
         const double paper = *paperAt;
-        if (paper - ink < 30) return std::nullopt; // paper, or ink with no paper around it
+        const bool whole = box == photo.rect();
+        if (paper - ink < 30) {
+            // Paper under the click, or ink all round so far: a larger box tells which.
+            if (whole) return std::nullopt;
+            continue;
+        }
         const auto spot = SpotIn(photo, box, seed, (paper + ink) / 2);
-        if (!spot) continue;
+        if (!spot) {
+            if (whole) return std::nullopt;
+            continue;
+        }
         if (spot->minor < 0.25 * spot->major) return std::nullopt; // a stroke, not a mark
         MarkWindow mark = *spot;
         const auto centre = WeightedCentre(photo, mark);

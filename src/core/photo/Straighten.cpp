@@ -28,6 +28,9 @@ double Length(QPointF a, QPointF b)
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
+// The finest and coarsest resolutions a reference may give.
+constexpr double kMaxDpi = 1e6;
+
 // How far past a mark's radius its blurred edge stays darker than the paper, in picture pixels.
 constexpr double kMarkRim = 1.5;
 
@@ -77,7 +80,13 @@ int KeptDetailDpi(const std::array<QPointF, 4>& c, double widthInches, double he
     const bool wide = widthInches >= heightInches;
     const double pixels = wide ? std::max(Length(c[0], c[1]), Length(c[3], c[2]))
                                : std::max(Length(c[0], c[3]), Length(c[1], c[2]));
-    return std::max(1, RoundInt(pixels / std::max(widthInches, heightInches)));
+    const double dpi = pixels / std::max(widthInches, heightInches);
+    // Checked before rounding to an int, where a huge one would wrap round.
+    if (!(dpi >= 0.5 && dpi < kMaxDpi + 0.5))
+        throw UserError(MessageText(ShownText::ResolutionOutOfRangeMessage, QStringLiteral("eng"))
+                            .arg(dpi >= 1e6 || !(dpi > 0) ? QString::number(dpi, 'g', 3)
+                                                          : QString::number(dpi, 'f', 2)));
+    return RoundInt(dpi);
 }
 
 namespace {

@@ -19,7 +19,8 @@ struct StraightenedPhoto {
 
 // The resolution that keeps the photo's detail: the one at which the reference's longer side has
 // as many pixels as its longer image in the photo has, to whole dpi (halves to even). Finer would
-// invent detail, coarser would throw it away where the photo is sharpest.
+// invent detail, coarser would throw it away where the photo is sharpest. Throws UserError when
+// that is outside 1 to 1 000 000 dpi (a size mistyped).
 int KeptDetailDpi(const std::array<QPointF, 4>& corners, double widthInches, double heightInches);
 
 // Resamples `photo` through `toPhoto` (picture coordinates to photo coordinates, pixel edges at
