@@ -130,11 +130,10 @@ T Choose(const QString& option, const QString& value,
 
 bool IsMeasureOption(const QString& name)
 {
-    static const QStringList names = {"--seed",        "--border",     "--fill-color",
-                                      "--pen-color",   "--unit",       "--dpi",
-                                      "--scale-line",  "--posterize",  "--black-white",
-                                      "--save-filled", "--per-figure", "--min-area",
-                                      "--find",        "--threshold",  "--exclude-edge"};
+    static const QStringList names = {
+        "--seed",       "--border",     "--fill-color", "--pen-color",   "--unit",
+        "--dpi",        "--scale-line", "--posterize",  "--black-white", "--save-filled",
+        "--per-figure", "--min-area",   "--find",       "--threshold",   "--exclude-edge"};
     return names.contains(name);
 }
 
@@ -256,7 +255,8 @@ CliOptions ParseArguments(const QStringList& arguments)
             job.minimumArea = options.minArea;
         } else if (name == QLatin1String("--find")) {
             job.find = Choose<FigureKind>(
-                name, value(), {{"enclosed", FigureKind::Enclosed}, {"objects", FigureKind::Objects}});
+                name, value(),
+                {{"enclosed", FigureKind::Enclosed}, {"objects", FigureKind::Objects}});
         } else if (name == QLatin1String("--threshold")) {
             const QString text = value();
             job.threshold = ParseInt(text, 0, 255);
