@@ -224,6 +224,7 @@ std::optional<arealyx::OpenedPicture> PictureFiles::DrawPdfPage(const QString& p
     connect(&progress, &QProgressDialog::canceled, this, [cancelled] { *cancelled = true; });
     // The window's Exit is out of reach while it is disabled: its key works here as well.
     auto* quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), &progress);
+    quit->setContext(Qt::ApplicationShortcut);
     connect(quit, &QShortcut::activated, this, [this] { window_->window()->close(); });
 
     const int autoPosterize = state_.AutoPosterize;
