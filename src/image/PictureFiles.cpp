@@ -217,6 +217,8 @@ std::optional<arealyx::OpenedPicture> PictureFiles::DrawPdfPage(const QString& p
     progress.setWindowTitle(
         arealyx::MessageText(arealyx::ShownText::PdfPageTitle, state_.LangCode));
     progress.setMinimumDuration(0);
+    // Wide enough for its title, which the window manager would cut short.
+    progress.setMinimumWidth(progress.fontMetrics().averageCharWidth() * 40);
     if (QWindow* own = window_->window()->windowHandle()) {
         progress.winId();
         progress.windowHandle()->setTransientParent(own);
