@@ -129,10 +129,15 @@ QStringList WarningsAbout(const CliOptions& options, const QString& shown,
     return lines;
 }
 
-// The PDF options given for a picture that has no pages.
+// The PDF options given for a picture that has no pages, in a batch without any PDF (beside a PDF
+// they are plainly meant for it).
 QString PdfOptionsIgnored(const CliOptions& options, const QString& path, const QString& shown)
 {
-    if (options.pdfOptionsGiven.isEmpty() || PictureFileFormatOf(path) == PictureFileFormat::Pdf)
+    const auto isPdf = [](const QString& file) {
+        return PictureFileFormatOf(file) == PictureFileFormat::Pdf;
+    };
+    if (options.pdfOptionsGiven.isEmpty() || isPdf(path) ||
+        std::any_of(options.files.begin(), options.files.end(), isPdf))
         return {};
     QStringList names = options.pdfOptionsGiven;
     names.removeDuplicates();

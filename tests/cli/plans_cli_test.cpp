@@ -94,7 +94,7 @@ private slots:
     }
 
     // --page, --pdf-dpi and --pdf-time-limit on a picture that has no pages are named on stderr
-    // for that picture; a PDF takes them silently.
+    // for that picture; a PDF takes them silently, and beside a PDF they are meant for it.
     void pdfOptionsOnAPicture_data()
     {
         QTest::addColumn<QStringList>("options");
@@ -110,6 +110,8 @@ private slots:
                                     << "warning: --pdf-time-limit is for PDF files only";
         QTest::newRow("on a PDF") << QStringList{"--page", "2", "--pdf-dpi", "150"} << true
                                   << QString();
+        QTest::newRow("beside a PDF")
+            << QStringList{"--page", "2", "--pdf-dpi", "150", TwoPages()} << false << QString();
     }
     void pdfOptionsOnAPicture()
     {
