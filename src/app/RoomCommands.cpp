@@ -46,6 +46,11 @@ bool TForm1::MaySetPictureAside()
     return files_->MaySetAside();
 }
 
+void TForm1::SetPdfTimeLimit(int seconds)
+{
+    files_->PdfTimeLimitSeconds = seconds;
+}
+
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
     // A window that takes no input (a scan is running) takes no drop either.

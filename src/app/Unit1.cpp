@@ -269,9 +269,9 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // A close during a scan cancels it and closes at once: the picture was asked about when the
-    // scan began, so it is not asked again.
-    if (!scanning_->StopForClose() && !MaySetPictureAside()) {
+    // A close during a scan or while a PDF page is drawn cancels it and closes at once: the
+    // picture was asked about when the command began, so it is not asked again.
+    if (!scanning_->StopForClose() && !files_->StopForClose() && !MaySetPictureAside()) {
         event->ignore();
         return;
     }

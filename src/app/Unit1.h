@@ -107,6 +107,8 @@ public:
     // The program's file arguments at start: the first opens; the text returned, for stderr,
     // names those left unopened (empty when there were none).
     QString OpenStartFiles(const QStringList& paths);
+    // How long a PDF page may take to draw before it is stopped (60 s unless changed).
+    void SetPdfTimeLimit(int seconds);
     void btnSaveClick();
     void mnuSaveClick();
     // Before the picture is closed or replaced (exit, Open, a drop, Acquire): when it changed

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -13,11 +13,14 @@
 
 namespace arealyx::cli {
 
-void RunInOrder(int count, int threads, const BatchMemory& memory,
-                const std::function<FileOutcome(int)>& work,
-                const std::function<void(int, const FileOutcome&)>& done,
-                const std::function<void(int, int)>& progress)
+int RunInOrder(int count, int threads, const BatchMemory& memory,
+               const std::function<FileOutcome(int)>& work,
+               const std::function<void(int, const FileOutcome&)>& done,
+               const std::function<void(int, int)>& progress, const std::atomic<bool>* stop)
 {
+    const auto stopped = [stop] { return stop != nullptr && stop->load(); };
+    // A signal handler cannot wake a waiting thread: the waits look at the flag this often.
+    constexpr auto kStopCheck = std::chrono::milliseconds(100);
     // Held by pointer, so a finished outcome changes hands without copying its figures.
     std::vector<std::unique_ptr<FileOutcome>> outcomes(static_cast<std::size_t>(count));
     std::mutex mutex;
@@ -37,9 +40,13 @@ void RunInOrder(int count, int threads, const BatchMemory& memory,
             const std::int64_t cost = memory.cost(i);
             {
                 std::unique_lock lock(mutex);
-                memoryFreed.wait(lock, [&] {
-                    return nextToStart == i && MayStart(cost, inUse, running, memory.budget);
-                });
+                while (!stopped() &&
+                       !(nextToStart == i && MayStart(cost, inUse, running, memory.budget)))
+                    memoryFreed.wait_for(lock, kStopCheck);
+                if (stopped()) {
+                    ready.notify_one();
+                    return;
+                }
                 ++nextToStart;
                 ++running;
                 inUse += cost;
@@ -61,14 +68,17 @@ void RunInOrder(int count, int threads, const BatchMemory& memory,
         pool.emplace_back(worker);
 
     int shownFinished = 0;
-    for (int i = 0; i < count;) {
+    int i = 0;
+    while (i < count) {
         std::unique_ptr<FileOutcome> outcome;
         int nowFinished = 0;
         {
             std::unique_lock lock(mutex);
-            ready.wait(lock, [&] {
-                return outcomes[std::size_t(i)] != nullptr || finished > shownFinished;
-            });
+            // Once stopped, a file that never started has nothing to hand over.
+            const auto abandoned = [&] { return stopped() && i >= nextToStart; };
+            while (outcomes[std::size_t(i)] == nullptr && finished <= shownFinished && !abandoned())
+                ready.wait_for(lock, kStopCheck);
+            if (outcomes[std::size_t(i)] == nullptr && abandoned()) break;
             nowFinished = finished;
             outcome = std::move(outcomes[std::size_t(i)]);
         }
@@ -78,22 +88,7 @@ void RunInOrder(int count, int threads, const BatchMemory& memory,
         }
         if (outcome) done(i++, *outcome);
     }
-}
-
-void ProgressLine::Show(int finished, int count)
-{
-    if (!enabled_) return;
-    std::fprintf(stderr, "\r%d of %d files done", finished, count);
-    std::fflush(stderr);
-    shown_ = true;
-}
-
-void ProgressLine::Clear()
-{
-    if (!shown_) return;
-    std::fputs("\r\033[K", stderr);
-    std::fflush(stderr);
-    shown_ = false;
+    return i;
 }
 
 } // namespace arealyx::cli

@@ -3,6 +3,7 @@
 #include "core/measure/MeasureJob.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@ namespace arealyx::cli {
 struct FileOutcome {
     std::optional<MeasureJobResult> result;
     QString error;
+    bool interrupted = false; // stopped by an interruption of the run: neither done nor failed
 };
 
 // How much memory the files of a batch may take at once, and what file i may take at its peak.
@@ -28,23 +30,13 @@ struct BatchMemory {
 // increasing i, each only when its cost fits in what the running ones leave of the budget (or
 // when nothing else runs). On the calling thread, done(i, outcome) is called in increasing i as
 // soon as outcome i and all before it are ready, and progress(finished, count) whenever more
-// files have finished. work and cost must not throw.
-void RunInOrder(int count, int threads, const BatchMemory& memory,
-                const std::function<FileOutcome(int)>& work,
-                const std::function<void(int, const FileOutcome&)>& done,
-                const std::function<void(int, int)>& progress);
-
-// "12 of 300 files done" kept on one line of a terminal; silent when disabled. Clear() before
-// writing anything else to the terminal, so the line never ends up inside other output.
-class ProgressLine {
-public:
-    explicit ProgressLine(bool enabled) : enabled_(enabled) {}
-    void Show(int finished, int count);
-    void Clear();
-
-private:
-    bool enabled_;
-    bool shown_ = false;
-};
+// files have finished. Once *stop is set (it may be set from a signal handler) no further file
+// starts; the files at work are finished and handed to done. Returns how many files were handed
+// to done. work and cost must not throw.
+int RunInOrder(int count, int threads, const BatchMemory& memory,
+               const std::function<FileOutcome(int)>& work,
+               const std::function<void(int, const FileOutcome&)>& done,
+               const std::function<void(int, int)>& progress,
+               const std::atomic<bool>* stop = nullptr);
 
 } // namespace arealyx::cli

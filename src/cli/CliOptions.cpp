@@ -443,7 +443,9 @@ QString HelpText()
         "over 2000 pixels) is flagged by info and warned about on stderr by measure.\n"
         "\n"
         "Exit status: 0 every file measured; 1 some file failed (one line on stderr names it,\n"
-        "the others are still measured); 2 wrong usage.\n"
+        "the others are still measured); 2 wrong usage; 130 or 143 interrupted by SIGINT\n"
+        "(Ctrl+C) or SIGTERM: no further file starts, the output is closed so it parses and\n"
+        "stderr says how many files were done.\n"
         "\n"
         "Example: the areas of a folder of scans, in square millimetres, into a spreadsheet:\n"
         "  arealyx-cli measure --seed 2480,3508 --unit mm --format csv scans/*.jpg > areas.csv\n");

@@ -25,6 +25,8 @@ struct CliOptions {
     MeasureJob job;         // everything but autoPosterize, which is settled once the command runs
     bool perFigure = false; // a row for every figure after each file's row
     double minArea = 0;     // in the unit squared: smaller figures get no row (nor are found)
+    QStringList pdfOptionsGiven; // --page, --pdf-dpi, --pdf-time-limit as typed: warned about
+                                 // for a file that is no PDF
 };
 
 // Wrong usage: the message says what is wrong; the caller adds the usage lines and exits 2.

@@ -84,9 +84,11 @@ int FiguresBelow(const MeasureJobResult& result, double minArea)
     return below;
 }
 
-QList<NumberedFigure> ResultWriter::ShownFigures(const MeasureJobResult& r) const
+void ResultWriter::ForEachShownFigure(
+    const MeasureJobResult& r,
+    const std::function<void(const NumberedFigure&, const Figure&)>& shown) const
 {
-    return perFigure_ ? FiguresAtLeast(r, minArea_) : QList<NumberedFigure>();
+    if (perFigure_) ForEachFigureAtLeast(r, minArea_, shown);
 }
 
 QString SpecksWarningText(const MeasureJobResult& result)
@@ -114,31 +116,34 @@ QByteArray ResultWriter::Begin() const
     return MeasureCsvHeader(perFigure_, realUnits_, polygons_);
 }
 
-QByteArray ResultWriter::Record(const QString& file, const MeasureJobResult& result)
+void ResultWriter::Record(const QString& file, const MeasureJobResult& result,
+                          const Sink& write) const
 {
-    QByteArray out;
     switch (format_) {
     case OutputFormat::Text:
-        out = Text(file, result);
+        Text(file, result, write);
         break;
     case OutputFormat::Csv:
-        out = Csv(file, result);
+        Csv(file, result, write);
         break;
     case OutputFormat::Json:
-        out = (first_ ? QByteArray() : QByteArray(",\n")) + Json(file, result);
+        Json(file, result, write);
         break;
     }
-    first_ = false;
-    return out;
 }
 
-QByteArray ResultWriter::End() const
+QByteArray ResultWriter::Separator() const
+{
+    return format_ == OutputFormat::Json ? ",\n" : "";
+}
+
+QByteArray ResultWriter::End(bool anyRecord) const
 {
     if (format_ != OutputFormat::Json) return {};
-    return first_ ? "]\n" : "\n]\n";
+    return anyRecord ? "\n]\n" : "]\n";
 }
 
-QByteArray ResultWriter::Text(const QString& file, const MeasureJobResult& r) const
+void ResultWriter::Text(const QString& file, const MeasureJobResult& r, const Sink& write) const
 {
     const auto n = [](auto value) { return QString::number(value); };
     // One pass of arg(), so a '%' in a file name is never taken for a placeholder.
@@ -146,12 +151,13 @@ QByteArray ResultWriter::Text(const QString& file, const MeasureJobResult& r) co
         const QString warning = r.resolutionWarning
                                     ? QStringLiteral("; warning: ") + ResolutionWarningText(r)
                                     : QString();
-        return QStringLiteral("%1: %2 x %3 pixels, %4 bits per pixel, %5 x %6 dpi (%7; in the "
-                              "file %8 x %9 dpi)%10%11\n")
-            .arg(file, n(r.width), n(r.height), n(r.bitsPerPixel), n(r.dpiX), n(r.dpiY),
-                 ResolutionSourceName(r.source), n(r.fileDpiX), n(r.fileDpiY), PdfPageText(r),
-                 warning)
-            .toUtf8();
+        write(QStringLiteral("%1: %2 x %3 pixels, %4 bits per pixel, %5 x %6 dpi (%7; in the "
+                             "file %8 x %9 dpi)%10%11\n")
+                  .arg(file, n(r.width), n(r.height), n(r.bitsPerPixel), n(r.dpiX), n(r.dpiY),
+                       ResolutionSourceName(r.source), n(r.fileDpiX), n(r.fileDpiY), PdfPageText(r),
+                       warning)
+                  .toUtf8());
+        return;
     }
     const MeasureResults& v = r.measurement.results;
     const QString unit = LengthLabelOf(r);
@@ -176,32 +182,33 @@ QByteArray ResultWriter::Text(const QString& file, const MeasureJobResult& r) co
                              ? QString()
                              : QStringLiteral(", less %1 cut-out(s)").arg(region.cutOuts.size()));
     if (r.found) text += QStringLiteral("  ") + FoundText(*r.found) + QLatin1Char('\n');
-    for (const auto& [number, f] : ShownFigures(r))
-        text += QStringLiteral("  figure %1: area %2 %12, perimeter %4 %3, height %5 %3, "
-                               "width %6 %3, %7 holes of %8 %12, centroid %9, %10 %3%11\n")
-                    .arg(n(number), Shown(f.AreaValue), unit, Shown(f.PerimeterValue),
-                         Shown(f.HeightValue), Shown(f.WidthValue),
-                         n(r.figures.Figures[std::size_t(number - 1)].HoleCount),
-                         Shown(f.HoleAreaValue), Shown(f.CentroidXValue), Shown(f.CentroidYValue),
-                         r.figures.Figures[std::size_t(number - 1)].TouchesEdge
-                             ? QStringLiteral(", touches the edge")
-                             : QString(),
-                         area);
-    return text.toUtf8();
+    write(text.toUtf8());
+    ForEachShownFigure(r, [&](const NumberedFigure& numbered, const Figure& figure) {
+        const FigureResults& f = numbered.values;
+        write(QStringLiteral("  figure %1: area %2 %12, perimeter %4 %3, height %5 %3, "
+                             "width %6 %3, %7 holes of %8 %12, centroid %9, %10 %3%11\n")
+                  .arg(n(numbered.number), Shown(f.AreaValue), unit, Shown(f.PerimeterValue),
+                       Shown(f.HeightValue), Shown(f.WidthValue), n(figure.HoleCount),
+                       Shown(f.HoleAreaValue), Shown(f.CentroidXValue), Shown(f.CentroidYValue),
+                       figure.TouchesEdge ? QStringLiteral(", touches the edge") : QString(), area)
+                  .toUtf8());
+    });
 }
 
-QByteArray ResultWriter::Csv(const QString& file, const MeasureJobResult& r) const
+void ResultWriter::Csv(const QString& file, const MeasureJobResult& r, const Sink& write) const
 {
-    if (command_ == Command::Info)
-        return Line({CsvField(file), QString::number(r.width), QString::number(r.height),
-                     QString::number(r.bitsPerPixel), QString::number(r.dpiX),
-                     QString::number(r.dpiY), QString::number(r.fileDpiX),
-                     QString::number(r.fileDpiY), CsvField(ResolutionSourceName(r.source)),
-                     r.resolutionWarning ? QStringLiteral("true") : QStringLiteral("false")});
-    return MeasureCsvRecord(file, r, perFigure_, minArea_);
+    if (command_ == Command::Info) {
+        write(Line({CsvField(file), QString::number(r.width), QString::number(r.height),
+                    QString::number(r.bitsPerPixel), QString::number(r.dpiX),
+                    QString::number(r.dpiY), QString::number(r.fileDpiX),
+                    QString::number(r.fileDpiY), CsvField(ResolutionSourceName(r.source)),
+                    r.resolutionWarning ? QStringLiteral("true") : QStringLiteral("false")}));
+        return;
+    }
+    WriteMeasureCsvRecord(file, r, perFigure_, minArea_, write);
 }
 
-QByteArray ResultWriter::Json(const QString& file, const MeasureJobResult& r) const
+void ResultWriter::Json(const QString& file, const MeasureJobResult& r, const Sink& write) const
 {
     QJsonObject o;
     o[QStringLiteral("file")] = file;
@@ -232,17 +239,6 @@ QByteArray ResultWriter::Json(const QString& file, const MeasureJobResult& r) co
         o[QStringLiteral("edge_pixel_count")] = qint64(r.measurement.scan.EdgePixelCount);
         o[QStringLiteral("contour_perimeter")] = ContourPerimeterOf(r);
         o[QStringLiteral("source")] = ResolutionSourceName(r.source);
-        if (perFigure_) {
-            QJsonArray figures;
-            for (const NumberedFigure& numbered : ShownFigures(r)) {
-                const Figure& figure = r.figures.Figures[std::size_t(numbered.number - 1)];
-                QJsonObject row;
-                for (const FigureColumn& column : FigureColumns())
-                    row[QLatin1String(column.name)] = column.value(figure, numbered);
-                figures.append(row);
-            }
-            o[QStringLiteral("figures")] = figures;
-        }
         if (r.found) o[QStringLiteral("found")] = FoundJson(*r.found);
         if (r.units) {
             o[QStringLiteral("area_unit")] = r.units->AreaLabel();
@@ -262,7 +258,31 @@ QByteArray ResultWriter::Json(const QString& file, const MeasureJobResult& r) co
             o[QStringLiteral("polygons")] = polygons;
         }
     }
-    return "  " + QJsonDocument(o).toJson(QJsonDocument::Compact);
+    if (!perFigure_ || command_ == Command::Info) {
+        write("  " + QJsonDocument(o).toJson(QJsonDocument::Compact));
+        return;
+    }
+    // The figures array is written a row at a time in its place among the keys, which compact
+    // JSON sorts: the same bytes as the whole object would give, without holding it.
+    QJsonObject before;
+    QJsonObject after;
+    for (auto it = o.begin(); it != o.end(); ++it)
+        (it.key() < QLatin1String("figures") ? before : after).insert(it.key(), it.value());
+    const auto inner = [](const QJsonObject& part) {
+        return QJsonDocument(part).toJson(QJsonDocument::Compact).chopped(1).mid(1);
+    };
+    QByteArray head = "  {" + inner(before);
+    write(head + (before.isEmpty() ? "" : ",") + "\"figures\":[");
+    bool first = true;
+    ForEachShownFigure(r, [&](const NumberedFigure& numbered, const Figure& figure) {
+        QJsonObject row;
+        for (const FigureColumn& column : FigureColumns())
+            row[QLatin1String(column.name)] = column.value(figure, numbered);
+        write((first ? QByteArray() : QByteArray(",")) +
+              QJsonDocument(row).toJson(QJsonDocument::Compact));
+        first = false;
+    });
+    write("]" + (after.isEmpty() ? QByteArray() : "," + inner(after)) + "}");
 }
 
 } // namespace arealyx::cli

@@ -5,11 +5,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace arealyx::cli {
 
-// Writes the results of one command in one format, a file at a time, so a long batch shows
-// its first lines early. Numbers use '.' whatever the locale.
+// Writes the results of one command in one format, a file at a time and a row at a time, so a
+// long batch shows its first lines early and a file of millions of figures is never held as text.
+// Numbers use '.' whatever the locale.
 class ResultWriter {
 public:
     ResultWriter(Command command, OutputFormat format, bool perFigure = false, double minArea = 0)
@@ -17,10 +19,17 @@ public:
     {
     }
 
+    // Pieces of output, whole rows each, handed on as they are made.
+    using Sink = std::function<void(const QByteArray&)>;
+
     // What comes before the first file: the CSV header, the JSON array's opening.
     QByteArray Begin() const;
-    QByteArray Record(const QString& file, const MeasureJobResult& result);
-    QByteArray End() const;
+    // One file's record, handed to write a row at a time.
+    void Record(const QString& file, const MeasureJobResult& result, const Sink& write) const;
+    // What goes between two files' records: JSON's comma.
+    QByteArray Separator() const;
+    // What follows the last file; anyRecord tells whether any file wrote a record.
+    QByteArray End(bool anyRecord) const;
 
     // The columns the CSV header adds for real-world units and for polygons.
     void SetPlanColumns(bool realUnits, bool polygons)
@@ -30,18 +39,19 @@ public:
     }
 
 private:
-    QByteArray Text(const QString& file, const MeasureJobResult& result) const;
-    QByteArray Csv(const QString& file, const MeasureJobResult& result) const;
-    QByteArray Json(const QString& file, const MeasureJobResult& result) const;
+    void Text(const QString& file, const MeasureJobResult& result, const Sink& write) const;
+    void Csv(const QString& file, const MeasureJobResult& result, const Sink& write) const;
+    void Json(const QString& file, const MeasureJobResult& result, const Sink& write) const;
 
-    // The figures that get a row of their own, with their numbers and results.
-    QList<NumberedFigure> ShownFigures(const MeasureJobResult& result) const;
+    // The figures that get a row of their own, with their numbers and results, one at a time.
+    void ForEachShownFigure(
+        const MeasureJobResult& result,
+        const std::function<void(const NumberedFigure&, const Figure&)>& shown) const;
 
     Command command_;
     OutputFormat format_;
     bool perFigure_;
     double minArea_;
-    bool first_ = true;
     bool realUnits_ = false;
     bool polygons_ = false;
 };

@@ -101,6 +101,7 @@ bool ParsePlanOption(const QString& name, const std::function<QString()>& value,
             throw UsageError(
                 QStringLiteral("--page wants a page number from 1 (got \"%1\")").arg(text));
         job.pdf.page = *page;
+        options.pdfOptionsGiven << name;
     } else if (name == QLatin1String("--pdf-dpi")) {
         const QString text = value();
         const auto dpi = WholeNumber(text, kMinPdfDpi, kMaxPdfDpi);
@@ -111,6 +112,17 @@ bool ParsePlanOption(const QString& name, const std::function<QString()>& value,
                                  .arg(kMaxPdfDpi)
                                  .arg(text));
         job.pdf.dpi = *dpi;
+        options.pdfOptionsGiven << name;
+    } else if (name == QLatin1String("--pdf-time-limit")) {
+        const QString text = value();
+        const auto seconds = WholeNumber(text, 1, kMaxPdfTimeLimitSeconds);
+        if (!seconds)
+            throw UsageError(QStringLiteral("--pdf-time-limit wants whole seconds from 1 to %1 "
+                                            "(got \"%2\")")
+                                 .arg(kMaxPdfTimeLimitSeconds)
+                                 .arg(text));
+        job.pdf.timeLimitSeconds = *seconds;
+        options.pdfOptionsGiven << name;
     } else if (name == QLatin1String("--map-scale")) {
         const QString text = value();
         const auto scale = ParseMapScale(text);
@@ -156,7 +168,7 @@ void CheckPlanOptions(const CliOptions& options)
 
 QString PlanHelpText()
 {
-    return QStringLiteral(
+    QString text = QStringLiteral(
         "\n"
         "Plans and maps:\n"
         "  --page N              the page of a PDF to measure (default 1); info shows the\n"
@@ -180,6 +192,16 @@ QString PlanHelpText()
         "With --map-scale or --area-unit, or a unit the window lacks, CSV rows end in\n"
         "area_unit and map_scale; with polygons in polygon (the polygon's number, empty on\n"
         "the file's own row), and JSON gets the same keys and a \"polygons\" array.\n");
+    text.insert(text.indexOf(QLatin1String("  --map-scale")),
+                QStringLiteral("  --pdf-time-limit S    stop drawing a PDF page after S seconds, 1 "
+                               "to %1\n"
+                               "                        (default %2); the file fails with the "
+                               "reason, the next goes\n"
+                               "                        on. info reads the page's size without "
+                               "drawing it\n")
+                    .arg(kMaxPdfTimeLimitSeconds)
+                    .arg(kDefaultPdfTimeLimitSeconds));
+    return text;
 }
 
 } // namespace arealyx::cli

@@ -1,6 +1,7 @@
 // arealyx-cli: the window's open, fill and measurement on many files, without a display.
 #include "cli/BatchRunner.h"
 #include "cli/CliOptions.h"
+#include "cli/OrderedOutput.h"
 #include "cli/OutputFormat.h"
 
 #include "core/FileNames.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <new>
 #include <thread>
@@ -47,6 +50,30 @@ int AutoPosterizeFor(PosterizeChoice choice)
     return autoPosterize;
 }
 
+// Set by SIGINT or SIGTERM: no further file starts, and a page being drawn stops.
+std::atomic<bool> gStop{false};
+volatile std::sig_atomic_t gSignal = 0;
+
+extern "C" void OnStopSignal(int signal)
+{
+    gSignal = signal;
+    gStop.store(true);
+    static const char message[] = "\narealyx-cli: interrupted; finishing the files at work (again "
+                                  "to stop at once)\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, message, sizeof message - 1);
+}
+
+void CatchStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // A second Ctrl+C ends the program at once, as it would without this handler.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 // One file's work; every failure becomes its one-line message. The decoders may take no more
 // than the size the memory budget counted for the file.
 FileOutcome RunOne(const CliOptions& options, const QString& path, std::optional<QSize> counted)
@@ -54,13 +81,22 @@ FileOutcome RunOne(const CliOptions& options, const QString& path, std::optional
     FileOutcome outcome;
     const CountedPictureSize scope(counted);
     try {
-        if (options.command == Command::Info) {
+        const bool pdf = PictureFileFormatOf(path) == PictureFileFormat::Pdf;
+        if (options.command == Command::Info && pdf && !options.job.reference) {
+            // The page's size says it all: a page that takes long to draw is not drawn.
+            outcome.result = DescribePdfPage(path, options.job.pdf);
+        } else if (options.command == Command::Info) {
             OpenedPicture opened = OpenPictureFile(path, options.job.pdf);
             if (options.job.reference) StraightenOpened(opened, *options.job.reference);
             outcome.result = DescribeOpened(opened);
         } else {
             outcome.result = RunMeasureJob(path, options.job);
         }
+    } catch (const PdfDrawingStopped& e) {
+        outcome.interrupted = e.cancelled();
+        outcome.error = e.message();
+        if (!e.cancelled())
+            outcome.error += QStringLiteral(" --pdf-time-limit gives it more time.");
     } catch (const UserError& e) {
         outcome.error = e.message();
     } catch (const std::bad_alloc&) {
@@ -71,6 +107,75 @@ FileOutcome RunOne(const CliOptions& options, const QString& path, std::optional
     outcome.error.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return outcome;
 }
+
+// What stderr says after a file's record: a guessed resolution, specks the fill left out,
+// figures under --min-area.
+QStringList WarningsAbout(const CliOptions& options, const QString& shown,
+                          const MeasureJobResult& result)
+{
+    QStringList lines;
+    if (options.command != Command::Measure) return lines;
+    // A measurement on a guessed resolution still counts; stderr says so once.
+    if (result.resolutionWarning)
+        lines << QStringLiteral("arealyx-cli: %1: warning: %2\n")
+                     .arg(shown, ResolutionWarningText(result));
+    for (const MeasureJobResult::SeedDoubt& doubt : result.fillDoubts)
+        lines << QStringLiteral("arealyx-cli: %1: warning: the fill from %2,%3: %4\n")
+                     .arg(shown)
+                     .arg(doubt.seed.x())
+                     .arg(doubt.seed.y())
+                     .arg(FillDoubtText(doubt.doubt, doubt.paintedPixels, QStringLiteral("eng")));
+    if (result.specksLeftOut)
+        lines << QStringLiteral("arealyx-cli: %1: warning: %2\n")
+                     .arg(shown, SpecksWarningText(result));
+    if (const int below = FiguresBelow(result, options.minArea); options.perFigure && below > 0)
+        lines << QStringLiteral("arealyx-cli: %1: %2 figures under %3 %4 left out\n")
+                     .arg(shown, QString::number(below), QString::number(options.minArea),
+                          AreaLabelOf(result));
+    return lines;
+}
+
+// The PDF options given for a picture that has no pages, in a batch without any PDF (beside a PDF
+// they are plainly meant for it).
+QString PdfOptionsIgnored(const CliOptions& options, const QString& path, const QString& shown)
+{
+    const auto isPdf = [](const QString& file) {
+        return PictureFileFormatOf(file) == PictureFileFormat::Pdf;
+    };
+    if (options.pdfOptionsGiven.isEmpty() || isPdf(path) ||
+        std::any_of(options.files.begin(), options.files.end(), isPdf))
+        return {};
+    QStringList names = options.pdfOptionsGiven;
+    names.removeDuplicates();
+    return QStringLiteral("arealyx-cli: %1: warning: %2 %3 for PDF files only; this file is not "
+                          "one, so %4 ignored\n")
+        .arg(shown, names.join(QStringLiteral(" and ")),
+             names.size() > 1 ? QStringLiteral("are") : QStringLiteral("is"),
+             names.size() > 1 ? QStringLiteral("they were") : QStringLiteral("it was"));
+}
+
+// A file's output, handed to the ordered output in pieces of whole rows, each written (and
+// flushed) as soon as it is the file's turn.
+class RowChunks {
+public:
+    RowChunks(OrderedOutput& output, int file) : output_(output), file_(file) {}
+    void Add(const QByteArray& row)
+    {
+        chunk_ += row;
+        if (chunk_.size() >= kChunkBytes) Flush();
+    }
+    void Flush()
+    {
+        output_.Out(file_, chunk_);
+        chunk_.clear();
+    }
+
+private:
+    static constexpr qsizetype kChunkBytes = 64 * 1024;
+    OrderedOutput& output_;
+    int file_;
+    QByteArray chunk_;
+};
 
 int DefaultJobs()
 {
@@ -115,13 +220,17 @@ int main(int argc, char** argv)
         options.job.saveFilledAs = OpenableFileName(options.job.saveFilledAs);
 
     const int count = int(options.files.size());
-    ProgressLine progress(count > 1 && isatty(STDERR_FILENO));
     ResultWriter writer(options.command, options.format, options.perFigure, options.minArea);
     writer.SetPlanColumns(options.job.units.has_value(), !options.job.polygons.isEmpty());
+    OrderedOutput output(count, writer.Separator());
+    output.EnableProgress(count > 1 && isatty(STDERR_FILENO));
+    CatchStopSignals();
+    options.job.pdf.cancel = &gStop;
     bool anyFailed = false;
+    int filesDone = 0;
     // Written by the cost of file i and read by its work, on the same worker thread.
     std::vector<std::optional<QSize>> declared(static_cast<std::size_t>(count));
-    Write(stdout, writer.Begin());
+    output.Direct(writer.Begin());
     RunInOrder(
         count, options.jobs > 0 ? options.jobs : DefaultJobs(),
         BatchMemory{options.memoryLimit > 0 ? options.memoryLimit : DefaultMemoryBudget(),
@@ -130,64 +239,46 @@ int main(int argc, char** argv)
                             ReadDeclaredSize(options.files[i], options.job.pdf);
                         if (!size) return 0;
                         if (options.command != Command::Measure) return PeakBytesFor(*size);
-                        return MeasureBytesFor(*size, options.job.everyFigure
-                                                          ? FigureDetail::EveryFigure
-                                                          : FigureDetail::TotalsOnly);
+                        return MeasureBytesFor(*size,
+                                               options.job.everyFigure ? FigureDetail::EveryFigure
+                                                                       : FigureDetail::TotalsOnly,
+                                               options.job.find.has_value());
                     },
                     [](std::int64_t room) { TrimSparePicture(room); }},
-        [&](int i) { return RunOne(options, options.files[i], declared[std::size_t(i)]); },
-        [&](int i, const FileOutcome& outcome) {
-            progress.Clear();
+        [&](int i) {
+            // The rows are written here, while the file's memory is still counted as its own.
+            output.Err(i, PdfOptionsIgnored(options, options.files[i], shown[i]).toUtf8());
+            FileOutcome outcome = RunOne(options, options.files[i], declared[std::size_t(i)]);
             if (outcome.result) {
-                Write(stdout, writer.Record(shown[i], *outcome.result));
-                // A measurement on a guessed resolution still counts; stderr says so once.
-                if (options.command == Command::Measure && outcome.result->resolutionWarning) {
-                    std::fflush(stdout);
-                    Write(stderr, QStringLiteral("arealyx-cli: %1: warning: %2\n")
-                                      .arg(shown[i], ResolutionWarningText(*outcome.result))
-                                      .toUtf8());
-                }
-                for (const MeasureJobResult::SeedDoubt& doubt : outcome.result->fillDoubts) {
-                    std::fflush(stdout);
-                    Write(stderr,
-                          QStringLiteral("arealyx-cli: %1: warning: the fill from %2,%3: %4\n")
-                              .arg(shown[i])
-                              .arg(doubt.seed.x())
-                              .arg(doubt.seed.y())
-                              .arg(FillDoubtText(doubt.doubt, doubt.paintedPixels,
-                                                 QStringLiteral("eng")))
-                              .toUtf8());
-                }
-                if (options.command == Command::Measure && outcome.result->specksLeftOut) {
-                    std::fflush(stdout);
-                    Write(stderr, QStringLiteral("arealyx-cli: %1: warning: %2\n")
-                                      .arg(shown[i], SpecksWarningText(*outcome.result))
-                                      .toUtf8());
-                }
-                if (const int below = FiguresBelow(*outcome.result, options.minArea);
-                    options.perFigure && below > 0) {
-                    std::fflush(stdout);
-                    Write(stderr,
-                          QStringLiteral("arealyx-cli: %1: %2 figures under %3 %4 "
-                                         "left out\n")
-                              .arg(shown[i], QString::number(below),
-                                   QString::number(options.minArea), AreaLabelOf(*outcome.result))
-                              .toUtf8());
-                }
-            } else {
-                anyFailed = true;
-                std::fflush(stdout); // keeps the order of the lines where both streams meet
-                Write(
-                    stderr,
+                output.BeginRecord(i);
+                RowChunks rows(output, i);
+                writer.Record(shown[i], *outcome.result,
+                              [&rows](const QByteArray& piece) { rows.Add(piece); });
+                rows.Flush();
+                for (const QString& line : WarningsAbout(options, shown[i], *outcome.result))
+                    output.Err(i, line.toUtf8());
+                outcome.result.reset();
+            } else if (!outcome.interrupted) {
+                output.Err(
+                    i,
                     QStringLiteral("arealyx-cli: %1: %2\n").arg(shown[i], outcome.error).toUtf8());
             }
+            output.Finish(i);
+            return outcome;
         },
-        [&](int finished, int total) {
-            std::fflush(stdout);
-            progress.Show(finished, total);
-        });
-    progress.Clear();
-    Write(stdout, writer.End());
+        [&](int, const FileOutcome& outcome) {
+            if (outcome.interrupted) return;
+            ++filesDone;
+            anyFailed = anyFailed || !outcome.error.isEmpty();
+        },
+        [&](int finished, int total) { output.ShowProgress(finished, total); }, &gStop);
+    output.ClearProgress();
+    // An interrupted run still closes its output, so what it wrote parses.
+    output.Direct(writer.End(output.AnyRecord()));
     std::fflush(stdout);
+    if (gStop.load()) {
+        std::fprintf(stderr, "arealyx-cli: interrupted: %d of %d files done\n", filesDone, count);
+        return 128 + (gSignal != 0 ? int(gSignal) : SIGINT);
+    }
     return anyFailed ? 1 : 0;
 }

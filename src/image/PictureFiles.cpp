@@ -6,18 +6,23 @@
 #include "core/image/PictureFile.h"
 #include "core/measure/MeasureJob.h"
 #include "dialogs/MessageBoxes.h"
-#include "dialogs/WaitCursor.h"
 #include "image/TPdfPageForm.h"
 #include "measure/WindowUnits.h"
 #include "settings/WorkspaceState.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFutureWatcher>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QShortcut>
 #include <QUrl>
+#include <QWindow>
+#include <QtConcurrent>
 
 namespace {
 
@@ -41,6 +46,12 @@ bool IsPdf(const QString& path)
 {
     return arealyx::PictureFileFormatOf(path) == arealyx::PictureFileFormat::Pdf;
 }
+
+// What the worker that draws a page hands back: the picture, or why there is none.
+struct DrawnPage {
+    std::optional<arealyx::OpenedPicture> opened;
+    QString error;
+};
 
 // Qt splits a filter's patterns at blanks only, and scans come as .JPG as often as .jpg: the
 // dialog's list is steered by the patterns of the entry, in any letter case.
@@ -168,9 +179,13 @@ bool PictureFiles::OpenPath(const QString& path)
                 return;
             }
             lastPdfDpi_ = request->dpi;
-            const WaitCursor wait;
             decoded = arealyx::DecodedSource::FromFile(path, *request);
-            opened = arealyx::OpenPictureFile(path, *request);
+            std::optional<arealyx::OpenedPicture> drawn = DrawPdfPage(path, *request);
+            if (!drawn) {
+                chosen = false;
+                return;
+            }
+            opened = std::move(*drawn);
             pdfPage_ = request->page;
         } else {
             decoded = arealyx::DecodedSource::FromFile(path);
@@ -190,6 +205,81 @@ bool PictureFiles::OpenPath(const QString& path)
         emit this->opened();
     });
     return done && chosen;
+}
+
+std::optional<arealyx::OpenedPicture> PictureFiles::DrawPdfPage(const QString& path,
+                                                                arealyx::PdfPageRequest request)
+{
+    const auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    request.cancel = cancelled.get();
+    request.timeLimitSeconds = PdfTimeLimitSeconds;
+    // The window is disabled meanwhile and would disable a child with it: the progress window
+    // stands on its own, above the window, so its Cancel button stays live.
+    QProgressDialog progress(
+        arealyx::MessageText(arealyx::ShownText::PdfDrawingProgress, state_.LangCode)
+            .arg(request.page)
+            .arg(request.dpi),
+        arealyx::MessageText(arealyx::ShownText::SaveChangesCancel, state_.LangCode), 0, 0);
+    progress.setObjectName(QStringLiteral("PdfDrawingProgress"));
+    progress.setWindowTitle(
+        arealyx::MessageText(arealyx::ShownText::PdfPageTitle, state_.LangCode));
+    progress.setMinimumDuration(0);
+    // Wide enough for its title, which the window manager would cut short.
+    progress.setMinimumWidth(progress.fontMetrics().averageCharWidth() * 40);
+    if (QWindow* own = window_->window()->windowHandle()) {
+        progress.winId();
+        progress.windowHandle()->setTransientParent(own);
+    }
+    connect(&progress, &QProgressDialog::canceled, this, [cancelled] { *cancelled = true; });
+    // The window's Exit is out of reach while it is disabled: its key works here as well.
+    auto* quit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), &progress);
+    quit->setContext(Qt::ApplicationShortcut);
+    connect(quit, &QShortcut::activated, this, [this] { window_->window()->close(); });
+
+    const int autoPosterize = state_.AutoPosterize;
+    QFutureWatcher<DrawnPage> watcher;
+    QEventLoop loop;
+    connect(&watcher, &QFutureWatcher<DrawnPage>::finished, &loop, &QEventLoop::quit);
+    window_->setEnabled(false);
+    drawingCancelled_ = cancelled;
+    drawingProgress_ = &progress;
+    closing_ = false;
+    watcher.setFuture(QtConcurrent::run([path, request, autoPosterize] {
+        DrawnPage page;
+        try {
+            page.opened = arealyx::OpenPictureFile(path, request);
+            arealyx::PosterizeOnOpening(page.opened->picture, autoPosterize);
+        } catch (const arealyx::PdfDrawingStopped& stopped) {
+            page.opened.reset();
+            if (!stopped.cancelled()) page.error = stopped.message();
+        } catch (const arealyx::UserError& error) {
+            page.opened.reset();
+            page.error = error.message();
+        } catch (const std::bad_alloc&) {
+            page.opened.reset();
+            page.error = QStringLiteral("Not enough memory for this page at this resolution.");
+        }
+        return page;
+    }));
+    progress.show();
+    if (!watcher.isFinished()) loop.exec();
+    progress.hide();
+    drawingProgress_ = nullptr;
+    drawingCancelled_.reset();
+    window_->setEnabled(true);
+    DrawnPage page = watcher.result();
+    if (closing_ || cancelled->load()) return std::nullopt;
+    if (!page.error.isEmpty()) throw arealyx::UserError(page.error);
+    return std::move(page.opened);
+}
+
+bool PictureFiles::StopForClose()
+{
+    if (!drawingCancelled_) return false;
+    closing_ = true;
+    *drawingCancelled_ = true;
+    if (drawingProgress_ != nullptr) drawingProgress_->hide();
+    return true;
 }
 
 QString PictureFiles::OpenStartFiles(const QStringList& paths)

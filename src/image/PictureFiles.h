@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/image/PictureFile.h"
 #include "core/pdf/PdfPage.h"
 #include "dialogs/Prompts.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QMimeData;
@@ -70,11 +73,24 @@ public:
     // Where the open dialog last was: the results are saved beside it.
     QString LastOpenPath() const { return lastOpen_.path; }
 
+    // While a PDF page is being drawn, a close stops the drawing and lets the window close at
+    // once (the picture was asked about before the page was chosen); returns whether it did.
+    bool StopForClose();
+
+    // A page still being drawn after this long is stopped and the picture stays as it was.
+    int PdfTimeLimitSeconds = arealyx::kDefaultPdfTimeLimitSeconds;
+
 signals:
     // A file became the picture.
     void opened();
 
 private:
+    // Draws the page on a worker thread while the window waits, disabled, behind a progress
+    // window with Cancel (Ctrl+Q there closes the window). None when cancelled or closed; throws
+    // UserError when the page cannot be drawn or runs past the time limit.
+    std::optional<arealyx::OpenedPicture> DrawPdfPage(const QString& path,
+                                                      arealyx::PdfPageRequest request);
+
     QWidget* window_;
     arealyx::PictureDocument& document_;
     const Prompts& prompts_;
@@ -86,4 +102,8 @@ private:
     int lastPdfDpi_ = arealyx::kDefaultPdfDpi;
     // The page of the PDF last opened, for the name a save offers.
     int pdfPage_ = 1;
+    // While a page is drawn: its cancel flag and progress window; and whether a close came.
+    std::shared_ptr<std::atomic<bool>> drawingCancelled_;
+    QWidget* drawingProgress_ = nullptr;
+    bool closing_ = false;
 };

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 
 namespace {
 
@@ -46,7 +47,134 @@ class PlansCliTest : public QObject {
                                   fixtures::MakePdf({{}, {200, 100, {}}}));
     }
 
+    // A grey-free picture of a black square on white, 200 pixels a side.
+    QString Square(const QString& name)
+    {
+        QByteArray bytes = "P5\n200 200\n255\n";
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                bytes += char(x >= 50 && x < 150 && y >= 50 && y < 150 ? 0 : 255);
+        return fixtures::WritePdf(dir_.filePath(name), bytes);
+    }
+
+    QString Bomb()
+    {
+        return fixtures::WritePdf(dir_.filePath("bomb.pdf"), fixtures::NestedFormBomb(30));
+    }
+
 private slots:
+    // A page that would take days to draw is stopped at the time limit; the file fails with the
+    // reason and the next file, though it finished first, gets its row.
+    void slowPageMovesOn()
+    {
+        const QString good = Square("good.pgm");
+        const Run run = RunCli({"measure", "-j", "2", "--pdf-dpi", "72", "--pdf-time-limit", "1",
+                                "--format", "csv", Bomb(), good});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("bomb.pdf: Page 1 of \xE2\x80\x9C"
+                                  "bomb.pdf\xE2\x80\x9D "
+                                  "was still being drawn after 1 s") &&
+                     run.err.contains("--pdf-time-limit"),
+                 run.err.constData());
+        const QList<QByteArray> lines = Lines(run.out);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].startsWith(good.toUtf8() + ",100,100,cm,"), lines[1].constData());
+    }
+
+    // info says what the page would be from its size: a page that cannot be drawn within the
+    // time limit is still described.
+    void infoDoesNotDraw()
+    {
+        const Run run = RunCli(
+            {"info", "--pdf-dpi", "1200", "--pdf-time-limit", "1", "--format", "csv", Bomb()});
+        QVERIFY2(run.exitCode == 0, run.err.constData());
+        const QList<QByteArray> lines = Lines(run.out);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1], Bomb().toUtf8() + ",3333,3333,24,1200,1200,1200,1200,PDF page,false");
+    }
+
+    // --page, --pdf-dpi and --pdf-time-limit on a picture that has no pages are named on stderr
+    // for that picture; a PDF takes them silently, and beside a PDF they are meant for it.
+    void pdfOptionsOnAPicture_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("page") << QStringList{"--page", "2"} << false
+                              << "good.pgm: warning: --page is for PDF files only; this file is "
+                                 "not one, so it was ignored";
+        QTest::newRow("page and dpi")
+            << QStringList{"--page", "2", "--pdf-dpi", "150"} << false
+            << "good.pgm: warning: --page and --pdf-dpi are for PDF files only";
+        QTest::newRow("time limit") << QStringList{"--pdf-time-limit", "5"} << false
+                                    << "warning: --pdf-time-limit is for PDF files only";
+        QTest::newRow("on a PDF") << QStringList{"--page", "2", "--pdf-dpi", "150"} << true
+                                  << QString();
+        QTest::newRow("beside a PDF")
+            << QStringList{"--page", "2", "--pdf-dpi", "150", TwoPages()} << false << QString();
+    }
+    void pdfOptionsOnAPicture()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, pdf);
+        QFETCH(QString, warning);
+        const Run run =
+            RunCli(QStringList{"measure"} << options << (pdf ? TwoPages() : Square("good.pgm")));
+        QCOMPARE(run.exitCode, 0);
+        if (warning.isEmpty())
+            QVERIFY2(!run.err.contains("PDF files only"), run.err.constData());
+        else
+            QVERIFY2(run.err.contains(warning.toUtf8()), run.err.constData());
+    }
+
+    // Ctrl+C or a TERM while a page is drawn: no further file starts, the page stops, the output
+    // is closed so it parses, with the row of the file finished before (written as soon as it
+    // was made); stderr says how many files were done.
+    void interrupted_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("INT, JSON") << int(SIGINT) << "json" << 130;
+        QTest::newRow("TERM, JSON") << int(SIGTERM) << "json" << 143;
+        QTest::newRow("INT, CSV") << int(SIGINT) << "csv" << 130;
+    }
+    void interrupted()
+    {
+        QFETCH(int, signal);
+        QFETCH(QString, format);
+        QFETCH(int, exitCode);
+        const QString first = Square("first.pgm");
+        QProcess process;
+        process.start(QStringLiteral(AREALYX_CLI),
+                      {"measure", "-j", "1", "--pdf-dpi", "72", "--pdf-time-limit", "3600",
+                       "--format", format, first, Bomb(), Square("last.pgm")});
+        QByteArray out;
+        while (!out.contains("first.pgm") && process.state() != QProcess::NotRunning &&
+               process.waitForReadyRead(60000))
+            out += process.readAllStandardOutput();
+        QVERIFY2(out.contains("first.pgm"), out.constData());
+        ::kill(pid_t(process.processId()), signal);
+        QVERIFY(process.waitForFinished(60000));
+        out += process.readAllStandardOutput();
+        const QByteArray err = process.readAllStandardError();
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), exitCode);
+        QVERIFY2(err.contains("arealyx-cli: interrupted: 1 of 3 files done"), err.constData());
+        QVERIFY2(!err.contains("bomb.pdf:"), err.constData());
+        if (format == "json") {
+            QJsonParseError error{};
+            const QJsonDocument doc = QJsonDocument::fromJson(out, &error);
+            QVERIFY2(error.error == QJsonParseError::NoError, out.constData());
+            QCOMPARE(doc.array().size(), 1);
+            QCOMPARE(doc.array().at(0).toObject()["file"].toString(), first);
+        } else {
+            const QList<QByteArray> lines = Lines(out);
+            QCOMPARE(lines.size(), 2);
+            QVERIFY(lines[1].startsWith(first.toUtf8() + ","));
+        }
+    }
+
     void infoShowsThePage()
     {
         const Run run =

@@ -13,6 +13,7 @@ struct PdfPageSpec {
     double width = 595.2756; // points: A4 by default
     double height = 841.8898;
     QByteArray content; // drawing operators, origin at the bottom left, in points
+    QByteArray resources = "<< >>";
 };
 
 inline QByteArray Num(double value)
@@ -37,7 +38,7 @@ inline QByteArray MakePdf(const QList<PdfPageSpec>& pages, const QByteArray& ext
         const PdfPageSpec& p = pages[i];
         objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Num(p.width) + " " +
                        Num(p.height) + "] /Contents " + QByteArray::number(firstPage + 2 * i + 1) +
-                       " 0 R /Resources << >> >>";
+                       " 0 R /Resources " + p.resources + " >>";
         objects << "<< /Length " + QByteArray::number(p.content.size()) + " >>\nstream\n" +
                        p.content + "\nendstream";
     }
@@ -73,6 +74,27 @@ inline QByteArray Room(double x, double y, double w, double h, double wall)
 }
 
 inline constexpr double kPointsPerMm = 72 / 25.4;
+
+// A page of 200 x 200 points whose form draws the next form twice, `depth` forms deep, the last
+// a small square: a few kilobytes that ask for 2^depth squares, days of drawing at 30 deep.
+inline QByteArray NestedFormBomb(int depth)
+{
+    const int firstForm = 5; // after the catalog, the page list, the page and its content
+    const auto form = [](int next) { return "/X " + QByteArray::number(next) + " 0 R"; };
+    QList<QByteArray> forms;
+    for (int level = 0; level < depth; ++level) {
+        const QByteArray content = level + 1 < depth
+                                       ? "q 0.9 0 0 0.9 1 1 cm /X Do Q q 0.9 0 0 0.9 2 2 cm /X Do Q"
+                                       : "0 g 10 10 100 100 re f";
+        const QByteArray resources = level + 1 < depth ? "/Resources << /XObject << " +
+                                                             form(firstForm + level + 1) + " >> >> "
+                                                       : "";
+        forms << "<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] " + resources + "/Length " +
+                     QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
+    }
+    return MakePdf({{200, 200, "/X Do", "<< /XObject << " + form(firstForm) + " >> >>"}}, {},
+                   forms);
+}
 
 inline QString WritePdf(const QString& path, const QByteArray& bytes)
 {

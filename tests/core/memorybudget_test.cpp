@@ -301,9 +301,11 @@ private slots:
         QCOMPARE(MeasureBytesFor(size, FigureDetail::TotalsOnly), PeakBytesFor(size));
         QVERIFY(PeakBytesFor(size) >=
                 4 * pixels + FigureAnalysisBytes(pixels, FigureDetail::TotalsOnly));
-        // Every figure: at most one in two pixels, each a Figure record.
+        // Every figure: at most one in two pixels, each a Figure record and its share of the
+        // blocks that hold the records.
         QCOMPARE(MeasureBytesFor(size, FigureDetail::EveryFigure),
-                 4 * pixels + (pixels + 7) / 8 + (pixels + 1) / 2 * std::int64_t(sizeof(Figure)));
+                 4 * pixels + (pixels + 7) / 8 +
+                     (pixels + 1) / 2 * std::int64_t(sizeof(Figure) + sizeof(Figure) / 8));
         QCOMPARE(MeasureBytesFor(QSize(16385, 16384), FigureDetail::EveryFigure), 0);
     }
 

@@ -8,6 +8,9 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace arealyx;
 using fixtures::ErrorOf;
@@ -141,6 +144,79 @@ private slots:
         QVERIFY2(error.contains(message), qPrintable(error));
         QVERIFY2(error.contains(QLatin1String("refused.pdf")) || message.contains("dpi"),
                  qPrintable(error));
+    }
+
+    // Forms drawing forms 30 deep would take days: the drawing stops at the time limit, or at
+    // once when cancelled (before or while it draws), with nothing returned half-done.
+    void stoppedDrawing_data()
+    {
+        QTest::addColumn<int>("timeLimit");
+        QTest::addColumn<int>("cancelAfterMs"); // -1: never; 0: before the drawing starts
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("past the time limit") << 1 << -1 << false << "still being drawn after 1 s";
+        QTest::newRow("cancelled before") << 3600 << 0 << true << "was cancelled";
+        QTest::newRow("cancelled while drawing") << 3600 << 300 << true << "was cancelled";
+    }
+    void stoppedDrawing()
+    {
+        QFETCH(int, timeLimit);
+        QFETCH(int, cancelAfterMs);
+        QFETCH(bool, cancelled);
+        QFETCH(QString, message);
+        const QString path = Write("bomb.pdf", fixtures::NestedFormBomb(30));
+        std::atomic<bool> cancel{cancelAfterMs == 0};
+        std::jthread canceller([&] {
+            if (cancelAfterMs <= 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(cancelAfterMs));
+            cancel = true;
+        });
+        PdfPageRequest request{1, 72};
+        request.timeLimitSeconds = timeLimit;
+        request.cancel = &cancel;
+        std::optional<bool> stoppedAsCancelled;
+        QString error;
+        try {
+            OpenPictureFile(path, request);
+        } catch (const PdfDrawingStopped& e) {
+            stoppedAsCancelled = e.cancelled();
+            error = e.message();
+        }
+        QCOMPARE(stoppedAsCancelled, std::optional(cancelled));
+        QVERIFY2(error.contains(message) && error.contains(QLatin1String("bomb.pdf")),
+                 qPrintable(error));
+    }
+
+    // What opening would say about a page, said from its size alone: the same as the drawn
+    // page's description, and at once for a page that could not be drawn in a second.
+    void describedWithoutDrawing_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("72") << 72;
+        QTest::newRow("300") << 300;
+        QTest::newRow("1200") << 1200;
+    }
+    void describedWithoutDrawing()
+    {
+        QFETCH(int, dpi);
+        const QString plan = TwoPages();
+        const MeasureJobResult drawn = DescribeOpened(OpenPictureFile(plan, {2, dpi}));
+        const MeasureJobResult described = DescribePdfPage(plan, {2, dpi});
+        const auto fields = [](const MeasureJobResult& r) {
+            return QList<QVariant>{r.width,       r.height,         r.bitsPerPixel,
+                                   int(r.source), r.fileDpiX,       r.fileDpiY,
+                                   r.dpiX,        r.dpiY,           r.resolutionWarning,
+                                   r.pdf->page,   r.pdf->pageCount, r.pdf->sizePoints};
+        };
+        QCOMPARE(fields(described), fields(drawn));
+
+        const QString bomb = Write("bomb.pdf", fixtures::NestedFormBomb(30));
+        PdfPageRequest request{1, dpi};
+        request.timeLimitSeconds = 1;
+        QVERIFY(ErrorOf([&] { OpenPictureFile(bomb, request); }).contains("still being drawn"));
+        const MeasureJobResult page = DescribePdfPage(bomb, request);
+        QCOMPARE(QSize(page.width, page.height), PdfPagePixels(QSizeF(200, 200), dpi));
+        QCOMPARE(page.source, ResolutionSource::PdfPage);
     }
 
     // A 1:100 plan: a room of 4 x 5 m is 40 x 50 mm on the paper, inside walls of 2 mm.

@@ -16,9 +16,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <memory>
@@ -91,6 +93,28 @@ bool DropOn(TForm1& form, const QString& path)
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &drop);
     return true;
+}
+
+// Once the window's progress for a page being drawn is up, acts on it (clicks its Cancel, or
+// types Ctrl+Q into it); tells whether it came up.
+std::shared_ptr<bool> WhenDrawing(std::function<void(QProgressDialog*)> act)
+{
+    auto seen = std::make_shared<bool>(false);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [seen, act, poll] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(top);
+                progress != nullptr && progress->objectName() == "PdfDrawingProgress" &&
+                progress->isVisible()) {
+                *seen = true;
+                act(progress);
+                *poll = nullptr; // the chain ends here
+                return;
+            }
+        QTimer::singleShot(20, *poll);
+    };
+    QTimer::singleShot(20, *poll);
+    return seen;
 }
 
 } // namespace
@@ -285,6 +309,57 @@ private slots:
 
     // The page is a picture like any scan: the room filled with one click measures its size on
     // paper, 1 x 0.5 inch = 3.2258 cm², within the antialiased rim of the walls.
+    // A page whose drawing would take days: stopped at the time limit with a message, by Cancel,
+    // or by Ctrl+Q (which closes the window); the window waits responsive meanwhile, and the old
+    // picture stays as it was.
+    void slowPage_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("time limit") << "limit"
+                                    << "was still being drawn after 1 s";
+        QTest::newRow("Cancel") << "cancel" << QString();
+        QTest::newRow("Ctrl+Q") << "quit" << QString();
+    }
+    void slowPage()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, message);
+        const QString path = Write("bomb.pdf", fixtures::NestedFormBomb(30));
+        TForm1 form;
+        Prepare(form);
+        InstallForTest(form, DrawingWithFrames({40, 30}, {QRect(5, 5, 10, 10)}), 400);
+        const QStringList windowBefore = DescribeWindow(form);
+        const QImage pixelsBefore = form.Document->picture().pixels;
+        // Long enough for the progress window to be found, short enough to end a failed run.
+        form.SetPdfTimeLimit(how == "limit" ? 1 : 60);
+        ChooserSeen seen;
+        AnswerChooser(seen, 1, 72, true);
+        bool enabledWhileDrawing = true;
+        const auto drawing = WhenDrawing([&](QProgressDialog* progress) {
+            enabledWhileDrawing = form.isEnabled();
+            if (how == "cancel")
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            else if (how == "quit")
+                QTest::keyClick(progress->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+        });
+        QVERIFY(!form.OpenPictureFromPath(path));
+        QVERIFY(seen.shown);
+        QVERIFY(*drawing);
+        QVERIFY(!enabledWhileDrawing);
+        QVERIFY(form.isEnabled());
+        QCOMPARE(form.isVisible(), how != "quit");
+        if (message.isEmpty()) {
+            QCOMPARE(messages_, QStringList());
+        } else {
+            QCOMPARE(messages_.size(), 1);
+            QVERIFY2(messages_[0].contains(message), qPrintable(messages_[0]));
+        }
+        QCOMPARE(form.Document->picture().pixels, pixelsBefore);
+        // A closed window has let go of its history; one still open shows all it showed.
+        if (how != "quit") QCOMPARE(DescribeWindow(form), windowBefore);
+    }
+
     void pageMeasuresLikeAScan()
     {
         const QString path = Write("plan.pdf", TwoPagePlan());

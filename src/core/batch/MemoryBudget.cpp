@@ -15,12 +15,24 @@ bool MayStart(std::int64_t cost, std::int64_t inUse, int running, std::int64_t b
     return running == 0 || cost <= budget - inUse;
 }
 
-std::int64_t MeasureBytesFor(QSize size, FigureDetail detail)
+std::int64_t MeasureBytesFor(QSize size, FigureDetail detail, bool findsFigures)
 {
     const std::int64_t opening = PeakBytesFor(size);
     if (opening == 0) return 0;
     const std::int64_t pixels = std::int64_t(size.width()) * size.height();
-    return std::max(opening, 4 * pixels + FigureAnalysisBytes(pixels, detail));
+    // The search's labels are let go of before the figures are analysed.
+    const std::int64_t work =
+        std::max(FigureAnalysisBytes(pixels, detail), findsFigures ? FindFiguresBytes(pixels) : 0);
+    return std::max(opening, 4 * pixels + work);
+}
+
+std::int64_t FindFiguresBytes(std::int64_t pixels)
+{
+    // Per pixel: the ink, closed, hole and border masks, a bit each (1 byte for all); the paper's
+    // and the objects' runs, 16 bytes for every other pixel each (16); the objects' regions, 16
+    // bytes for every other pixel (8), with their union-find labels (4); the spans to paint, 12
+    // bytes for every other pixel (6); and room for the lists' growth by doubling (5).
+    return 40 * pixels;
 }
 
 std::optional<std::int64_t> ParseMemorySize(const QString& text)

@@ -15,9 +15,15 @@ namespace arealyx {
 bool MayStart(std::int64_t cost, std::int64_t inUse, int running, std::int64_t budget);
 
 // The most one file of that size may hold while it is measured: opening it (PeakBytesFor), or
-// its 32-bit picture with the figure analysis (FigureAnalysisBytes), whichever is more. 0 for a
-// size that is refused before anything is allocated.
-std::int64_t MeasureBytesFor(QSize size, FigureDetail detail);
+// its 32-bit picture with the figure analysis (FigureAnalysisBytes) or, when it finds the
+// figures, with the search (FindFiguresBytes), whichever is more. 0 for a size that is refused
+// before anything is allocated.
+std::int64_t MeasureBytesFor(QSize size, FigureDetail detail, bool findsFigures = false);
+
+// The most finding the figures of a picture of `pixels` pixels may hold beside the picture: its
+// masks of a bit a pixel, and the runs, regions and spans of the labelling at their worst, a
+// checkerboard of one-pixel squares, where every other pixel is a run and a region of its own.
+std::int64_t FindFiguresBytes(std::int64_t pixels);
 
 // A memory size such as "4G", "512M", "900k" or "1048576": bytes, or kibi-, mebi-, gibi- or
 // tebibytes with K, M, G or T in either letter case. nullopt for anything else, 0 included.

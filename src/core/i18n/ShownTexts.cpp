@@ -573,6 +573,11 @@ constexpr ShownTextRow kRows[] = {
       "À %1 dpi la page ferait %2 × %3 pixels, plus qu'Arealyx ne peut contenir ; elle "
       "ne tient même pas à %4 dpi."},
      nullptr},
+    {S::PdfDrawingProgress,
+     {"Drawing page %1 at %2 dpi…", "Отрисовка страницы %1 при %2 dpi…",
+      "Малювання сторінки %1 при %2 dpi…", "Seite %1 wird mit %2 dpi gezeichnet…",
+      "Dessin de la page %1 à %2 dpi…"},
+     nullptr},
     {S::MapScaleCaption, {"Scale", "Масштаб", "Масштаб", "Maßstab", "Échelle"}, "Масштаб"},
     {S::MapScaleTip,
      {"The drawing scale 1:N of this picture: lengths and areas are shown as they are in the "

@@ -126,6 +126,8 @@ enum class ShownText {
     PdfPictureSize,
     PdfTooLarge,
     PdfTooLargeEvenAtLeast,
+    // While a page is drawn: %1 the page, %2 the resolution in dpi.
+    PdfDrawingProgress,
     // The drawing scale 1:N and the area unit in the window.
     MapScaleCaption,       // the label before the scale field
     MapScaleTip,           // the scale field's tool tip

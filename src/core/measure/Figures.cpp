@@ -392,7 +392,7 @@ std::int64_t FigureAnalysisBytes(std::int64_t pixels, FigureDetail detail)
 {
     const std::int64_t plane = (pixels + 7) / 8;
     if (detail == FigureDetail::TotalsOnly) return plane;
-    return plane + (pixels + 1) / 2 * std::int64_t(sizeof(Figure));
+    return plane + (pixels + 1) / 2 * std::int64_t(sizeof(Figure) + sizeof(Figure) / 8);
 }
 
 double SpeckShare(const FigureAnalysis& analysis)

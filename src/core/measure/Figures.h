@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace arealyx {
@@ -32,7 +33,9 @@ inline constexpr int kSpeckPixels = 4;
 // Every figure of the picture in reading order of their top-left pixels (top to bottom, then
 // left to right), and their totals.
 struct FigureAnalysis {
-    std::vector<Figure> Figures; // empty when only the totals were asked for
+    // Empty when only the totals were asked for. A deque grows a block at a time: a vector's
+    // doubling would hold the old records and twice as many new ones at once.
+    std::deque<Figure> Figures;
     std::int64_t PixelCount = 0;
     double ContourPerimeter = 0;
     int HoleCount = 0;
@@ -53,9 +56,10 @@ FigureAnalysis AnalyzeFigures(const QImage& pixels, Color fillColor, int dpiX, i
                               FigureDetail detail = FigureDetail::EveryFigure);
 
 // The most the analysis of a picture of `pixels` pixels may hold in its plane and records: one
-// bit per pixel, and with EveryFigure sizeof(Figure) for at most one figure in two pixels (a
-// checkerboard), 32 bytes a pixel. The one figure's working lists come on top; they stay far
-// below a byte a pixel unless that single figure's outline is ragged all over the picture.
+// bit per pixel, and with EveryFigure sizeof(Figure) and an eighth for the deque's blocks for at
+// most one figure in two pixels (a checkerboard), 41 bytes a pixel. The one figure's working lists
+// come on top; they stay far below a byte a pixel unless that single figure's outline is ragged all
+// over the picture.
 std::int64_t FigureAnalysisBytes(std::int64_t pixels, FigureDetail detail);
 
 // Whether the fill left out enough specks to matter: at least kSpeckWarningCount specks that

@@ -181,6 +181,20 @@ MeasureJobResult DescribeOpened(const OpenedPicture& opened)
     return r;
 }
 
+MeasureJobResult DescribePdfPage(const QString& path, const PdfPageRequest& request)
+{
+    const CheckedPdfPage page = CheckPdfPage(path, request);
+    MeasureJobResult r;
+    r.width = page.pixels.width();
+    r.height = page.pixels.height();
+    r.bitsPerPixel = 24; // as a drawn page is held
+    r.source = ResolutionSource::PdfPage;
+    r.dpiX = r.dpiY = r.fileDpiX = r.fileDpiY = request.dpi;
+    r.pdf = page.info;
+    r.resolutionWarning = IsDoubtfulResolution(r.source, r.dpiX, r.dpiY, page.pixels);
+    return r;
+}
+
 MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
 {
     OpenedPicture opened = OpenPictureFile(path, job.pdf);

@@ -146,6 +146,11 @@ FigureResults FigureResultsOf(const MeasureJobResult& result, const Figure& figu
 // What opening told about the file: its size, depth and resolutions; no measurement yet.
 MeasureJobResult DescribeOpened(const OpenedPicture& opened);
 
+// What opening the page of a PDF would tell, from the page's size alone: nothing is drawn, so
+// a page that would take long to draw is described at once. Throws UserError as opening it would
+// before drawing (no such page, too large at that resolution, ...).
+MeasureJobResult DescribePdfPage(const QString& path, const PdfPageRequest& request);
+
 // Open (then straighten, with a reference), the resolution given or set from a known length,
 // optional black and white, the clicks, optional save, Calculate: the window's steps on one file. A
 // seed outside the picture is refused (a click there would fill nothing and the results would

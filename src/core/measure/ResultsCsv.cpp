@@ -49,14 +49,21 @@ QString CsvField(const QString& text)
 QList<NumberedFigure> FiguresAtLeast(const MeasureJobResult& r, double minArea)
 {
     QList<NumberedFigure> shown;
-    if (!r.figuresAnalyzed) return shown;
+    ForEachFigureAtLeast(r, minArea,
+                         [&](const NumberedFigure& numbered, const Figure&) { shown << numbered; });
+    return shown;
+}
+
+void ForEachFigureAtLeast(const MeasureJobResult& r, double minArea,
+                          const std::function<void(const NumberedFigure&, const Figure&)>& shown)
+{
+    if (!r.figuresAnalyzed) return;
     int number = 0;
     for (const Figure& f : r.figures.Figures) {
         ++number;
         const FigureResults v = FigureResultsOf(r, f);
-        if (v.AreaValue >= minArea) shown.append({number, v});
+        if (v.AreaValue >= minArea) shown({number, v}, f);
     }
-    return shown;
 }
 
 double ContourPerimeterOf(const MeasureJobResult& r)
@@ -164,6 +171,15 @@ QByteArray MeasureCsvHeader(bool perFigure, bool realUnits, bool polygons)
 QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool perFigure,
                             double minArea)
 {
+    QByteArray out;
+    WriteMeasureCsvRecord(file, r, perFigure, minArea,
+                          [&out](const QByteArray& row) { out += row; });
+    return out;
+}
+
+void WriteMeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool perFigure,
+                           double minArea, const std::function<void(const QByteArray&)>& write)
+{
     QStringList units;
     if (r.units) units << CsvField(r.units->AreaLabel()) << ExactNumber(r.units->mapScale);
     if (!perFigure) {
@@ -181,7 +197,7 @@ QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool
                            ExactNumber(ContourPerimeterOf(r))};
         row << units;
         if (r.polygonsAsked) row << QString();
-        QByteArray out = Line(row);
+        write(Line(row));
         int number = 0;
         for (const PolygonRegion& region : r.polygons.regions) {
             const PolygonSize& s = region.size;
@@ -197,30 +213,28 @@ QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool
                                    QString(),
                                    QString()};
             polygon << units << QString::number(++number);
-            out += Line(polygon);
+            write(Line(polygon));
         }
-        return out;
+        return;
     }
     // Kept in the order of CalculationColumns().
     const QStringList calculation = {CsvField(file), QString::number(r.dpiX),
                                      QString::number(r.dpiY), LengthLabelOf(r),
                                      CsvField(ResolutionSourceName(r.source))};
-    const QList<NumberedFigure> figures = FiguresAtLeast(r, minArea);
-    if (figures.isEmpty()) {
-        QStringList row = calculation;
-        for (std::size_t i = 0; i < FigureColumns().size(); ++i)
-            row << QString();
-        return Line(row << units);
-    }
-    QByteArray out;
-    for (const NumberedFigure& numbered : figures) {
-        const Figure& figure = r.figures.Figures[std::size_t(numbered.number - 1)];
+    bool any = false;
+    ForEachFigureAtLeast(r, minArea, [&](const NumberedFigure& numbered, const Figure& figure) {
         QStringList row = calculation;
         for (const FigureColumn& column : FigureColumns())
             row << CsvValue(column.value(figure, numbered));
-        out += Line(row << units);
+        write(Line(row << units));
+        any = true;
+    });
+    if (!any) {
+        QStringList row = calculation;
+        for (std::size_t i = 0; i < FigureColumns().size(); ++i)
+            row << QString();
+        write(Line(row << units));
     }
-    return out;
 }
 
 QByteArray PolygonFigureCsvRows(const QString& file, const MeasureJobResult& r,

@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace arealyx {
@@ -34,6 +35,11 @@ struct NumberedFigure {
 // The analysed figures whose area is at least minArea (in the unit squared); none when the
 // figures were not analysed.
 QList<NumberedFigure> FiguresAtLeast(const MeasureJobResult& result, double minArea);
+
+// The same figures handed to `shown` one at a time, in order, with their records: a picture of
+// millions of figures is written without a second list of them.
+void ForEachFigureAtLeast(const MeasureJobResult& result, double minArea,
+                          const std::function<void(const NumberedFigure&, const Figure&)>& shown);
 
 // The total contour perimeter in the result's unit; 0 when the figures were not analysed.
 double ContourPerimeterOf(const MeasureJobResult& result);
@@ -64,6 +70,9 @@ QByteArray MeasureCsvHeader(bool perFigure, bool realUnits = false, bool polygon
 // is left, so no file disappears. The extra columns follow the result's units and polygons.
 QByteArray MeasureCsvRecord(const QString& file, const MeasureJobResult& result, bool perFigure,
                             double minArea = 0);
+// The same rows handed to `write` one row at a time as they are made.
+void WriteMeasureCsvRecord(const QString& file, const MeasureJobResult& result, bool perFigure,
+                           double minArea, const std::function<void(const QByteArray&)>& write);
 
 // The per-figure table's rows of the result's polygon regions, to follow its figures' rows in a
 // table whose header has the polygon column: the figure columns empty but area, perimeter,

@@ -7,6 +7,8 @@
 #include <poppler-qt6.h>
 
 #include <QFileInfo>
+#include <QVariant>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -139,7 +141,12 @@ QSizeF PdfPages::SizePoints(int page) const
     return info.sizePoints;
 }
 
-RenderedPdfPage RenderPdfPage(const QString& path, const PdfPageRequest& request)
+namespace {
+
+// The page asked for, with every check made before drawing: the resolution in range, the page
+// there and with a size, and its picture one the program can hold.
+std::unique_ptr<Poppler::Page> CheckPage(const Poppler::Document& document, const QString& path,
+                                         const PdfPageRequest& request, CheckedPdfPage& checked)
 {
     const QString name = DisplayName(path);
     if (request.dpi < kMinPdfDpi || request.dpi > kMaxPdfDpi)
@@ -147,11 +154,9 @@ RenderedPdfPage RenderPdfPage(const QString& path, const PdfPageRequest& request
                             .arg(kMinPdfDpi)
                             .arg(kMaxPdfDpi)
                             .arg(request.dpi));
-    const std::unique_ptr<Poppler::Document> document = OpenDocument(path);
-    RenderedPdfPage rendered;
-    PdfPageInfo& info = rendered.info;
-    const std::unique_ptr<Poppler::Page> page = PageOf(*document, request.page, name, info);
-    const QSize pixels = PdfPagePixels(info.sizePoints, request.dpi);
+    PdfPageInfo& info = checked.info;
+    std::unique_ptr<Poppler::Page> page = PageOf(document, request.page, name, info);
+    const QSize pixels = checked.pixels = PdfPagePixels(info.sizePoints, request.dpi);
     if (pixels.width() <= 0 || pixels.height() <= 0)
         throw UserError(QStringLiteral("Page %1 of \u201C%2\u201D has no usable size.")
                             .arg(request.page)
@@ -172,12 +177,73 @@ RenderedPdfPage RenderPdfPage(const QString& path, const PdfPageRequest& request
                         : QStringLiteral("it does not fit even at %1 dpi.").arg(kMinPdfDpi)));
     }
     CheckPictureSize(pixels.width(), pixels.height(), name);
+    return page;
+}
+
+// What the renderer's abort question reads: the deadline and the caller's cancel flag.
+struct DrawingWatch {
+    std::chrono::steady_clock::time_point deadline;
+    const std::atomic<bool>* cancel = nullptr;
+    bool timedOut = false;
+    bool cancelled = false;
+};
+
+bool ShouldStopDrawing(const QVariant& closure)
+{
+    auto* watch = reinterpret_cast<DrawingWatch*>(closure.value<quintptr>());
+    if (watch->cancel != nullptr && watch->cancel->load()) watch->cancelled = true;
+    if (std::chrono::steady_clock::now() >= watch->deadline) watch->timedOut = true;
+    return watch->cancelled || watch->timedOut;
+}
+
+} // namespace
+
+CheckedPdfPage CheckPdfPage(const QString& path, const PdfPageRequest& request)
+{
+    const std::unique_ptr<Poppler::Document> document = OpenDocument(path);
+    CheckedPdfPage checked;
+    CheckPage(*document, path, request, checked);
+    return checked;
+}
+
+RenderedPdfPage RenderPdfPage(const QString& path, const PdfPageRequest& request)
+{
+    const QString name = DisplayName(path);
+    const std::unique_ptr<Poppler::Document> document = OpenDocument(path);
+    CheckedPdfPage checked;
+    const std::unique_ptr<Poppler::Page> page = CheckPage(*document, path, request, checked);
+    RenderedPdfPage rendered;
+    rendered.info = checked.info;
 
     document->setRenderBackend(Poppler::Document::SplashBackend);
     document->setRenderHint(Poppler::Document::Antialiasing);
     document->setRenderHint(Poppler::Document::TextAntialiasing);
     document->setPaperColor(Qt::white);
-    QImage image = page->renderToImage(request.dpi, request.dpi);
+    DrawingWatch watch;
+    watch.deadline = std::chrono::steady_clock::now() +
+                     std::chrono::seconds(std::max(1, request.timeLimitSeconds));
+    watch.cancel = request.cancel;
+    if (watch.cancel != nullptr && watch.cancel->load()) watch.cancelled = true;
+    QImage image =
+        watch.cancelled
+            ? QImage()
+            : page->renderToImage(request.dpi, request.dpi, -1, -1, -1, -1, Poppler::Page::Rotate0,
+                                  nullptr, nullptr, ShouldStopDrawing,
+                                  QVariant::fromValue(reinterpret_cast<quintptr>(&watch)));
+    if (watch.cancelled)
+        throw PdfDrawingStopped(QStringLiteral("Drawing page %1 of \u201C%2\u201D was cancelled.")
+                                    .arg(request.page)
+                                    .arg(name),
+                                true);
+    if (watch.timedOut)
+        throw PdfDrawingStopped(
+            QStringLiteral("Page %1 of \u201C%2\u201D was still being drawn after %3 s and was "
+                           "stopped: it asks for more work than a page should (a damaged or "
+                           "hostile file, or an extremely detailed page).")
+                .arg(request.page)
+                .arg(name)
+                .arg(request.timeLimitSeconds),
+            false);
     if (image.isNull())
         throw UserError(QStringLiteral("Page %1 of \u201C%2\u201D could not be drawn: the file "
                                        "is damaged or memory is short.")

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/UserError.h"
 #include "core/image/Picture.h"
 
 #include <QSize>
 #include <QSizeF>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 namespace Poppler {
@@ -18,9 +20,31 @@ inline constexpr int kDefaultPdfDpi = 300;
 inline constexpr int kMinPdfDpi = 72;
 inline constexpr int kMaxPdfDpi = 1200;
 
+// A page's drawing is stopped after this long: a small hostile file (forms drawing forms drawing
+// forms) can ask for days of work, while a large detailed plan takes seconds.
+inline constexpr int kDefaultPdfTimeLimitSeconds = 60;
+inline constexpr int kMaxPdfTimeLimitSeconds = 86400;
+
 struct PdfPageRequest {
     int page = 1;
     int dpi = kDefaultPdfDpi;
+    int timeLimitSeconds = kDefaultPdfTimeLimitSeconds;
+    // Set from another thread to stop the drawing at its next step; may be null.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+// Why a page's drawing was stopped before it was done: it ran past its time limit, or it was
+// cancelled through the request.
+class PdfDrawingStopped : public UserError {
+public:
+    PdfDrawingStopped(const QString& message, bool cancelled)
+        : UserError(message), cancelled_(cancelled)
+    {
+    }
+    bool cancelled() const { return cancelled_; }
+
+private:
+    bool cancelled_;
 };
 
 // What a PDF says about one of its pages before anything is drawn.
@@ -69,9 +93,19 @@ struct RenderedPdfPage {
     PdfPageInfo info;
 };
 
+// The page as RenderPdfPage would draw it, every check made but nothing drawn: its page info and
+// the picture's size in pixels. Throws UserError as RenderPdfPage does before it draws.
+struct CheckedPdfPage {
+    PdfPageInfo info;
+    QSize pixels;
+};
+CheckedPdfPage CheckPdfPage(const QString& path, const PdfPageRequest& request);
+
 // Draws the page at request.dpi (kMinPdfDpi to kMaxPdfDpi) on white paper. The picture's size is
 // checked before anything is drawn: a page too large at that resolution is refused with a message
-// naming the largest resolution that fits. Throws UserError; nothing is returned half-done.
+// naming the largest resolution that fits. A drawing that runs past request.timeLimitSeconds or
+// is cancelled through request.cancel throws PdfDrawingStopped. Throws UserError; nothing is
+// returned half-done.
 RenderedPdfPage RenderPdfPage(const QString& path, const PdfPageRequest& request);
 
 } // namespace arealyx
