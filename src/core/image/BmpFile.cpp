@@ -117,7 +117,7 @@ QImage ToPicturePixels(const QImage& image, const QString& name)
         format != QImage::Format_MonoLSB)
         return image.convertToFormat(QImage::Format_RGB32);
     QList<QRgb> table = image.colorTable();
-    table.resize(256, qRgb(0, 0, 0)); // an index beyond a short table reads as black
+    table.resize(256, qRgb(0, 0, 0));        // an index beyond a short table reads as black
     const QRgb* colours = table.constData(); // no detach check per pixel
     const int width = image.width();
     const int height = image.height();
