@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UserError.h"
+#include "cli/UsageError.h"
 #include "core/measure/MeasureJob.h"
 
 #include <QString>
@@ -25,12 +25,6 @@ struct CliOptions {
     MeasureJob job;         // everything but autoPosterize, which is settled once the command runs
     bool perFigure = false; // a row for every figure after each file's row
     double minArea = 0;     // in the unit squared: smaller figures get no row (nor are found)
-};
-
-// Wrong usage: the message says what is wrong; the caller adds the usage lines and exits 2.
-class UsageError : public UserError {
-public:
-    using UserError::UserError;
 };
 
 // The arguments after the program name. Throws UsageError.
