@@ -11,6 +11,7 @@ to one above it runs back up even without a circle.
 Usage: include-circles.py [SOURCE_DIR]   (default: the src/ folder beside this script's folder)
 """
 
+import argparse
 import os
 import re
 import sys
@@ -120,12 +121,32 @@ def shortest_way_round(part, edges):
     return part
 
 
+def read_known(path):
+    """The folder arrows known to run back up, each "A -> B", with what follows # as the reason."""
+    known = set()
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            arrow = line.split("#", 1)[0].strip()
+            if arrow:
+                a, _, b = (part.strip() for part in arrow.partition("->"))
+                known.add((a, b))
+    return known
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "src")
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("source", nargs="?", help="the source folder (default: the project's src/, "
+                        "with the known arrows of include-circles.known)")
+    parser.add_argument("--known", help="a file of folder arrows known to run back up, one "
+                        "\"A -> B\" a line: listed, not counted, and counted when gone")
+    args = parser.parse_args()
+    root = args.source or os.path.join(here, "..", "src")
+    known_file = args.known or (None if args.source else os.path.join(here, "include-circles.known"))
     if not os.path.isdir(root):
         print(f"include-circles: no folder {root}", file=sys.stderr)
         return 2
+    known = read_known(known_file) if known_file else set()
     units, arrows = read_units(root)
 
     unit_circles = circles(units, arrows)
@@ -143,6 +164,15 @@ def main():
         for other, why in targets.items():
             if folder_of(unit) != folder_of(other):
                 folder_arrows[folder_of(unit)][folder_of(other)].append(why)
+    gone = []
+    for a, b in sorted(known):
+        whys = folder_arrows[a].pop(b, None)
+        if whys:
+            print(f"known arrow back up: {a} -> {b} ({len(whys)} include"
+                  f"{'s' if len(whys) > 1 else ''}): {whys[0]}")
+        else:
+            gone.append((a, b))
+            print(f"known arrow gone: {a} -> {b}: take it off the list of known arrows")
     folders = {folder_of(u) for u in units}
     folder_circles = circles(folders, folder_arrows)
     for part in folder_circles:
@@ -160,9 +190,9 @@ def main():
     for a, b, why in upward:
         print(f"arrow back up: {a} -> {b}: {why}")
 
-    if unit_circles or folder_circles or upward:
+    if unit_circles or folder_circles or upward or gone:
         print(f"{len(unit_circles)} unit circle(s), {len(folder_circles)} folder circle(s), "
-              f"{len(upward)} arrow(s) back up", file=sys.stderr)
+              f"{len(upward)} arrow(s) back up, {len(gone)} known arrow(s) gone", file=sys.stderr)
         return 1
     return 0
 
