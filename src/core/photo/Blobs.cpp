@@ -127,15 +127,6 @@ ErodedRegions Label(const BitMask& cores, int depth)
 
 } // namespace
 
-bool InsideEllipse(const Blob& b, QPointF p, double scale)
-{
-    const double dx = p.x() - b.centre.x(), dy = p.y() - b.centre.y();
-    const double c = std::cos(b.angle), s = std::sin(b.angle);
-    const double u = (dx * c + dy * s) / (b.major * scale);
-    const double v = (-dx * s + dy * c) / (b.minor * scale);
-    return u * u + v * v <= 1;
-}
-
 ReducedPhoto ReducePhoto(const QImage& input)
 {
     QImage converted;

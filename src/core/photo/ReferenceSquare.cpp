@@ -1,6 +1,7 @@
 #include "core/photo/ReferenceSquare.h"
 
 #include "core/photo/Blobs.h"
+#include "core/photo/PhotoPixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,11 +24,6 @@ double Cross(QPointF o, QPointF a, QPointF b)
 double Length(QPointF a, QPointF b)
 {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
-
-double Luma(QRgb p)
-{
-    return 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p);
 }
 
 // Bilinear luma at a point in pixel-centre coordinates (.5 at a pixel's middle).
@@ -144,9 +140,7 @@ double MedianLuma(const QImage& photo, const std::vector<QPointF>& points)
     std::vector<double> v;
     for (const QPointF& p : points)
         v.push_back(LumaAt(photo, p));
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
+    return Median(std::move(v));
 }
 
 } // namespace
