@@ -1,5 +1,6 @@
 #include "core/photo/Blobs.h"
 
+#include "core/Rgb32.h"
 #include "core/detect/Threshold.h"
 
 #include <algorithm>
@@ -129,11 +130,7 @@ ErodedRegions Label(const BitMask& cores, int depth)
 
 ReducedPhoto ReducePhoto(const QImage& input)
 {
-    QImage converted;
-    const QImage& photo =
-        input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32
-            ? input
-            : (converted = input.convertToFormat(QImage::Format_RGB32));
+    const QImage photo = InRgb32(input, Argb32::TakeAsIs);
     ReducedPhoto r;
     r.factor = std::max(1, std::max(photo.width(), photo.height()) / kReducedSide);
     r.grey = Reduce(photo, r.factor);

@@ -1,5 +1,6 @@
 #include "core/photo/MarkCentre.h"
 
+#include "core/Rgb32.h"
 #include "core/photo/Homography.h"
 
 #include <algorithm>
@@ -135,10 +136,7 @@ std::optional<MarkCentres> RefineMarkCentres(const QImage& input,
                                              const std::array<MarkWindow, 4>& windows,
                                              double widthOverHeight)
 {
-    const QImage photo =
-        input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32
-            ? input
-            : input.convertToFormat(QImage::Format_RGB32);
+    const QImage photo = InRgb32(input, Argb32::TakeAsIs);
     std::array<std::vector<Weighted>, 4> pixels;
     MarkCentres result;
     for (std::size_t k = 0; k < 4; ++k) {

@@ -1,5 +1,6 @@
 #include "core/photo/PickedReference.h"
 
+#include "core/Rgb32.h"
 #include "core/photo/ReferenceSquare.h"
 
 #include <algorithm>
@@ -100,10 +101,7 @@ std::optional<QPointF> WeightedCentre(const QImage& photo, const MarkWindow& m)
 std::optional<MarkWindow> MarkUnderClick(const QImage& input, QPointF click)
 {
     if (input.isNull()) return std::nullopt;
-    const QImage photo =
-        input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32
-            ? input
-            : input.convertToFormat(QImage::Format_RGB32);
+    const QImage photo = InRgb32(input, Argb32::TakeAsIs);
     const QPoint at(int(std::floor(click.x())), int(std::floor(click.y())));
     if (!photo.rect().contains(at)) return std::nullopt;
     // The darkest pixel near the click starts the spot, so a click a little off still finds it.

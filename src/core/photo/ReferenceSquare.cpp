@@ -1,5 +1,6 @@
 #include "core/photo/ReferenceSquare.h"
 
+#include "core/Rgb32.h"
 #include "core/photo/Blobs.h"
 #include "core/photo/PhotoPixels.h"
 
@@ -149,10 +150,7 @@ FoundSquare FindReferenceSquare(const QImage& input)
 {
     FoundSquare result;
     if (input.isNull()) return result;
-    const QImage photo =
-        input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32
-            ? input
-            : input.convertToFormat(QImage::Format_RGB32);
+    const QImage photo = InRgb32(input, Argb32::TakeAsIs);
     const ReducedPhoto r = ReducePhoto(photo);
     const ErodedRegions& level = r.levels.front();
     std::vector<std::vector<QPointF>> outlines(level.regions.regions.size());
