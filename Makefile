@@ -2,6 +2,7 @@
 # `make test-asan` runs the suite under both sanitizers; `make fuzz` runs every fuzz target for
 # FUZZ_SECONDS in a clang build of its own. `make soak` drives the window with random user actions
 # against a model for SOAK_MINUTES with fresh seeds; `make soak-asan` does it in the sanitizer build.
+# `make format-check` fails when a tracked C++ file differs from the root .clang-format's layout.
 BUILD_DIR ?= build
 FUZZ_DIR ?= build-fuzz
 ASAN_DIR ?= build-asan
@@ -9,8 +10,10 @@ FUZZ_SECONDS ?= 60
 SOAK_MINUTES ?= 30
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+CLANG_FORMAT ?= clang-format
 
-.PHONY: all deps configure build run test test-asan soak soak-asan fuzz bench install deb clean
+.PHONY: all deps configure build run test test-asan soak soak-asan fuzz bench install deb clean \
+        format-check
 
 all: build
 
@@ -28,6 +31,11 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Names every file whose layout differs (clang-format's warnings show where) and fails.
+format-check: deps
+	@files=$$(git ls-files '*.cpp' '*.h' 2>/dev/null || find src tests bench fuzz -name '*.cpp' -o -name '*.h'); \
+	  $(CLANG_FORMAT) --dry-run --Werror $$files
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps

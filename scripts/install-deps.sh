@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core
   desktop-file-utils appstream groff-base dpkg-dev file
   clang libclang-rt-14-dev
+  clang-format python3
 )
 
 missing=()

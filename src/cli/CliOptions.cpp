@@ -299,13 +299,13 @@ CliOptions ParseArguments(const QStringList& arguments)
                                                 "with K, M, G or T, like 4G or 512M (got \"%1\")")
                                      .arg(text));
             options.memoryLimit = *bytes;
-        } else if (ParsePlanOption(name, value, options)) {
+        } else if (ParsePlanOption(name, value, options.command == Command::Info, job)) {
         } else {
             throw UsageError(QStringLiteral("unknown option %1").arg(name));
         }
     }
     if (options.files.isEmpty()) throw UsageError(QStringLiteral("no file given"));
-    CheckPlanOptions(options);
+    CheckPlanOptions(job, options.perFigure);
     // The summary row's contour perimeter needs the figures too.
     job.analyzeFigures = options.command == Command::Measure;
     if (!job.find && (job.threshold || job.excludeEdge))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UserError.h"
+#include "cli/UsageError.h"
 #include "core/measure/MeasureJob.h"
 
 #include <QString>
@@ -27,12 +27,6 @@ struct CliOptions {
     double minArea = 0;     // in the unit squared: smaller figures get no row (nor are found)
     QStringList pdfOptionsGiven; // --page, --pdf-dpi, --pdf-time-limit as typed: warned about
                                  // for a file that is no PDF
-};
-
-// Wrong usage: the message says what is wrong; the caller adds the usage lines and exits 2.
-class UsageError : public UserError {
-public:
-    using UserError::UserError;
 };
 
 // The arguments after the program name. Throws UsageError.

@@ -88,11 +88,10 @@ void ParseUnitOption(const QString& text, MeasureJob& job)
     }
 }
 
-bool ParsePlanOption(const QString& name, const std::function<QString()>& value,
-                     CliOptions& options)
+bool ParsePlanOption(const QString& name, const std::function<QString()>& value, bool forInfo,
+                     MeasureJob& job)
 {
-    MeasureJob& job = options.job;
-    if (options.command == Command::Info && IsPlanMeasureOption(name))
+    if (forInfo && IsPlanMeasureOption(name))
         throw UsageError(QStringLiteral("%1 is an option of measure, not of info").arg(name));
     if (name == QLatin1String("--page")) {
         const QString text = value();
@@ -148,17 +147,17 @@ bool ParsePlanOption(const QString& name, const std::function<QString()>& value,
     return true;
 }
 
-void CheckPlanOptions(const CliOptions& options)
+void CheckPlanOptions(const MeasureJob& job, bool perFigure)
 {
-    if (options.perFigure && !options.job.polygons.isEmpty())
+    if (perFigure && !job.polygons.isEmpty())
         throw UsageError(QStringLiteral("--polygon and --cut-out give rows of their own; they do "
                                         "not go with --per-figure"));
-    const bool anyOuter = std::any_of(options.job.polygons.begin(), options.job.polygons.end(),
+    const bool anyOuter = std::any_of(job.polygons.begin(), job.polygons.end(),
                                       [](const PlacedPolygon& p) { return !p.cutOut; });
-    if (!options.job.polygons.isEmpty() && !anyOuter)
+    if (!job.polygons.isEmpty() && !anyOuter)
         throw UsageError(QStringLiteral("--cut-out needs a --polygon to cut it out of"));
     // Where a cut-out lies does not depend on the picture: refused before any file is read.
-    const QList<PlacedPolygon>& polygons = options.job.polygons;
+    const QList<PlacedPolygon>& polygons = job.polygons;
     const PolygonRegions regions = MeasurePolygons(polygons, 1, 1);
     if (!regions.refused.isEmpty())
         throw UsageError(PolygonRefusalText(regions.refused.first(), [&](int index) {

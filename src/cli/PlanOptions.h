@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cli/CliOptions.h"
+#include "cli/UsageError.h"
+#include "core/measure/MeasureJob.h"
 
 #include <QString>
 #include <functional>
@@ -8,16 +9,17 @@
 namespace arealyx::cli {
 
 // The options for plans and maps: a PDF's page and resolution, the drawing scale, real-world
-// units and polygons. Returns whether `name` is one of them, taking its value with value().
-// Throws UsageError.
-bool ParsePlanOption(const QString& name, const std::function<QString()>& value,
-                     CliOptions& options);
+// units and polygons. Returns whether `name` is one of them, taking its value with value();
+// `forInfo` refuses those that only measure takes. Throws UsageError.
+bool ParsePlanOption(const QString& name, const std::function<QString()>& value, bool forInfo,
+                     MeasureJob& job);
 
 // --unit: cm, mm or in as the window's unit; m, km, ft, yd or mi as a real-world unit.
 void ParseUnitOption(const QString& text, MeasureJob& job);
 
-// The checks that need all the arguments. Throws UsageError.
-void CheckPlanOptions(const CliOptions& options);
+// The checks that need all the arguments (`perFigure`: --per-figure was given). Throws
+// UsageError.
+void CheckPlanOptions(const MeasureJob& job, bool perFigure);
 
 // The --help lines of these options.
 QString PlanHelpText();

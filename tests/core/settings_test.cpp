@@ -286,15 +286,18 @@ private slots:
     // replace it. A file over the cap is not read either.
     void notRead_data()
     {
-        QTest::addColumn<QString>("kind"); // "fifo", "device link", "over the cap", "at the cap"
+        QTest::addColumn<QString>("kind");   // "fifo", "device link", "over the cap", "at the cap"
         QTest::addColumn<QString>("reason"); // empty: read
         const QString over = QStringLiteral("it is larger than %1 bytes, more than a settings "
                                             "file holds")
                                  .arg(Profile::kMaxFileSize);
-        QTest::newRow("a FIFO") << "fifo" << "it is not a regular file";
-        QTest::newRow("a link to a device") << "device link" << "it is not a regular file";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "it is not a regular file";
+        QTest::newRow("a link to a device") << "device link"
+                                            << "it is not a regular file";
         QTest::newRow("one byte over the cap") << "over the cap" << over;
-        QTest::newRow("exactly at the cap") << "at the cap" << "";
+        QTest::newRow("exactly at the cap") << "at the cap"
+                                            << "";
     }
     void notRead()
     {
@@ -330,8 +333,8 @@ private slots:
             return;
         }
         QCOMPARE(settings, DefaultSettings());
-        QCOMPARE(notRead, "The settings file " + path + " is not used, so the defaults apply: " +
-                              reason + '.');
+        QCOMPARE(notRead, "The settings file " + path +
+                              " is not used, so the defaults apply: " + reason + '.');
         if (kind == "device link") return; // never written to, whatever the code does
         try {
             WriteSettings(path, DefaultSettings());

@@ -83,8 +83,7 @@ public:
     explicit FifoReleaser(const QByteArray& fifo)
         : thread_([this, fifo] {
               std::unique_lock lock(mutex_);
-              if (stop_.wait_for(lock, std::chrono::seconds(60), [this] { return done_; }))
-                  return;
+              if (stop_.wait_for(lock, std::chrono::seconds(60), [this] { return done_; })) return;
               released_ = true;
               do {
                   const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);

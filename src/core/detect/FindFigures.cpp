@@ -1,5 +1,6 @@
 #include "core/detect/FindFigures.h"
 
+#include "core/Rgb32.h"
 #include "core/detect/MaskRegions.h"
 
 #include <algorithm>
@@ -127,8 +128,7 @@ FoundFigures FindFigures(const QImage& pixels, const FindOptions& options)
 QRect PaintFoundFigures(QImage& pixels, const FoundFigures& found, Color fill)
 {
     if (found.spans.empty() || pixels.isNull()) return {};
-    if (pixels.format() != QImage::Format_RGB32 && pixels.format() != QImage::Format_ARGB32)
-        pixels.convertTo(QImage::Format_RGB32);
+    MakeRgb32(pixels, Argb32::TakeAsIs);
     const QRgb paint = ColorToRgb(fill);
     const QRect inside = pixels.rect();
     QRect changed;

@@ -1,5 +1,7 @@
 #include "core/detect/Threshold.h"
 
+#include "core/Rgb32.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,14 +18,6 @@ using Histogram = std::array<double, 256>;
 constexpr int kTile = 64;
 // Paper noise (grain, JPEG ringing) stays within this many levels of the paper's own level.
 constexpr double kPaperNoise = 12;
-
-const QImage& AsRgb32(const QImage& pixels, QImage& converted)
-{
-    if (pixels.format() == QImage::Format_RGB32 || pixels.format() == QImage::Format_ARGB32)
-        return pixels;
-    converted = pixels.convertToFormat(QImage::Format_RGB32);
-    return converted;
-}
 
 struct OtsuSplit {
     int split = 127;       // class 0 is [0, split], class 1 (split, 255]
@@ -304,8 +298,7 @@ double ShownThresholdValue(const InkThreshold& t)
 ObjectTone ObjectToneOf(const QImage& input)
 {
     if (input.isNull()) return ObjectTone::Darker;
-    QImage converted;
-    const QImage& image = AsRgb32(input, converted);
+    const QImage image = InRgb32(input, Argb32::TakeAsIs);
     const int w = image.width(), h = image.height();
     // A coarse sample tells which class the border holds.
     const int step = std::max(1, int(std::sqrt(double(w) * h / double(1 << 16))));
@@ -341,8 +334,7 @@ InkThreshold AutomaticThreshold(const QImage& input, ObjectTone tone)
     t.automatic = true;
     t.tone = tone;
     if (input.isNull()) return t;
-    QImage converted;
-    const QImage& image = AsRgb32(input, converted);
+    const QImage image = InRgb32(input, Argb32::TakeAsIs);
     const Samples s = Sample(image, tone);
 
     Histogram lumaHistogram{}, darkestHistogram{};
@@ -415,8 +407,7 @@ InkThreshold AutomaticThreshold(const QImage& input, ObjectTone tone)
 
 BitMask InkMask(const QImage& input, const InkThreshold& threshold)
 {
-    QImage converted;
-    const QImage& image = AsRgb32(input, converted);
+    const QImage image = InRgb32(input, Argb32::TakeAsIs);
     BitMask mask(image.width(), image.height());
     if (image.isNull()) return mask;
     const bool negative = threshold.tone == ObjectTone::Lighter;

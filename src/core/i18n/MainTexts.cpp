@@ -106,14 +106,19 @@ constexpr MainTextRow kRows[] = {
     {"btnEllipse", P::Hint, {"Ellipse", "Эллипс", "Еліпс", "Ellipse", "Ellipse"}},
     {"btnPolygon",
      P::Hint,
-     {"Polygon: click the corners; double-click or Enter closes; Ctrl held: cut-out; Alt or Shift: no snap",
-      "Многоугольник: щёлкайте по углам; двойной щелчок или Enter замыкает; с Ctrl — вырез; Alt или Shift — "
+     {"Polygon: click the corners; double-click or Enter closes; Ctrl held: cut-out; Alt or Shift: "
+      "no snap",
+      "Многоугольник: щёлкайте по углам; двойной щелчок или Enter замыкает; с Ctrl — вырез; Alt "
+      "или Shift — "
       "без привязки",
-      "Багатокутник: клацайте по кутах; подвійне клацання або Enter замикає; з Ctrl — виріз; Alt або Shift — "
+      "Багатокутник: клацайте по кутах; подвійне клацання або Enter замикає; з Ctrl — виріз; Alt "
+      "або Shift — "
       "без прив'язки",
-      "Polygon: Ecken anklicken; Doppelklick oder Enter schließt; mit Strg: Aussparung; Alt oder Umschalt: "
+      "Polygon: Ecken anklicken; Doppelklick oder Enter schließt; mit Strg: Aussparung; Alt oder "
+      "Umschalt: "
       "ohne Einrasten",
-      "Polygone : cliquez les coins ; double-clic ou Entrée ferme ; avec Ctrl : découpe ; Alt ou Maj : "
+      "Polygone : cliquez les coins ; double-clic ou Entrée ferme ; avec Ctrl : découpe ; Alt ou "
+      "Maj : "
       "sans aimantation"}},
     {"btnSurface", P::Hint, {"Surface", "По цвету", "За кольором", "Oberflache", "Surface"}},
     {"btnBorder", P::Hint, {"Border", "По границе", "По межі", "Grenze", "La bordure"}},

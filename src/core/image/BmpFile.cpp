@@ -1,5 +1,6 @@
 #include "core/image/BmpFile.h"
 
+#include "core/Rgb32.h"
 #include "core/Rounding.h"
 #include "core/image/FileMessages.h"
 #include "core/image/PaletteIndex.h"
@@ -115,9 +116,9 @@ QImage ToPicturePixels(const QImage& image, const QString& name)
     const QImage::Format format = image.format();
     if (format != QImage::Format_Indexed8 && format != QImage::Format_Mono &&
         format != QImage::Format_MonoLSB)
-        return image.convertToFormat(QImage::Format_RGB32);
+        return InRgb32(image);
     QList<QRgb> table = image.colorTable();
-    table.resize(256, qRgb(0, 0, 0)); // an index beyond a short table reads as black
+    table.resize(256, qRgb(0, 0, 0));        // an index beyond a short table reads as black
     const QRgb* colours = table.constData(); // no detach check per pixel
     const int width = image.width();
     const int height = image.height();
@@ -244,9 +245,7 @@ Picture ReadBmpPicture(const QString& path)
 
 void WriteBmpPicture(const Picture& picture, QIODevice& out, int dpiX, int dpiY)
 {
-    const QImage pixels = picture.pixels.format() == QImage::Format_RGB32
-                              ? picture.pixels
-                              : picture.pixels.convertToFormat(QImage::Format_RGB32);
+    const QImage pixels = InRgb32(picture.pixels);
     const int width = pixels.width();
     const int height = pixels.height();
     const QList<QRgb>& palette = picture.format.palette;

@@ -1,5 +1,6 @@
 #include "core/image/Filters.h"
 
+#include "core/Rgb32.h"
 #include "core/Rounding.h"
 #include "core/UserError.h"
 
@@ -19,8 +20,7 @@ namespace {
 bool PrepareRows(QImage& pixels, quint32*& first, qsizetype& stride, bool& converted)
 {
     if (pixels.isNull()) return false;
-    converted = pixels.format() != QImage::Format_RGB32;
-    if (converted) pixels.convertTo(QImage::Format_RGB32);
+    converted = MakeRgb32(pixels);
     first = reinterpret_cast<quint32*>(pixels.bits());
     stride = pixels.bytesPerLine() / qsizetype(sizeof(quint32));
     return first != nullptr;
@@ -270,8 +270,7 @@ ChangedRects BlackWhite(Picture& picture)
 QImage DetectionPixels(Picture decoded, const QImage& shown)
 {
     if (decoded.pixels.size() != shown.size() || decoded.isNull()) return shown;
-    if (decoded.pixels.format() != QImage::Format_RGB32)
-        decoded.pixels = decoded.pixels.convertToFormat(QImage::Format_RGB32);
+    MakeRgb32(decoded.pixels);
     const int width = shown.width();
     // The rule is applied a band at a time to a copy, so only a band's worth is ever extra.
     constexpr int kBand = 64;

@@ -1,5 +1,6 @@
 #include "core/image/History.h"
 
+#include "core/Rgb32.h"
 #include "core/UserError.h"
 
 #include <algorithm>
@@ -354,15 +355,10 @@ void History::ScreenMatches(const Picture& picture)
 
 History::Snapshot History::Capture(const Picture& source, bool compareAll) const
 {
-    QImage converted;
-    const QImage* image = &source.pixels;
-    if (!image->isNull() && image->format() != QImage::Format_RGB32) {
-        converted = image->convertToFormat(QImage::Format_RGB32);
-        image = &converted;
-    }
+    const QImage image = InRgb32(source.pixels);
 
     Snapshot snapshot;
-    snapshot.size = image->isNull() ? QSize(0, 0) : image->size();
+    snapshot.size = image.isNull() ? QSize(0, 0) : image.size();
     snapshot.format = source.format;
     const int width = snapshot.size.width();
     const int height = snapshot.size.height();
@@ -371,8 +367,8 @@ History::Snapshot History::Capture(const Picture& source, bool compareAll) const
     snapshot.tiles.reserve(std::size_t(columns) * std::size_t(rows));
 
     const bool onBase = !compareAll && base_.size == snapshot.size;
-    const uchar* bits = image->constBits();
-    const qsizetype stride = image->bytesPerLine();
+    const uchar* bits = image.constBits();
+    const qsizetype stride = image.bytesPerLine();
 
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {

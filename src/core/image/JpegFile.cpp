@@ -1,5 +1,6 @@
 #include "core/image/JpegFile.h"
 
+#include "core/Rgb32.h"
 #include "core/image/FileMessages.h"
 #include "core/image/PictureMemory.h"
 
@@ -292,9 +293,7 @@ Picture ReadJpegPicture(const QString& path)
 
 void WriteJpegPicture(const Picture& picture, QIODevice& out, int dpiX, int dpiY)
 {
-    const QImage pixels = picture.pixels.format() == QImage::Format_RGB32
-                              ? picture.pixels
-                              : picture.pixels.convertToFormat(QImage::Format_RGB32);
+    const QImage pixels = InRgb32(picture.pixels);
     const auto buffer = std::make_unique<JOCTET[]>(kBufferSize);
     Encoding e;
     InstallErrorManager(e.err);

@@ -1,5 +1,6 @@
 #include "core/image/PngFile.h"
 
+#include "core/Rgb32.h"
 #include "core/Rounding.h"
 #include "core/image/FileMessages.h"
 #include "core/image/JpegFile.h"
@@ -275,9 +276,7 @@ PngContents ReadPngFile(const QString& path)
 
 void WritePngPicture(const Picture& picture, QIODevice& out, int dpiX, int dpiY)
 {
-    const QImage pixels = picture.pixels.format() == QImage::Format_RGB32
-                              ? picture.pixels
-                              : picture.pixels.convertToFormat(QImage::Format_RGB32);
+    const QImage pixels = InRgb32(picture.pixels);
     PaletteIndex index(picture.format.palette.size() <= 256 ? picture.format.palette
                                                             : QList<QRgb>());
     const auto row = std::make_unique<png_byte[]>(std::size_t(pixels.width()));

@@ -17,7 +17,7 @@ enum class ResolutionSource {
     KnownLength, // Set scale: a line of known length on the picture
     PngPhys,
     TiffTags,
-    PdfPage, // the page drawn at a chosen resolution: exact by construction
+    PdfPage,         // the page drawn at a chosen resolution: exact by construction
     ReferenceMarks,  // a photo straightened from four marks at the corners of a known rectangle
     ReferenceSquare, // a photo straightened from a square of known side
 };

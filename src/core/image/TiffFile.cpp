@@ -219,7 +219,7 @@ TiffContents ReadTiffFile(const QString& path)
     const auto fail = [&]() -> UserError {
         // libtiff refuses some damaged headers without a word.
         const QString why = messages.error[0] != '\0' ? QString::fromLocal8Bit(messages.error)
-                                                       : QStringLiteral("the file is damaged");
+                                                      : QStringLiteral("the file is damaged");
         return UserError(
             QStringLiteral("Cannot read the TIFF picture \u201C%1\u201D: %2.").arg(fileName, why));
     };

@@ -1,5 +1,6 @@
 #include "core/measure/Figures.h"
 
+#include "core/Rgb32.h"
 #include "core/measure/FloodFill.h"
 #include "core/measure/Measurement.h"
 #include "core/measure/PixelMatch.h"
@@ -379,10 +380,7 @@ FigureAnalysis AnalyzeFigures(const QImage& pixels, Color fillColor, int dpiX, i
 {
     CheckResolution(dpiX, dpiY);
     if (pixels.isNull() || (static_cast<std::uint32_t>(fillColor) & ~kRgbBits) != 0) return {};
-    const QImage image =
-        pixels.format() == QImage::Format_RGB32 || pixels.format() == QImage::Format_ARGB32
-            ? pixels
-            : pixels.convertToFormat(QImage::Format_RGB32);
+    const QImage image = InRgb32(pixels, Argb32::TakeAsIs);
     return FigureFinder(image, ColorToRgb(fillColor) & kRgbBits, double(dpiX) / double(dpiY),
                         detail == FigureDetail::EveryFigure)
         .Run();

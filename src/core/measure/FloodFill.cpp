@@ -1,5 +1,6 @@
 #include "core/measure/FloodFill.h"
 
+#include "core/Rgb32.h"
 #include "core/measure/PixelMatch.h"
 
 #include <algorithm>
@@ -217,8 +218,7 @@ QRect FloodFill(QImage& pixels, QPoint seed, Color fill, FillType type, Color bo
     std::int64_t& count = paintedPixels ? *paintedPixels : unused;
     count = 0;
     if (pixels.isNull() || !pixels.rect().contains(seed)) return {};
-    if (pixels.format() != QImage::Format_RGB32 && pixels.format() != QImage::Format_ARGB32)
-        pixels.convertTo(QImage::Format_RGB32);
+    MakeRgb32(pixels, Argb32::TakeAsIs);
 
     // Read through the const row so that a picture shared with the history is not copied when
     // nothing is going to be painted.

@@ -1,5 +1,6 @@
 #include "core/measure/Measurement.h"
 
+#include "core/Rgb32.h"
 #include "core/measure/PixelMatch.h"
 
 #include <algorithm>
@@ -21,10 +22,7 @@ FillScan ScanFillPixels(const QImage& pixels, Color fillColor)
 {
     FillScan scan;
     if (pixels.isNull() || (static_cast<std::uint32_t>(fillColor) & ~kRgbBits) != 0) return scan;
-    const QImage image =
-        pixels.format() == QImage::Format_RGB32 || pixels.format() == QImage::Format_ARGB32
-            ? pixels
-            : pixels.convertToFormat(QImage::Format_RGB32);
+    const QImage image = InRgb32(pixels, Argb32::TakeAsIs);
     const int w = image.width();
     const int h = image.height();
     const std::uint32_t target = ColorToRgb(fillColor) & kRgbBits;

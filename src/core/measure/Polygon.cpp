@@ -1,5 +1,7 @@
 #include "core/measure/Polygon.h"
 
+#include "core/Rgb32.h"
+
 #include <QColor>
 #include <algorithm>
 #include <cmath>
@@ -311,10 +313,7 @@ std::optional<QPoint> SnapToInkCorner(const QImage& pixels, QPointF at, double r
                                       int inkThreshold)
 {
     if (pixels.isNull() || !(radius >= 0)) return std::nullopt;
-    const QImage image =
-        pixels.format() == QImage::Format_RGB32 || pixels.format() == QImage::Format_ARGB32
-            ? pixels
-            : pixels.convertToFormat(QImage::Format_RGB32);
+    const QImage image = InRgb32(pixels, Argb32::TakeAsIs);
     const int w = image.width();
     const int h = image.height();
     // Grid points are pixel corners: point (x, y) touches pixels x-1..x and y-1..y.

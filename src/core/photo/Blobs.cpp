@@ -1,5 +1,6 @@
 #include "core/photo/Blobs.h"
 
+#include "core/Rgb32.h"
 #include "core/detect/Threshold.h"
 
 #include <algorithm>
@@ -127,22 +128,9 @@ ErodedRegions Label(const BitMask& cores, int depth)
 
 } // namespace
 
-bool InsideEllipse(const Blob& b, QPointF p, double scale)
-{
-    const double dx = p.x() - b.centre.x(), dy = p.y() - b.centre.y();
-    const double c = std::cos(b.angle), s = std::sin(b.angle);
-    const double u = (dx * c + dy * s) / (b.major * scale);
-    const double v = (-dx * s + dy * c) / (b.minor * scale);
-    return u * u + v * v <= 1;
-}
-
 ReducedPhoto ReducePhoto(const QImage& input)
 {
-    QImage converted;
-    const QImage& photo =
-        input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32
-            ? input
-            : (converted = input.convertToFormat(QImage::Format_RGB32));
+    const QImage photo = InRgb32(input, Argb32::TakeAsIs);
     ReducedPhoto r;
     r.factor = std::max(1, std::max(photo.width(), photo.height()) / kReducedSide);
     r.grey = Reduce(photo, r.factor);

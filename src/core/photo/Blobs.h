@@ -45,7 +45,4 @@ struct ReducedPhoto {
 
 ReducedPhoto ReducePhoto(const QImage& photo);
 
-// Whether point p (reduced pixels) lies inside the blob's moment ellipse grown by `scale`.
-bool InsideEllipse(const Blob& b, QPointF p, double scale);
-
 } // namespace arealyx

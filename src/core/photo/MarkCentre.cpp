@@ -1,5 +1,6 @@
 #include "core/photo/MarkCentre.h"
 
+#include "core/Rgb32.h"
 #include "core/photo/Homography.h"
 
 #include <algorithm>
@@ -30,57 +31,21 @@ struct Weighted {
     double w;
 };
 
-double Luma(QRgb p)
-{
-    return 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p);
-}
-
-// Inside the ellipse of the window grown by `scale` plus `margin` pixels.
-bool Within(const MarkWindow& m, QPointF p, double scale, double margin)
-{
-    const double dx = p.x() - m.centre.x(), dy = p.y() - m.centre.y();
-    const double c = std::cos(m.angle), s = std::sin(m.angle);
-    const double u = (dx * c + dy * s) / (m.major * scale + margin);
-    const double v = (-dx * s + dy * c) / (m.minor * scale + margin);
-    return u * u + v * v <= 1;
-}
-
-template <typename Values> double Median(Values v)
-{
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
 // The mark's pixels with their weights, or nothing when the mark does not stand out.
 std::optional<std::vector<Weighted>> MarkPixels(const QImage& photo, const MarkWindow& m)
 {
-    const int reach = int(std::ceil(m.major * 1.9)) + 2;
-    const QRect box =
-        QRect(int(m.centre.x()) - reach, int(m.centre.y()) - reach, 2 * reach + 1, 2 * reach + 1)
-            .intersected(photo.rect());
-    std::vector<double> ring, core;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(photo.constScanLine(y));
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QPointF p(x + 0.5, y + 0.5);
-            if (Within(m, p, 0.5, 0))
-                core.push_back(Luma(row[x]));
-            else if (Within(m, p, 1.8, 0) && !Within(m, p, 1.4, 0))
-                ring.push_back(Luma(row[x]));
-        }
-    }
-    const double paper = Median(ring), ink = Median(core);
-    if (ring.empty() || core.empty() || paper - ink < 20) return std::nullopt;
+    const auto levels = MarkInkWindow(photo, m);
+    if (!levels) return std::nullopt;
     // Blur spreads the edge over a few pixels; they belong to the mark by halves.
     const double margin = 2;
     std::vector<Weighted> out;
+    const QRect& box = levels->box;
     for (int y = box.top(); y <= box.bottom(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(photo.constScanLine(y));
         for (int x = box.left(); x <= box.right(); ++x) {
             const QPointF p(x + 0.5, y + 0.5);
-            if (!Within(m, p, kWindowScale, margin)) continue;
-            const double w = std::clamp((paper - Luma(row[x])) / (paper - ink), 0.0, 1.0);
+            if (!InsideEllipse(m, p, kWindowScale, margin)) continue;
+            const double w = levels->Share(row[x]);
             if (w > 0) out.push_back({p, w});
         }
     }
@@ -171,10 +136,7 @@ std::optional<MarkCentres> RefineMarkCentres(const QImage& input,
                                              const std::array<MarkWindow, 4>& windows,
                                              double widthOverHeight)
 {
-    const QImage photo =
-        input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32
-            ? input
-            : input.convertToFormat(QImage::Format_RGB32);
+    const QImage photo = InRgb32(input, Argb32::TakeAsIs);
     std::array<std::vector<Weighted>, 4> pixels;
     MarkCentres result;
     for (std::size_t k = 0; k < 4; ++k) {

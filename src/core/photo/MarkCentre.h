@@ -1,17 +1,13 @@
 #pragma once
 
+#include "core/photo/PhotoPixels.h"
+
 #include <QImage>
 #include <QPointF>
 #include <array>
 #include <optional>
 
 namespace arealyx {
-
-// Where a mark was seen roughly: its moment ellipse in photo pixels.
-struct MarkWindow {
-    QPointF centre;
-    double major = 0, minor = 0, angle = 0;
-};
 
 struct MarkCentres {
     std::array<QPointF, 4> centres; // photo pixels, pixel centres at .5

@@ -1,5 +1,6 @@
 #include "core/photo/PickedReference.h"
 
+#include "core/Rgb32.h"
 #include "core/photo/ReferenceSquare.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@
 namespace arealyx {
 
 namespace {
-
-double Luma(QRgb p)
-{
-    return 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p);
-}
 
 double Cross(QPointF o, QPointF a, QPointF b)
 {
@@ -29,22 +25,6 @@ bool Convex(const std::array<QPointF, 4>& q)
         negative += turn < 0;
     }
     return positive == 4 || negative == 4;
-}
-
-double Median(std::vector<double> v)
-{
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-bool InEllipse(const MarkWindow& m, QPointF p, double scale, double margin)
-{
-    const double dx = p.x() - m.centre.x(), dy = p.y() - m.centre.y();
-    const double c = std::cos(m.angle), s = std::sin(m.angle);
-    const double u = (dx * c + dy * s) / (m.major * scale + margin);
-    const double v = (-dx * s + dy * c) / (m.minor * scale + margin);
-    return u * u + v * v <= 1;
 }
 
 // The spot grown from `seed` over pixels darker than `threshold` inside `box`, as its moment
@@ -97,31 +77,17 @@ std::optional<MarkWindow> SpotIn(const QImage& photo, const QRect& box, QPoint s
 // The ink-weighted centroid over the spot and its blurred edge, as the marks found are measured.
 std::optional<QPointF> WeightedCentre(const QImage& photo, const MarkWindow& m)
 {
-    const int reach = int(std::ceil(m.major * 1.9)) + 2;
-    const QRect box =
-        QRect(int(m.centre.x()) - reach, int(m.centre.y()) - reach, 2 * reach + 1, 2 * reach + 1)
-            .intersected(photo.rect());
-    std::vector<double> ring, core;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(photo.constScanLine(y));
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QPointF p(x + 0.5, y + 0.5);
-            if (InEllipse(m, p, 0.5, 0))
-                core.push_back(Luma(row[x]));
-            else if (InEllipse(m, p, 1.8, 0) && !InEllipse(m, p, 1.4, 0))
-                ring.push_back(Luma(row[x]));
-        }
-    }
-    const double paper = Median(ring), ink = Median(core);
-    if (ring.empty() || core.empty() || paper - ink < 20) return std::nullopt;
+    const auto levels = MarkInkWindow(photo, m);
+    if (!levels) return std::nullopt;
     double sw = 0;
     QPointF sp;
+    const QRect& box = levels->box;
     for (int y = box.top(); y <= box.bottom(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(photo.constScanLine(y));
         for (int x = box.left(); x <= box.right(); ++x) {
             const QPointF p(x + 0.5, y + 0.5);
-            if (!InEllipse(m, p, 1, 2)) continue;
-            const double w = std::clamp((paper - Luma(row[x])) / (paper - ink), 0.0, 1.0);
+            if (!InsideEllipse(m, p, 1, 2)) continue;
+            const double w = levels->Share(row[x]);
             sw += w;
             sp += w * p;
         }
@@ -135,10 +101,7 @@ std::optional<QPointF> WeightedCentre(const QImage& photo, const MarkWindow& m)
 std::optional<MarkWindow> MarkUnderClick(const QImage& input, QPointF click)
 {
     if (input.isNull()) return std::nullopt;
-    const QImage photo =
-        input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32
-            ? input
-            : input.convertToFormat(QImage::Format_RGB32);
+    const QImage photo = InRgb32(input, Argb32::TakeAsIs);
     const QPoint at(int(std::floor(click.x())), int(std::floor(click.y())));
     if (!photo.rect().contains(at)) return std::nullopt;
     // The darkest pixel near the click starts the spot, so a click a little off still finds it.

@@ -1,6 +1,8 @@
 #include "core/photo/ReferenceSquare.h"
 
+#include "core/Rgb32.h"
 #include "core/photo/Blobs.h"
+#include "core/photo/PhotoPixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,11 +25,6 @@ double Cross(QPointF o, QPointF a, QPointF b)
 double Length(QPointF a, QPointF b)
 {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
-
-double Luma(QRgb p)
-{
-    return 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p);
 }
 
 // Bilinear luma at a point in pixel-centre coordinates (.5 at a pixel's middle).
@@ -144,9 +141,7 @@ double MedianLuma(const QImage& photo, const std::vector<QPointF>& points)
     std::vector<double> v;
     for (const QPointF& p : points)
         v.push_back(LumaAt(photo, p));
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
+    return Median(std::move(v));
 }
 
 } // namespace
@@ -155,10 +150,7 @@ FoundSquare FindReferenceSquare(const QImage& input)
 {
     FoundSquare result;
     if (input.isNull()) return result;
-    const QImage photo =
-        input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32
-            ? input
-            : input.convertToFormat(QImage::Format_RGB32);
+    const QImage photo = InRgb32(input, Argb32::TakeAsIs);
     const ReducedPhoto r = ReducePhoto(photo);
     const ErodedRegions& level = r.levels.front();
     std::vector<std::vector<QPointF>> outlines(level.regions.regions.size());

@@ -1,5 +1,6 @@
 #include "core/photo/Straighten.h"
 
+#include "core/Rgb32.h"
 #include "core/Rounding.h"
 #include "core/UserError.h"
 #include "core/i18n/ShownTexts.h"
@@ -206,10 +207,7 @@ bool HasAvx2()
 
 QImage Resample(const QImage& input, const Homography& h, QSize size)
 {
-    const QImage photo =
-        input.format() == QImage::Format_RGB32 || input.format() == QImage::Format_ARGB32
-            ? input
-            : input.convertToFormat(QImage::Format_RGB32);
+    const QImage photo = InRgb32(input, Argb32::TakeAsIs);
     // A buffer let go of by the picture before is reused: first writes to fresh memory cost more
     // than the resampling itself. The straightened picture is not the file's: its size is its own.
     const CountedPictureSize ownSize(size);

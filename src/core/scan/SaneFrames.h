@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/image/Picture.h"
-#include "core/scan/SaneScanner.h"
+#include "core/scan/AcquireResult.h"
 
 #include <sane/sane.h>
 

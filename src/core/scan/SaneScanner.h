@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/image/Picture.h"
+#include "core/scan/AcquireResult.h"
 
 #include <QSize>
 #include <QString>
@@ -13,16 +14,6 @@ namespace arealyx {
 struct ScanSource {
     QString name;        // the device name SANE opens, e.g. "test:0"
     QString description; // vendor, model and type, for the user
-};
-
-// What an acquisition to a BMP file gives back; the numbers are the acquisition's result codes.
-enum class AcquireResult {
-    Written = 0,       // the image was written
-    NoImage = -1,      // no library, no device, the device refused, or the user cancelled
-    CreateFailed = -2, // the file could not be created
-    MemoryFailed = -3, // the image does not fit in memory
-    WriteFailed = -4,  // a write fell short
-    TooLarge = -5,     // the page would exceed the largest picture: refused before scanning
 };
 
 // What an acquisition that gave no picture can tell about why.
