@@ -299,7 +299,8 @@ CliOptions ParseArguments(const QStringList& arguments)
                                                 "with K, M, G or T, like 4G or 512M (got \"%1\")")
                                      .arg(text));
             options.memoryLimit = *bytes;
-        } else if (ParsePlanOption(name, value, options.command == Command::Info, job)) {
+        } else if (ParsePlanOption(name, value, options.command == Command::Info, job,
+                                   options.pdfOptionsGiven)) {
         } else {
             throw UsageError(QStringLiteral("unknown option %1").arg(name));
         }

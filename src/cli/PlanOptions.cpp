@@ -89,7 +89,7 @@ void ParseUnitOption(const QString& text, MeasureJob& job)
 }
 
 bool ParsePlanOption(const QString& name, const std::function<QString()>& value, bool forInfo,
-                     MeasureJob& job)
+                     MeasureJob& job, QStringList& pdfOptionsGiven)
 {
     if (forInfo && IsPlanMeasureOption(name))
         throw UsageError(QStringLiteral("%1 is an option of measure, not of info").arg(name));
@@ -100,7 +100,7 @@ bool ParsePlanOption(const QString& name, const std::function<QString()>& value,
             throw UsageError(
                 QStringLiteral("--page wants a page number from 1 (got \"%1\")").arg(text));
         job.pdf.page = *page;
-        options.pdfOptionsGiven << name;
+        pdfOptionsGiven << name;
     } else if (name == QLatin1String("--pdf-dpi")) {
         const QString text = value();
         const auto dpi = WholeNumber(text, kMinPdfDpi, kMaxPdfDpi);
@@ -111,7 +111,7 @@ bool ParsePlanOption(const QString& name, const std::function<QString()>& value,
                                  .arg(kMaxPdfDpi)
                                  .arg(text));
         job.pdf.dpi = *dpi;
-        options.pdfOptionsGiven << name;
+        pdfOptionsGiven << name;
     } else if (name == QLatin1String("--pdf-time-limit")) {
         const QString text = value();
         const auto seconds = WholeNumber(text, 1, kMaxPdfTimeLimitSeconds);
@@ -121,7 +121,7 @@ bool ParsePlanOption(const QString& name, const std::function<QString()>& value,
                                  .arg(kMaxPdfTimeLimitSeconds)
                                  .arg(text));
         job.pdf.timeLimitSeconds = *seconds;
-        options.pdfOptionsGiven << name;
+        pdfOptionsGiven << name;
     } else if (name == QLatin1String("--map-scale")) {
         const QString text = value();
         const auto scale = ParseMapScale(text);
