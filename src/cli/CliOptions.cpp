@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 
+#include "cli/OptionTable.h"
 #include "cli/PlanOptions.h"
 
 #include "core/batch/MemoryBudget.h"
@@ -129,14 +130,51 @@ T Choose(const QString& option, const QString& value,
                          .arg(option, names.join(QLatin1Char('|')), value));
 }
 
-bool IsMeasureOption(const QString& name)
+// The colour options' parser: --fill-color or --pen-color by `name`.
+void ParseColorOption(const QString& name, const QString& text, ParseState& state)
 {
-    static const QStringList names = {
-        "--seed",        "--border",      "--fill-color",   "--pen-color",
-        "--unit",        "--dpi",         "--scale-line",   "--posterize",
-        "--black-white", "--save-filled", "--per-figure",   "--min-area",
-        "--find",        "--threshold",   "--exclude-edge", "--objects"};
-    return names.contains(name);
+    const auto color = ParseColor(text);
+    if (!color)
+        throw UsageError(QStringLiteral("%1 wants a decimal 0x00BBGGRR number from 0 to "
+                                        "16777215 or #RRGGBB (got \"%2\")")
+                             .arg(name, text));
+    MeasureJob& job = state.options.job;
+    (name == QLatin1String("--fill-color") ? job.fillColor : job.penColor) = *color;
+}
+
+// The names a row answers to.
+bool Answers(const OptionRow& row, const QString& name)
+{
+    if (row.names.isEmpty()) return false;
+    return row.alias == name || row.names.split(QStringLiteral(", ")).contains(name);
+}
+
+const OptionRow* FindOption(const QString& name)
+{
+    for (const OptionSection& section : OptionTable())
+        for (const OptionRow& row : section.rows)
+            if (Answers(row, name)) return &row;
+    return nullptr;
+}
+
+// A row of --help: the names and value in a column of 24, the help beside and under it. Names
+// that just fill the column keep their line with two spaces; longer ones have a line of their
+// own.
+QString HelpLines(const OptionRow& row)
+{
+    if (row.names.isEmpty()) return row.help;
+    constexpr int kColumn = 24;
+    QString head = QStringLiteral("  ") + row.names;
+    if (!row.placeholder.isEmpty()) head += QLatin1Char(' ') + row.placeholder;
+    const QString indent(kColumn, QLatin1Char(' '));
+    if (head.size() < kColumn)
+        head = head.leftJustified(kColumn);
+    else if (head.size() == kColumn)
+        head += QStringLiteral("  ");
+    else
+        head += QLatin1Char('\n') + indent;
+    return head + QString(row.help).replace(QLatin1Char('\n'), QLatin1Char('\n') + indent) +
+           QLatin1Char('\n');
 }
 
 } // namespace
@@ -150,6 +188,207 @@ std::optional<Color> ParseColor(const QString& text)
     }
     // Colours above 0x00FFFFFF match no pixel, so they can only be a mistake here.
     return ParseInt(text, 0, 0x00FFFFFF);
+}
+
+const QList<OptionSection>& OptionTable()
+{
+    static const QList<OptionSection> table = {
+        {QStringLiteral("Options of measure"),
+         {
+             {"--seed", "X,Y", Takers::Measure,
+              [](const QString&, const QString& text, ParseState& state) {
+                  state.options.job.seeds << ParseSeed(text);
+              },
+              "fill from picture pixel (X, Y) by colour, as a left click does;\n"
+              "repeat for more figures, filled in the order given. Without a\n"
+              "seed the fill-coloured pixels already in the file are measured"},
+             {"--border", "", Takers::Measure,
+              [](const QString&, const QString&, ParseState& state) {
+                  state.options.job.fillType = FillType::Border;
+              },
+              "fill up to the pen colour instead of by colour"},
+             {"--fill-color", "C", Takers::Measure, ParseColorOption,
+              "decimal 0x00BBGGRR as in arealyx.ini, or #RRGGBB\n"
+              "(default 65280, green)"},
+             {"--pen-color", "C", Takers::Measure, ParseColorOption,
+              "the border colour of --border (default 0, black)"},
+             {"--unit", "cm|mm|in", Takers::Measure,
+              [](const QString&, const QString& text, ParseState& state) {
+                  ParseUnitOption(text, state.options.job);
+              },
+              "unit of the results (default cm)"},
+             {"--dpi", "X[xY]", Takers::Measure,
+              [](const QString&, const QString& text, ParseState& state) {
+                  ParseDpi(text, state.options.job);
+              },
+              "resolution in dots per inch instead of the file's"},
+             {"--scale-line", "X1,Y1,X2,Y2,LENGTH,UNIT", Takers::Measure,
+              [](const QString&, const QString& text, ParseState& state) {
+                  ParseScaleLine(text, state.options.job);
+              },
+              "set the resolution as the window's Set scale does: the line\n"
+              "from (X1, Y1) to (X2, Y2) in picture pixels is LENGTH long in\n"
+              "UNIT (any unit of --unit); rounded to whole dpi, halves to even.\n"
+              "With --map-scale 1:N LENGTH is the real length, N times the\n"
+              "line's on the paper. Not with --dpi"},
+             {"--marks", "WxHUNIT", Takers::Both,
+              [](const QString& name, const QString& text, ParseState& state) {
+                  ParseReference(name, text, state.options.job);
+              },
+              "straighten each photo first: four round dark marks at the\n"
+              "corners of a W x H rectangle (W the side nearer to horizontal\n"
+              "in the photo; one number for a square), in cm, mm or in, like\n"
+              "17cm or 25x18cm. Only the inside of the rectangle is measured"},
+             {"--square", "SIDEUNIT", Takers::Both,
+              [](const QString& name, const QString& text, ParseState& state) {
+                  ParseReference(name, text, state.options.job);
+              },
+              "straighten each photo first from one dark, red or blue square\n"
+              "of that side lying on the sheet, like 4cm; the square is painted\n"
+              "over as paper. Not with --marks, --dpi or --scale-line. The\n"
+              "straightened picture keeps the photo's detail: its resolution is\n"
+              "the reference's longer side's pixels in the photo over its\n"
+              "length, in whole dpi. A photo whose reference is not found\n"
+              "fails with a message saying what was missing. info takes\n"
+              "--marks and --square too and describes the straightened picture"},
+             {"--posterize", "auto|on|off", Takers::Measure,
+              [](const QString& name, const QString& text, ParseState& state) {
+                  state.options.posterize =
+                      Choose<PosterizeChoice>(name, text,
+                                              {{"auto", PosterizeChoice::Auto},
+                                               {"on", PosterizeChoice::On},
+                                               {"off", PosterizeChoice::Off}});
+              },
+              "posterize on opening; auto follows AutoPost in the window's\n"
+              "settings (./arealyx.ini when there is one, else\n"
+              "$XDG_CONFIG_HOME/arealyx/arealyx.ini) and is on without them\n"
+              "(default auto)"},
+             {"--black-white", "", Takers::Measure,
+              [](const QString&, const QString&, ParseState& state) {
+                  state.options.job.blackWhite = true;
+              },
+              "apply the black-and-white filter after opening"},
+             {"--save-filled", "OUT", Takers::Measure,
+              [](const QString&, const QString& text, ParseState& state) {
+                  state.options.job.saveFilledAs = text;
+                  const auto saveFormat = PictureFileFormatOf(text);
+                  if (!saveFormat || !IsSaveFormat(*saveFormat))
+                      throw UsageError(
+                          QStringLiteral("--save-filled wants a .jpg, .bmp or .png file name "
+                                         "(got \"%1\")")
+                              .arg(text));
+              },
+              "save the filled picture as OUT (.jpg, .bmp or .png), with the\n"
+              "file's resolution; one input file only"},
+             {"--per-figure", "", Takers::Measure,
+              [](const QString&, const QString&, ParseState& state) {
+                  state.options.perFigure = true;
+              },
+              "a row for every figure (a 4-connected region of the fill\n"
+              "colour, numbered in reading order) instead of one per file"},
+             {"--min-area", "A", Takers::Measure,
+              [](const QString&, const QString& text, ParseState& state) {
+                  bool numeric = false;
+                  const double area = text.toDouble(&numeric);
+                  if (!numeric || !std::isfinite(area) || area < 0)
+                      throw UsageError(QStringLiteral("--min-area wants an area of 0 or more in "
+                                                      "the unit squared, like 0.5 (got \"%1\")")
+                                           .arg(text));
+                  state.options.minArea = area;
+                  state.options.job.minimumArea = area;
+              },
+              "leave figures under A (in the unit squared) out of the\n"
+              "per-figure rows; stderr says how many (default 0). With\n"
+              "--find also the smallest figure found; the output says how\n"
+              "many were left out as smaller"},
+             {"--find", "enclosed|objects", Takers::Measure,
+              [](const QString& name, const QString& text, ParseState& state) {
+                  state.options.job.find = Choose<FigureKind>(
+                      name, text,
+                      {{"enclosed", FigureKind::Enclosed}, {"objects", FigureKind::Objects}});
+              },
+              "find the figures without seeds and fill them before the\n"
+              "seeds' fills: enclosed, every region of paper closed in by\n"
+              "ink and off the picture's edge (plans, maps, line drawings);\n"
+              "objects, every object darker (or lighter, see --objects) or\n"
+              "more coloured than the paper, its holes left as holes (leaves,\n"
+              "cut-outs, coins). Figures under 1 mm\u00B2 are dust and not\n"
+              "found unless --min-area says otherwise"},
+             {"--threshold", "N", Takers::Measure,
+              [](const QString&, const QString& text, ParseState& state) {
+                  state.options.job.threshold = ParseInt(text, 0, 255);
+                  if (!state.options.job.threshold)
+                      throw UsageError(QStringLiteral("--threshold wants a luma from 0 to 255; "
+                                                      "darker pixels are ink (got \"%1\")")
+                                           .arg(text));
+              },
+              "with --find: pixels of luma under N (0 to 255) are ink,\n"
+              "instead of the automatic threshold (half-way between the\n"
+              "paper's and the ink's levels, following the paper's light)"},
+             {"--exclude-edge", "", Takers::Measure,
+              [](const QString&, const QString&, ParseState& state) {
+                  state.options.job.excludeEdge = true;
+              },
+              "with --find objects: leave out objects touching the edge"},
+             {"--objects", "darker|lighter|auto", Takers::Measure,
+              [](const QString& name, const QString& text, ParseState& state) {
+                  state.options.job.objects =
+                      Choose<std::optional<ObjectTone>>(name, text,
+                                                        {{"darker", ObjectTone::Darker},
+                                                         {"lighter", ObjectTone::Lighter},
+                                                         {"auto", std::nullopt}});
+                  state.objectsGiven = true;
+              },
+              "with --find objects: the objects are darker than the paper\n"
+              "(ink, leaves on white) or lighter (coins on dark cloth); auto\n"
+              "takes as paper what holds most of the picture's border, or\n"
+              "the larger part when the border is split (default auto). With\n"
+              "lighter objects --threshold N finds luma above N"},
+         }},
+        PlanOptionSection(),
+        {QStringLiteral("Options of both"),
+         {
+             {"--format", "text|csv|json", Takers::Both,
+              [](const QString& name, const QString& text, ParseState& state) {
+                  state.options.format = Choose<OutputFormat>(name, text,
+                                                              {{"text", OutputFormat::Text},
+                                                               {"csv", OutputFormat::Csv},
+                                                               {"json", OutputFormat::Json}});
+              },
+              "output (default text); csv and json use '.' decimals and\n"
+              "full precision"},
+             {"-j", "N", Takers::Both,
+              [](const QString&, const QString& text, ParseState& state) {
+                  const auto jobs = ParseInt(text, 1, kMaxJobs);
+                  if (!jobs)
+                      throw UsageError(QStringLiteral("-j wants a number from 1 to %1 (got \"%2\")")
+                                           .arg(kMaxJobs)
+                                           .arg(text));
+                  state.options.jobs = *jobs;
+              },
+              "work on N files at once (default: one per core); the output\n"
+              "keeps the order of the files",
+              "--jobs"},
+             {"--memory-limit", "SIZE", Takers::Both,
+              [](const QString&, const QString& text, ParseState& state) {
+                  const auto bytes = ParseMemorySize(text);
+                  if (!bytes)
+                      throw UsageError(QStringLiteral("--memory-limit wants a size above 0 in "
+                                                      "bytes or with K, M, G or T, like 4G or "
+                                                      "512M (got \"%1\")")
+                                           .arg(text));
+                  state.options.memoryLimit = *bytes;
+              },
+              "memory the files at work may take together, like 4G or 512M\n"
+              "(default: half of what the system has available); a file\n"
+              "starts only when the size its header declares fits, and one\n"
+              "larger than the whole limit runs alone"},
+             // Answered before the arguments are read, so they have no parser.
+             {"-h, --help", "", Takers::Both, nullptr, "show this help"},
+             {"--version", "", Takers::Both, nullptr, "show the version"},
+         }},
+    };
+    return table;
 }
 
 CliOptions ParseArguments(const QStringList& arguments)
@@ -173,9 +412,8 @@ CliOptions ParseArguments(const QStringList& arguments)
         throw UsageError(
             QStringLiteral("unknown command \"%1\": use info or measure").arg(command));
 
-    MeasureJob& job = options.job;
+    ParseState state{options};
     bool filesOnly = false;
-    bool objectsGiven = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
         if (filesOnly || arg == QLatin1String("-") || !arg.startsWith(QLatin1Char('-'))) {
@@ -197,115 +435,23 @@ CliOptions ParseArguments(const QStringList& arguments)
             name = QStringLiteral("-j");
             inlineValue = arg.mid(2);
         }
-        if (options.command == Command::Info && IsMeasureOption(name))
+        const OptionRow* row = FindOption(name);
+        if (!row || !row->parse) throw UsageError(QStringLiteral("unknown option %1").arg(name));
+        if (options.command == Command::Info && row->takers == Takers::Measure)
             throw UsageError(QStringLiteral("%1 is an option of measure, not of info").arg(name));
-        auto value = [&]() -> QString {
-            if (inlineValue) return *inlineValue;
-            if (i + 1 >= arguments.size())
-                throw UsageError(QStringLiteral("%1 needs a value").arg(name));
-            return arguments[++i];
-        };
-        auto flag = [&] {
+        if (row->placeholder.isEmpty()) {
             if (inlineValue) throw UsageError(QStringLiteral("%1 takes no value").arg(name));
-        };
-
-        if (name == QLatin1String("--seed")) {
-            job.seeds << ParseSeed(value());
-        } else if (name == QLatin1String("--border")) {
-            flag();
-            job.fillType = FillType::Border;
-        } else if (name == QLatin1String("--fill-color") || name == QLatin1String("--pen-color")) {
-            const QString text = value();
-            const auto color = ParseColor(text);
-            if (!color)
-                throw UsageError(QStringLiteral("%1 wants a decimal 0x00BBGGRR number from 0 to "
-                                                "16777215 or #RRGGBB (got \"%2\")")
-                                     .arg(name, text));
-            (name == QLatin1String("--fill-color") ? job.fillColor : job.penColor) = *color;
-        } else if (name == QLatin1String("--unit")) {
-            ParseUnitOption(value(), job);
-        } else if (name == QLatin1String("--dpi")) {
-            ParseDpi(value(), job);
-        } else if (name == QLatin1String("--scale-line")) {
-            ParseScaleLine(value(), job);
-        } else if (name == QLatin1String("--posterize")) {
-            options.posterize = Choose<PosterizeChoice>(name, value(),
-                                                        {{"auto", PosterizeChoice::Auto},
-                                                         {"on", PosterizeChoice::On},
-                                                         {"off", PosterizeChoice::Off}});
-        } else if (name == QLatin1String("--black-white")) {
-            flag();
-            job.blackWhite = true;
-        } else if (name == QLatin1String("--save-filled")) {
-            job.saveFilledAs = value();
-            const auto saveFormat = PictureFileFormatOf(job.saveFilledAs);
-            if (!saveFormat || !IsSaveFormat(*saveFormat))
-                throw UsageError(
-                    QStringLiteral("--save-filled wants a .jpg, .bmp or .png file name "
-                                   "(got \"%1\")")
-                        .arg(job.saveFilledAs));
-        } else if (name == QLatin1String("--per-figure")) {
-            flag();
-            options.perFigure = true;
-        } else if (name == QLatin1String("--min-area")) {
-            const QString text = value();
-            bool numeric = false;
-            options.minArea = text.toDouble(&numeric);
-            if (!numeric || !std::isfinite(options.minArea) || options.minArea < 0)
-                throw UsageError(QStringLiteral("--min-area wants an area of 0 or more in the "
-                                                "unit squared, like 0.5 (got \"%1\")")
-                                     .arg(text));
-            job.minimumArea = options.minArea;
-        } else if (name == QLatin1String("--find")) {
-            job.find = Choose<FigureKind>(
-                name, value(),
-                {{"enclosed", FigureKind::Enclosed}, {"objects", FigureKind::Objects}});
-        } else if (name == QLatin1String("--threshold")) {
-            const QString text = value();
-            job.threshold = ParseInt(text, 0, 255);
-            if (!job.threshold)
-                throw UsageError(QStringLiteral("--threshold wants a luma from 0 to 255; darker "
-                                                "pixels are ink (got \"%1\")")
-                                     .arg(text));
-        } else if (name == QLatin1String("--objects")) {
-            job.objects = Choose<std::optional<ObjectTone>>(name, value(),
-                                                            {{"darker", ObjectTone::Darker},
-                                                             {"lighter", ObjectTone::Lighter},
-                                                             {"auto", std::nullopt}});
-            objectsGiven = true;
-        } else if (name == QLatin1String("--exclude-edge")) {
-            flag();
-            job.excludeEdge = true;
-        } else if (name == QLatin1String("--marks") || name == QLatin1String("--square")) {
-            ParseReference(name, value(), job);
-        } else if (name == QLatin1String("--format")) {
-            options.format = Choose<OutputFormat>(name, value(),
-                                                  {{"text", OutputFormat::Text},
-                                                   {"csv", OutputFormat::Csv},
-                                                   {"json", OutputFormat::Json}});
-        } else if (name == QLatin1String("-j") || name == QLatin1String("--jobs")) {
-            const QString text = value();
-            const auto jobs = ParseInt(text, 1, kMaxJobs);
-            if (!jobs)
-                throw UsageError(QStringLiteral("-j wants a number from 1 to %1 (got \"%2\")")
-                                     .arg(kMaxJobs)
-                                     .arg(text));
-            options.jobs = *jobs;
-        } else if (name == QLatin1String("--memory-limit")) {
-            const QString text = value();
-            const auto bytes = ParseMemorySize(text);
-            if (!bytes)
-                throw UsageError(QStringLiteral("--memory-limit wants a size above 0 in bytes or "
-                                                "with K, M, G or T, like 4G or 512M (got \"%1\")")
-                                     .arg(text));
-            options.memoryLimit = *bytes;
-        } else if (ParsePlanOption(name, value, options.command == Command::Info, job,
-                                   options.pdfOptionsGiven)) {
+            row->parse(name, {}, state);
+        } else if (inlineValue) {
+            row->parse(name, *inlineValue, state);
+        } else if (i + 1 < arguments.size()) {
+            row->parse(name, arguments[++i], state);
         } else {
-            throw UsageError(QStringLiteral("unknown option %1").arg(name));
+            throw UsageError(QStringLiteral("%1 needs a value").arg(name));
         }
     }
     if (options.files.isEmpty()) throw UsageError(QStringLiteral("no file given"));
+    MeasureJob& job = options.job;
     CheckPlanOptions(job, options.perFigure);
     // The summary row's contour perimeter needs the figures too.
     job.analyzeFigures = options.command == Command::Measure;
@@ -313,7 +459,7 @@ CliOptions ParseArguments(const QStringList& arguments)
         throw UsageError(QStringLiteral("%1 works with --find")
                              .arg(job.threshold ? QStringLiteral("--threshold")
                                                 : QStringLiteral("--exclude-edge")));
-    if (objectsGiven && job.find != FigureKind::Objects)
+    if (state.objectsGiven && job.find != FigureKind::Objects)
         throw UsageError(QStringLiteral("--objects works with --find objects"));
     // Set scale's length is the real one: on a drawing at 1:N the line is N times shorter.
     if (job.scaleLine && job.units) job.scaleLine->known.mapScale = job.units->mapScale;
@@ -357,80 +503,14 @@ QString HelpText()
         "  info       for each file: size in pixels, bits per pixel, the resolution the window\n"
         "             uses, the file's own resolution and where it came from\n"
         "  measure    opens each file as the window's Open does, fills from the seeds and\n"
-        "             reports area, perimeter, height and width of the fill-coloured pixels\n"
-        "\n"
-        "Options of measure:\n"
-        "  --seed X,Y            fill from picture pixel (X, Y) by colour, as a left click does;\n"
-        "                        repeat for more figures, filled in the order given. Without a\n"
-        "                        seed the fill-coloured pixels already in the file are measured\n"
-        "  --border              fill up to the pen colour instead of by colour\n"
-        "  --fill-color C        decimal 0x00BBGGRR as in arealyx.ini, or #RRGGBB\n"
-        "                        (default 65280, green)\n"
-        "  --pen-color C         the border colour of --border (default 0, black)\n"
-        "  --unit cm|mm|in       unit of the results (default cm)\n"
-        "  --dpi X[xY]           resolution in dots per inch instead of the file's\n"
-        "  --scale-line X1,Y1,X2,Y2,LENGTH,UNIT\n"
-        "                        set the resolution as the window's Set scale does: the line\n"
-        "                        from (X1, Y1) to (X2, Y2) in picture pixels is LENGTH long in\n"
-        "                        UNIT (any unit of --unit); rounded to whole dpi, halves to even.\n"
-        "                        With --map-scale 1:N LENGTH is the real length, N times the\n"
-        "                        line's on the paper. Not with --dpi\n"
-        "  --marks WxHUNIT       straighten each photo first: four round dark marks at the\n"
-        "                        corners of a W x H rectangle (W the side nearer to horizontal\n"
-        "                        in the photo; one number for a square), in cm, mm or in, like\n"
-        "                        17cm or 25x18cm. Only the inside of the rectangle is measured\n"
-        "  --square SIDEUNIT     straighten each photo first from one dark, red or blue square\n"
-        "                        of that side lying on the sheet, like 4cm; the square is painted\n"
-        "                        over as paper. Not with --marks, --dpi or --scale-line. The\n"
-        "                        straightened picture keeps the photo's detail: its resolution is\n"
-        "                        the reference's longer side's pixels in the photo over its\n"
-        "                        length, in whole dpi. A photo whose reference is not found\n"
-        "                        fails with a message saying what was missing. info takes\n"
-        "                        --marks and --square too and describes the straightened picture\n"
-        "  --posterize auto|on|off\n"
-        "                        posterize on opening; auto follows AutoPost in the window's\n"
-        "                        settings (./arealyx.ini when there is one, else\n"
-        "                        $XDG_CONFIG_HOME/arealyx/arealyx.ini) and is on without them\n"
-        "                        (default auto)\n"
-        "  --black-white         apply the black-and-white filter after opening\n"
-        "  --save-filled OUT     save the filled picture as OUT (.jpg, .bmp or .png), with the\n"
-        "                        file's resolution; one input file only\n"
-        "  --per-figure          a row for every figure (a 4-connected region of the fill\n"
-        "                        colour, numbered in reading order) instead of one per file\n"
-        "  --min-area A          leave figures under A (in the unit squared) out of the\n"
-        "                        per-figure rows; stderr says how many (default 0). With\n"
-        "                        --find also the smallest figure found; the output says how\n"
-        "                        many were left out as smaller\n"
-        "  --find enclosed|objects\n"
-        "                        find the figures without seeds and fill them before the\n"
-        "                        seeds' fills: enclosed, every region of paper closed in by\n"
-        "                        ink and off the picture's edge (plans, maps, line drawings);\n"
-        "                        objects, every object darker (or lighter, see --objects) or\n"
-        "                        more coloured than the paper, its holes left as holes (leaves,\n"
-        "                        cut-outs, coins). Figures under 1 mm\u00B2 are dust and not\n"
-        "                        found unless --min-area says otherwise\n"
-        "  --threshold N         with --find: pixels of luma under N (0 to 255) are ink,\n"
-        "                        instead of the automatic threshold (half-way between the\n"
-        "                        paper's and the ink's levels, following the paper's light)\n"
-        "  --exclude-edge        with --find objects: leave out objects touching the edge\n"
-        "  --objects darker|lighter|auto\n"
-        "                        with --find objects: the objects are darker than the paper\n"
-        "                        (ink, leaves on white) or lighter (coins on dark cloth); auto\n"
-        "                        takes as paper what holds most of the picture's border, or\n"
-        "                        the larger part when the border is split (default auto). With\n"
-        "                        lighter objects --threshold N finds luma above N\n"
-        "\n"
-        "Options of both:\n"
-        "  --format text|csv|json  output (default text); csv and json use '.' decimals and\n"
-        "                        full precision\n"
-        "  -j N                  work on N files at once (default: one per core); the output\n"
-        "                        keeps the order of the files\n"
-        "  --memory-limit SIZE   memory the files at work may take together, like 4G or 512M\n"
-        "                        (default: half of what the system has available); a file\n"
-        "                        starts only when the size its header declares fits, and one\n"
-        "                        larger than the whole limit runs alone\n"
-        "  -h, --help            show this help\n"
-        "  --version             show the version\n"
+        "             reports area, perimeter, height and width of the fill-coloured pixels\n");
+    for (const OptionSection& section : OptionTable()) {
+        text += QLatin1Char('\n') + section.heading + QStringLiteral(":\n");
+        for (const OptionRow& row : section.rows)
+            text += HelpLines(row);
+        text += section.footer;
+    }
+    text += QStringLiteral(
         "\n"
         "CSV columns: file, dpi_x, dpi_y, unit, area, perimeter, height, width,\n"
         "fill_pixel_count, edge_pixel_count, contour_perimeter. With --per-figure one table,\n"
@@ -450,8 +530,6 @@ QString HelpText()
         "\n"
         "Example: the areas of a folder of scans, in square millimetres, into a spreadsheet:\n"
         "  arealyx-cli measure --seed 2480,3508 --unit mm --format csv scans/*.jpg > areas.csv\n");
-    // The options for plans and maps go with the other options of measure.
-    text.insert(text.indexOf(QLatin1String("\nOptions of both:")), PlanHelpText());
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/PlanOptions.h"
 
 #include <QRegularExpression>
+#include <climits>
 #include <cmath>
 
 namespace arealyx::cli {
@@ -65,12 +66,6 @@ QString PolygonOptionText(const PlacedPolygon& polygon)
              points.join(QLatin1Char(' ')));
 }
 
-bool IsPlanMeasureOption(const QString& name)
-{
-    return name == QLatin1String("--map-scale") || name == QLatin1String("--area-unit") ||
-           name == QLatin1String("--polygon") || name == QLatin1String("--cut-out");
-}
-
 } // namespace
 
 void ParseUnitOption(const QString& text, MeasureJob& job)
@@ -86,65 +81,6 @@ void ParseUnitOption(const QString& text, MeasureJob& job)
     } else {
         UnitsOf(job).length = *unit;
     }
-}
-
-bool ParsePlanOption(const QString& name, const std::function<QString()>& value, bool forInfo,
-                     MeasureJob& job, QStringList& pdfOptionsGiven)
-{
-    if (forInfo && IsPlanMeasureOption(name))
-        throw UsageError(QStringLiteral("%1 is an option of measure, not of info").arg(name));
-    if (name == QLatin1String("--page")) {
-        const QString text = value();
-        const auto page = WholeNumber(text, 1, INT_MAX);
-        if (!page)
-            throw UsageError(
-                QStringLiteral("--page wants a page number from 1 (got \"%1\")").arg(text));
-        job.pdf.page = *page;
-        pdfOptionsGiven << name;
-    } else if (name == QLatin1String("--pdf-dpi")) {
-        const QString text = value();
-        const auto dpi = WholeNumber(text, kMinPdfDpi, kMaxPdfDpi);
-        if (!dpi)
-            throw UsageError(QStringLiteral("--pdf-dpi wants a resolution from %1 to %2 dots per "
-                                            "inch (got \"%3\")")
-                                 .arg(kMinPdfDpi)
-                                 .arg(kMaxPdfDpi)
-                                 .arg(text));
-        job.pdf.dpi = *dpi;
-        pdfOptionsGiven << name;
-    } else if (name == QLatin1String("--pdf-time-limit")) {
-        const QString text = value();
-        const auto seconds = WholeNumber(text, 1, kMaxPdfTimeLimitSeconds);
-        if (!seconds)
-            throw UsageError(QStringLiteral("--pdf-time-limit wants whole seconds from 1 to %1 "
-                                            "(got \"%2\")")
-                                 .arg(kMaxPdfTimeLimitSeconds)
-                                 .arg(text));
-        job.pdf.timeLimitSeconds = *seconds;
-        pdfOptionsGiven << name;
-    } else if (name == QLatin1String("--map-scale")) {
-        const QString text = value();
-        const auto scale = ParseMapScale(text);
-        if (!scale)
-            throw UsageError(
-                QStringLiteral("--map-scale wants the drawing's scale, like 1:100, "
-                               "1:2500 or 2:1 for an enlarged detail, from %1 to %2 "
-                               "(got \"%3\")")
-                    .arg(MapScaleText(kMinMapScale), MapScaleText(kMaxMapScale), text));
-        UnitsOf(job).mapScale = *scale;
-    } else if (name == QLatin1String("--area-unit")) {
-        const QString text = value();
-        const auto unit = AreaUnitNamed(text);
-        if (!unit)
-            throw UsageError(QStringLiteral("--area-unit wants one of %1 (got \"%2\")")
-                                 .arg(AreaUnitNames().join(QLatin1Char('|')), text));
-        UnitsOf(job).area = *unit;
-    } else if (name == QLatin1String("--polygon") || name == QLatin1String("--cut-out")) {
-        job.polygons << ParsePolygon(name, value(), name == QLatin1String("--cut-out"));
-    } else {
-        return false;
-    }
-    return true;
 }
 
 void CheckPlanOptions(const MeasureJob& job, bool perFigure)
@@ -165,42 +101,99 @@ void CheckPlanOptions(const MeasureJob& job, bool perFigure)
         }));
 }
 
-QString PlanHelpText()
+OptionSection PlanOptionSection()
 {
-    QString text = QStringLiteral(
-        "\n"
-        "Plans and maps:\n"
-        "  --page N              the page of a PDF to measure (default 1); info shows the\n"
-        "                        page count and the page's size\n"
-        "  --pdf-dpi D           draw the PDF page at D dots per inch, 72 to 1200 (default\n"
-        "                        300); the resolution is then exact. A page too large at D\n"
-        "                        is refused with the largest resolution that fits\n"
-        "  --map-scale 1:N       the drawing's scale: every length and area is the real-world\n"
-        "                        one, N times the paper's (areas N\u00B2 times); N:1 for an\n"
-        "                        enlarged detail, like 2:1; from 1000000:1 to 1:1000000000\n"
-        "  --unit also takes m, km, ft, yd and mi\n"
-        "  --area-unit U         the unit of areas: squared (the length unit squared, the\n"
-        "                        default), mm2, cm2, m2, km2, ha, in2, ft2, yd2, acre, mi2\n"
-        "  --polygon \"X1,Y1 X2,Y2 X3,Y3 ...\"\n"
-        "                        a polygon in picture pixels (decimals allowed); its area\n"
-        "                        (shoelace over the vertices) and perimeter (its straight\n"
-        "                        sides) are exact. Repeat for more: one row each\n"
-        "  --cut-out \"X1,Y1 ...\" a polygon subtracted from the smallest --polygon holding it\n"
-        "                        (a room less a column); its sides add to the perimeter\n"
-        "--min-area is in the area unit when one of these is given.\n"
-        "With --map-scale or --area-unit, or a unit the window lacks, CSV rows end in\n"
-        "area_unit and map_scale; with polygons in polygon (the polygon's number, empty on\n"
-        "the file's own row), and JSON gets the same keys and a \"polygons\" array.\n");
-    text.insert(text.indexOf(QLatin1String("  --map-scale")),
-                QStringLiteral("  --pdf-time-limit S    stop drawing a PDF page after S seconds, 1 "
-                               "to %1\n"
-                               "                        (default %2); the file fails with the "
-                               "reason, the next goes\n"
-                               "                        on. info reads the page's size without "
-                               "drawing it\n")
-                    .arg(kMaxPdfTimeLimitSeconds)
-                    .arg(kDefaultPdfTimeLimitSeconds));
-    return text;
+    return {
+        QStringLiteral("Plans and maps"),
+        {
+            {"--page", "N", Takers::Both,
+             [](const QString& name, const QString& text, ParseState& state) {
+                 const auto page = WholeNumber(text, 1, INT_MAX);
+                 if (!page)
+                     throw UsageError(
+                         QStringLiteral("--page wants a page number from 1 (got \"%1\")")
+                             .arg(text));
+                 state.options.job.pdf.page = *page;
+                 state.options.pdfOptionsGiven << name;
+             },
+             "the page of a PDF to measure (default 1); info shows the\n"
+             "page count and the page's size"},
+            {"--pdf-dpi", "D", Takers::Both,
+             [](const QString& name, const QString& text, ParseState& state) {
+                 const auto dpi = WholeNumber(text, kMinPdfDpi, kMaxPdfDpi);
+                 if (!dpi)
+                     throw UsageError(QStringLiteral("--pdf-dpi wants a resolution from %1 to "
+                                                     "%2 dots per inch (got \"%3\")")
+                                          .arg(kMinPdfDpi)
+                                          .arg(kMaxPdfDpi)
+                                          .arg(text));
+                 state.options.job.pdf.dpi = *dpi;
+                 state.options.pdfOptionsGiven << name;
+             },
+             "draw the PDF page at D dots per inch, 72 to 1200 (default\n"
+             "300); the resolution is then exact. A page too large at D\n"
+             "is refused with the largest resolution that fits"},
+            {"--pdf-time-limit", "S", Takers::Both,
+             [](const QString& name, const QString& text, ParseState& state) {
+                 const auto seconds = WholeNumber(text, 1, kMaxPdfTimeLimitSeconds);
+                 if (!seconds)
+                     throw UsageError(QStringLiteral("--pdf-time-limit wants whole seconds from "
+                                                     "1 to %1 (got \"%2\")")
+                                          .arg(kMaxPdfTimeLimitSeconds)
+                                          .arg(text));
+                 state.options.job.pdf.timeLimitSeconds = *seconds;
+                 state.options.pdfOptionsGiven << name;
+             },
+             QStringLiteral("stop drawing a PDF page after S seconds, 1 to %1\n"
+                            "(default %2); the file fails with the reason, the next goes\n"
+                            "on. info reads the page's size without drawing it")
+                 .arg(kMaxPdfTimeLimitSeconds)
+                 .arg(kDefaultPdfTimeLimitSeconds)},
+            {"--map-scale", "1:N", Takers::Measure,
+             [](const QString&, const QString& text, ParseState& state) {
+                 const auto scale = ParseMapScale(text);
+                 if (!scale)
+                     throw UsageError(
+                         QStringLiteral("--map-scale wants the drawing's scale, like 1:100, "
+                                        "1:2500 or 2:1 for an enlarged detail, from %1 to %2 "
+                                        "(got \"%3\")")
+                             .arg(MapScaleText(kMinMapScale), MapScaleText(kMaxMapScale), text));
+                 UnitsOf(state.options.job).mapScale = *scale;
+             },
+             "the drawing's scale: every length and area is the real-world\n"
+             "one, N times the paper's (areas N\u00B2 times); N:1 for an\n"
+             "enlarged detail, like 2:1; from 1000000:1 to 1:1000000000"},
+            {{}, {}, Takers::Both, nullptr, "  --unit also takes m, km, ft, yd and mi\n"},
+            {"--area-unit", "U", Takers::Measure,
+             [](const QString&, const QString& text, ParseState& state) {
+                 const auto unit = AreaUnitNamed(text);
+                 if (!unit)
+                     throw UsageError(QStringLiteral("--area-unit wants one of %1 (got \"%2\")")
+                                          .arg(AreaUnitNames().join(QLatin1Char('|')), text));
+                 UnitsOf(state.options.job).area = *unit;
+             },
+             "the unit of areas: squared (the length unit squared, the\n"
+             "default), mm2, cm2, m2, km2, ha, in2, ft2, yd2, acre, mi2"},
+            {"--polygon", "\"X1,Y1 X2,Y2 X3,Y3 ...\"", Takers::Measure,
+             [](const QString& name, const QString& text, ParseState& state) {
+                 state.options.job.polygons << ParsePolygon(name, text, false);
+             },
+             "a polygon in picture pixels (decimals allowed); its area\n"
+             "(shoelace over the vertices) and perimeter (its straight\n"
+             "sides) are exact. Repeat for more: one row each"},
+            {"--cut-out", "\"X1,Y1 ...\"", Takers::Measure,
+             [](const QString& name, const QString& text, ParseState& state) {
+                 state.options.job.polygons << ParsePolygon(name, text, true);
+             },
+             "a polygon subtracted from the smallest --polygon holding it\n"
+             "(a room less a column); its sides add to the perimeter"},
+        },
+        QStringLiteral(
+            "--min-area is in the area unit when one of these is given.\n"
+            "With --map-scale or --area-unit, or a unit the window lacks, CSV rows end in\n"
+            "area_unit and map_scale; with polygons in polygon (the polygon's number, empty on\n"
+            "the file's own row), and JSON gets the same keys and a \"polygons\" array.\n"),
+    };
 }
 
 } // namespace arealyx::cli
