@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/CliOptions.h"
+#include "cli/ParsedOptions.h"
 
 #include <QList>
 #include <QString>

@@ -1,5 +1,8 @@
 #include "cli/PlanOptions.h"
 
+#include "cli/ParsedOptions.h"
+#include "cli/UsageError.h"
+
 #include <QRegularExpression>
 #include <climits>
 #include <cmath>
