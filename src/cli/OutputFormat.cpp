@@ -58,12 +58,17 @@ QString PdfPageText(const MeasureJobResult& r)
 
 } // namespace
 
+QString Counted(long long count, const char* one, const char* many)
+{
+    return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(count == 1 ? one : many);
+}
+
 QString FoundText(const FoundFigures& found)
 {
     QString text =
-        QStringLiteral("found %1 figures at threshold %2 (%3, %4)")
-            .arg(QString::number(found.count), Shown(ShownThresholdValue(found.threshold)),
-                 MeasureName(found.threshold.measure),
+        QStringLiteral("found %1 at threshold %2 (%3, %4)")
+            .arg(Counted(found.count, "figure", "figures"),
+                 Shown(ShownThresholdValue(found.threshold)), MeasureName(found.threshold.measure),
                  found.threshold.automatic ? QStringLiteral("automatic") : QStringLiteral("given"));
     if (found.kind == FigureKind::Objects)
         text += QStringLiteral(", objects %1 than the paper").arg(ToneName(found.threshold.tone));
@@ -174,19 +179,21 @@ QByteArray ResultWriter::Text(const QString& file, const MeasureJobResult& r) co
                          unit, Shown(region.size.height), Shown(region.size.width),
                          region.cutOuts.isEmpty()
                              ? QString()
-                             : QStringLiteral(", less %1 cut-out(s)").arg(region.cutOuts.size()));
+                             : QStringLiteral(", less %1")
+                                   .arg(Counted(region.cutOuts.size(), "cut-out", "cut-outs")));
     if (r.found) text += QStringLiteral("  ") + FoundText(*r.found) + QLatin1Char('\n');
     for (const auto& [number, f] : ShownFigures(r))
-        text += QStringLiteral("  figure %1: area %2 %12, perimeter %4 %3, height %5 %3, "
-                               "width %6 %3, %7 holes of %8 %12, centroid %9, %10 %3%11\n")
-                    .arg(n(number), Shown(f.AreaValue), unit, Shown(f.PerimeterValue),
-                         Shown(f.HeightValue), Shown(f.WidthValue),
-                         n(r.figures.Figures[std::size_t(number - 1)].HoleCount),
-                         Shown(f.HoleAreaValue), Shown(f.CentroidXValue), Shown(f.CentroidYValue),
-                         r.figures.Figures[std::size_t(number - 1)].TouchesEdge
-                             ? QStringLiteral(", touches the edge")
-                             : QString(),
-                         area);
+        text +=
+            QStringLiteral("  figure %1: area %2 %12, perimeter %4 %3, height %5 %3, "
+                           "width %6 %3, %7 of %8 %12, centroid %9, %10 %3%11\n")
+                .arg(n(number), Shown(f.AreaValue), unit, Shown(f.PerimeterValue),
+                     Shown(f.HeightValue), Shown(f.WidthValue),
+                     Counted(r.figures.Figures[std::size_t(number - 1)].HoleCount, "hole", "holes"),
+                     Shown(f.HoleAreaValue), Shown(f.CentroidXValue), Shown(f.CentroidYValue),
+                     r.figures.Figures[std::size_t(number - 1)].TouchesEdge
+                         ? QStringLiteral(", touches the edge")
+                         : QString(),
+                     area);
     return text.toUtf8();
 }
 

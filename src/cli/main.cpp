@@ -107,8 +107,11 @@ int main(int argc, char** argv)
 
     // The output names the files as the user reads them; the readers open them by their bytes.
     QStringList shown;
+    // Messages on stderr keep to one line whatever the name holds.
+    QStringList said;
     for (QString& file : options.files) {
         shown << ShownFileName(file);
+        said << MessageFileName(file);
         file = OpenableFileName(file);
     }
     if (!options.job.saveFilledAs.isEmpty())
@@ -144,42 +147,41 @@ int main(int argc, char** argv)
                 if (options.command == Command::Measure && outcome.result->resolutionWarning) {
                     std::fflush(stdout);
                     Write(stderr, QStringLiteral("arealyx-cli: %1: warning: %2\n")
-                                      .arg(shown[i], ResolutionWarningText(*outcome.result))
+                                      .arg(said[i], ResolutionWarningText(*outcome.result))
                                       .toUtf8());
                 }
                 for (const MeasureJobResult::SeedDoubt& doubt : outcome.result->fillDoubts) {
                     std::fflush(stdout);
                     Write(stderr,
                           QStringLiteral("arealyx-cli: %1: warning: the fill from %2,%3: %4\n")
-                              .arg(shown[i])
-                              .arg(doubt.seed.x())
-                              .arg(doubt.seed.y())
-                              .arg(FillDoubtText(doubt.doubt, doubt.paintedPixels,
+                              // One call: a "%1" in the name is never taken for a place.
+                              .arg(said[i], QString::number(doubt.seed.x()),
+                                   QString::number(doubt.seed.y()),
+                                   FillDoubtText(doubt.doubt, doubt.paintedPixels,
                                                  QStringLiteral("eng")))
                               .toUtf8());
                 }
                 if (options.command == Command::Measure && outcome.result->specksLeftOut) {
                     std::fflush(stdout);
                     Write(stderr, QStringLiteral("arealyx-cli: %1: warning: %2\n")
-                                      .arg(shown[i], SpecksWarningText(*outcome.result))
+                                      .arg(said[i], SpecksWarningText(*outcome.result))
                                       .toUtf8());
                 }
                 if (const int below = FiguresBelow(*outcome.result, options.minArea);
                     options.perFigure && below > 0) {
                     std::fflush(stdout);
                     Write(stderr,
-                          QStringLiteral("arealyx-cli: %1: %2 figures under %3 %4 "
+                          QStringLiteral("arealyx-cli: %1: %2 under %3 %4 "
                                          "left out\n")
-                              .arg(shown[i], QString::number(below),
+                              .arg(said[i], Counted(below, "figure", "figures"),
                                    QString::number(options.minArea), AreaLabelOf(*outcome.result))
                               .toUtf8());
                 }
             } else {
                 anyFailed = true;
                 std::fflush(stdout); // keeps the order of the lines where both streams meet
-                Write(
-                    stderr,
-                    QStringLiteral("arealyx-cli: %1: %2\n").arg(shown[i], outcome.error).toUtf8());
+                Write(stderr,
+                      QStringLiteral("arealyx-cli: %1: %2\n").arg(said[i], outcome.error).toUtf8());
             }
         },
         [&](int finished, int total) {
