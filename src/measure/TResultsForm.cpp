@@ -1,5 +1,6 @@
 #include "measure/TResultsForm.h"
 
+#include "core/FileNames.h"
 #include "core/NumberFormat.h"
 #include "core/Units.h"
 #include "core/i18n/ShownTexts.h"
@@ -74,6 +75,12 @@ QTableWidgetItem* NumberItem(double value)
     item->setData(TResultsForm::FullTextRole, full);
     item->setToolTip(full);
     return item;
+}
+
+// The picture's name on one line, as messages name it; the CSV keeps the name itself.
+QTableWidgetItem* FileItem(const QString& file)
+{
+    return new QTableWidgetItem(arealyx::MessageFileName(file));
 }
 
 // A tab or line break inside a cell would split it on paste.
@@ -227,7 +234,7 @@ void TResultsForm::AppendRows(const Block& block)
         if (row == first) item->setFont(bold);
         Grid1->setItem(row, column, item);
     };
-    put(first, FileColumn, new QTableWidgetItem(block.file));
+    put(first, FileColumn, FileItem(block.file));
     put(first, TimeColumn, new QTableWidgetItem(block.time.toString(QStringLiteral("HH:mm:ss"))));
     put(first, DpiXColumn, NumberItem(QString::number(r.dpiX)));
     put(first, DpiYColumn, NumberItem(QString::number(r.dpiY)));
@@ -307,7 +314,7 @@ void TResultsForm::AppendPolygonRows()
     for (int i = 0; i < regions.size(); ++i) {
         const int row = first + i;
         const arealyx::PolygonSize& s = regions[i].size;
-        Grid1->setItem(row, FileColumn, new QTableWidgetItem(polygonFile_));
+        Grid1->setItem(row, FileColumn, FileItem(polygonFile_));
         Grid1->setItem(row, DpiXColumn, NumberItem(QString::number(r.dpiX)));
         Grid1->setItem(row, DpiYColumn, NumberItem(QString::number(r.dpiY)));
         Grid1->setItem(row, UnitColumn, new QTableWidgetItem(UnitCellText(r)));
