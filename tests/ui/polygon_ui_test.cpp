@@ -251,6 +251,23 @@ private slots:
         QCOMPARE(csv[1].count(','), csv[0].count(','));
     }
 
+    // A new language says the status line's polygon and zoom texts again, in its own words.
+    void statusLineFollowsTheLanguage()
+    {
+        auto form = WindowWith(Page(), 100, 100);
+        form->mnuEngClick();
+        for (QPointF p : {QPointF(10, 10), QPointF(30, 10), QPointF(30, 30)})
+            ClickAt(*form, p, Qt::AltModifier);
+        QTest::keyClick(form->Image1, Qt::Key_Return);
+        QVERIFY2(form->StatusText(0).startsWith(QStringLiteral("Polygon 1: area ")),
+                 qPrintable(form->StatusText(0)));
+        QCOMPARE(form->StatusText(4), QStringLiteral("Zoom=100%"));
+        form->mnuRusClick();
+        QVERIFY2(form->StatusText(0).startsWith(QStringLiteral("Многоугольник 1: площадь ")),
+                 qPrintable(form->StatusText(0)));
+        QCOMPARE(form->StatusText(4), QStringLiteral("Масштаб=100%"));
+    }
+
     // Calculate keeps the polygons' rows, after the figures; a change to the pixels (a fill),
     // Undo of an earlier edit or a new picture takes the polygons off the picture, but their rows
     // stay in the Results window, the user's log, and in its CSV, before the rows of the
