@@ -141,7 +141,6 @@ QString PlanHelpText()
         "                        is refused with the largest resolution that fits\n"
         "  --map-scale 1:N       the drawing's scale: every length and area is the real-world\n"
         "                        one, N times the paper's (areas N\u00B2 times)\n"
-        "  --unit also takes m, km, ft, yd and mi\n"
         "  --area-unit U         the unit of areas: squared (the length unit squared, the\n"
         "                        default), mm2, cm2, m2, km2, ha, in2, ft2, yd2, acre, mi2\n"
         "  --polygon \"X1,Y1 X2,Y2 X3,Y3 ...\"\n"

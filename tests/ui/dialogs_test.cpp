@@ -207,19 +207,25 @@ private slots:
     {
         QTest::addColumn<QByteArray>("lng");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<bool>("russianInFront");
-        QTest::newRow("eng") << QByteArray("eng") << "Help" << false;
-        QTest::newRow("rus") << QByteArray("rus") << "Помощь" << true;
-        QTest::newRow("ukr") << QByteArray("ukr") << "Допомога" << true;
-        QTest::newRow("ger") << QByteArray("ger") << "Helfen" << false;
-        QTest::newRow("fra") << QByteArray("fra") << "Aide" << false;
-        QTest::newRow("unrecognised") << QByteArray("Rus") << "Help" << false;
+        QTest::addColumn<QString>("inFront");
+        QTest::newRow("eng") << QByteArray("eng") << "Help"
+                             << "TabSheet1";
+        QTest::newRow("rus") << QByteArray("rus") << "Помощь"
+                             << "TabSheet2";
+        QTest::newRow("ukr") << QByteArray("ukr") << "Допомога"
+                             << "TabSheet3";
+        QTest::newRow("ger") << QByteArray("ger") << "Helfen"
+                             << "TabSheet4";
+        QTest::newRow("fra") << QByteArray("fra") << "Aide"
+                             << "TabSheet5";
+        QTest::newRow("unrecognised") << QByteArray("Rus") << "Help"
+                                      << "TabSheet1";
     }
     void helpPage()
     {
         QFETCH(QByteArray, lng);
         QFETCH(QString, title);
-        QFETCH(bool, russianInFront);
+        QFETCH(QString, inFront);
         QVERIFY(scratch_->WriteSettings("[Data]\nLng=" + lng + "\n"));
         TForm1 form;
         form.show();
@@ -234,16 +240,21 @@ private slots:
             }
             seenTitle = help->windowTitle();
             front = help->PageControl1->currentWidget()->objectName();
-            pages = {help->PageControl1->tabText(0), help->PageControl1->tabText(1),
-                     help->Memo1->toPlainText(), help->Memo2->toPlainText()};
+            for (int i = 0; i < help->PageControl1->count(); ++i) {
+                const auto page = static_cast<arealyx::HelpPage>(i);
+                pages << help->PageControl1->tabText(i) << help->Memo(page)->toPlainText();
+            }
             QTest::mouseClick(help->btnOK, Qt::LeftButton);
         });
         form.mnuHelpD->trigger();
         QCOMPARE(seenTitle, title);
-        QCOMPARE(front, QString(russianInFront ? "TabSheet2" : "TabSheet1"));
-        QCOMPARE(pages,
-                 QStringList({"Help", "Помощь", arealyx::HelpText(arealyx::HelpPage::English),
-                              arealyx::HelpText(arealyx::HelpPage::Russian)}));
+        QCOMPARE(front, inFront);
+        QStringList expected;
+        for (auto page :
+             {arealyx::HelpPage::English, arealyx::HelpPage::Russian, arealyx::HelpPage::Ukrainian,
+              arealyx::HelpPage::German, arealyx::HelpPage::French})
+            expected << arealyx::HelpPageCaption(page) << arealyx::HelpText(page);
+        QCOMPARE(pages, expected);
     }
 
     void helpTypingIsLost()
@@ -268,8 +279,6 @@ private slots:
         });
         form.mnuHelpDClick();
         QCOMPARE(again, arealyx::HelpText(arealyx::HelpPage::English));
-        QVERIFY(again.contains(QStringLiteral(
-            "After clicking on \"Calculate area\" at the bottom of the window will ")));
     }
 
     void aboutBox_data()
