@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -142,6 +144,46 @@ private slots:
         QCOMPARE(UnitLabels(form), QStringList(4, label));
         QCOMPARE(Results(form), cleared ? QStringList(4, QString()) : QStringList(4, "12.5"));
         QVERIFY(form.findChildren<TOptionsForm*>().isEmpty());
+    }
+
+    // In every language the Options window shows its texts whole: the area unit in its closed
+    // box, and every caption inside the window.
+    void optionsTextsReadWhole_data()
+    {
+        QTest::addColumn<QByteArray>("lng");
+        for (const char* lng : {"eng", "rus", "ukr", "ger", "fra"})
+            QTest::newRow(lng) << QByteArray(lng);
+    }
+    void optionsTextsReadWhole()
+    {
+        QFETCH(QByteArray, lng);
+        QVERIFY(scratch_->WriteSettings("[Data]\nLng=" + lng + "\n"));
+        TForm1 form;
+        form.show();
+        QStringList cut;
+        WhenModal([&](QWidget* dialog) {
+            auto* options = qobject_cast<TOptionsForm*>(dialog);
+            if (!options) {
+                dialog->close();
+                return;
+            }
+            QComboBox* box = options->ComboBox2;
+            QStyleOptionComboBox look;
+            look.initFrom(box);
+            look.currentText = box->currentText();
+            const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &look,
+                                                            QStyle::SC_ComboBoxEditField, box);
+            if (box->fontMetrics().horizontalAdvance(box->currentText()) > text.width())
+                cut << box->currentText();
+            for (QWidget* part :
+                 {static_cast<QWidget*>(options->cbAutoPost),
+                  static_cast<QWidget*>(options->labUnit),
+                  static_cast<QWidget*>(options->labAreaUnit), static_cast<QWidget*>(box)})
+                if (!options->rect().contains(part->geometry())) cut << part->objectName();
+            options->close();
+        });
+        form.mnuOptions->trigger();
+        QCOMPARE(cut, QStringList());
     }
 
     // 250 pixels scrolled at a ruler scale of 100 on a 96 ppi screen: 250 / 96 in.
