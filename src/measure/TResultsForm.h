@@ -19,8 +19,8 @@ class QTableWidget;
 std::optional<QString> SpecksLeftOutText(double share, const QString& langCode);
 
 // The Results window: a block of rows for each Calculate made while it is open, one row for the
-// whole calculation and one for each figure. It shows and formats; the main window fills it and
-// runs its buttons.
+// whole calculation and one for each figure, and the rows of polygons, kept when they leave the
+// picture. It shows and formats; the main window fills it and runs its buttons.
 class TResultsForm : public QWidget {
     Q_OBJECT
 public:
