@@ -312,8 +312,9 @@ private slots:
             int band = 0;
             for (int x = w - 1 - w / 4; x <= w - 2; ++x, ++band)
                 dark += qGray(ruler.pixel(x, y)) < 250;
-            QVERIFY2(dark == 0 || dark == band,
-                     qPrintable(QStringLiteral("row %1: %2 of %3 dark").arg(y).arg(dark).arg(band)));
+            QVERIFY2(
+                dark == 0 || dark == band,
+                qPrintable(QStringLiteral("row %1: %2 of %3 dark").arg(y).arg(dark).arg(band)));
         }
         const QPoint view = form.ScrollBox1->viewport()->mapTo(&form, QPoint(0, 0));
         QCOMPARE(form.RsRuler1->mapTo(&form, QPoint(0, 0)).x(), view.x());
@@ -355,10 +356,9 @@ private slots:
             << "X=2.04"
             << "Y=1.02" << 1.0;
         // At 1:100 in cm four inches are 1016 cm: a whole number, not 1.02E3.
-        QTest::newRow("1:100, thousands")
-            << "btnHand" << 0 << "C" << QPoint(0, 0) << QPoint(384, 96) << QPoint(384, 96)
-            << "X=1016"
-            << "Y=254" << 100.0;
+        QTest::newRow("1:100, thousands") << "btnHand" << 0 << "C" << QPoint(0, 0)
+                                          << QPoint(384, 96) << QPoint(384, 96) << "X=1016"
+                                          << "Y=254" << 100.0;
     }
     void readout()
     {
