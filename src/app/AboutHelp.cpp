@@ -24,9 +24,7 @@ void TForm1::mnuHelpDClick()
     THelpForm form(this);
     if (const auto title = arealyx::LocalizedText(ShownText::HelpTitle, State.LangCode))
         form.setWindowTitle(*title);
-    form.PageControl1->setCurrentWidget(
-        arealyx::FrontHelpPage(State.LangCode) == arealyx::HelpPage::Russian ? form.TabSheet2
-                                                                             : form.TabSheet1);
+    form.PageControl1->setCurrentWidget(form.Sheet(arealyx::FrontHelpPage(State.LangCode)));
     form.exec();
 }
 

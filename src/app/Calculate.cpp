@@ -1,4 +1,5 @@
 // Calculate: counts the fill-coloured pixels and shows area, perimeter, height and width.
+#include "app/StatusPanel.h"
 #include "app/Unit1.h"
 #include "core/NumberFormat.h"
 #include "core/i18n/ShownTexts.h"
@@ -17,6 +18,16 @@
 #include <memory>
 #include <optional>
 #include <utility>
+
+void TForm1::ShowResult(QLineEdit* field, double value)
+{
+    // A few digits fit the field whole; the tool tip, the Results window and its CSV keep them
+    // all.
+    const QChar point = QLocale().decimalPoint().at(0);
+    field->setText(arealyx::FormatShort(value, point, arealyx::kResultFieldDigits));
+    field->setToolTip(arealyx::FormatGeneral(value, point));
+    field->setCursorPosition(0);
+}
 
 void TForm1::btnCalcClick()
 {
@@ -76,14 +87,10 @@ void TForm1::btnCalcClick()
                                known ? std::optional(units) : std::nullopt);
         wait.reset();
 
-        const QChar point = QLocale().decimalPoint().at(0);
-        Edit1->setText(arealyx::FormatGeneral(results.AreaValue, point));
-        Edit2->setText(arealyx::FormatGeneral(results.HeightValue, point));
-        Edit3->setText(arealyx::FormatGeneral(results.WidthValue, point));
-        Edit4->setText(arealyx::FormatGeneral(results.PerimeterValue, point));
-        // Long results show their leading digits; the tool tip shows the whole value.
-        for (QLineEdit* result : {Edit1, Edit2, Edit3, Edit4})
-            result->setCursorPosition(0);
+        ShowResult(Edit1, results.AreaValue);
+        ShowResult(Edit2, results.HeightValue);
+        ShowResult(Edit3, results.WidthValue);
+        ShowResult(Edit4, results.PerimeterValue);
     });
     // Said where the eye goes after Calculate; the zoom's text comes back with the next zoom.
     const std::optional<QString> specks =

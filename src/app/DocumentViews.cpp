@@ -1,6 +1,7 @@
 // What the window shows of the picture document: each view follows the document's
 // announcements, whoever changed it.
 #include "app/Unit1.h"
+#include "core/FileNames.h"
 #include "core/i18n/ShownTexts.h"
 #include "core/image/ResolutionOrigin.h"
 #include "tools/PictureView.h"
@@ -57,7 +58,7 @@ void TForm1::ShowInstalledPicture()
                 arealyx::LocalizedText(arealyx::ShownText::ScannedImageStatus, State.LangCode))
             SetStatusText(0, *status);
     } else {
-        SetStatusText(0, Document->Name());
+        SetStatusText(0, arealyx::MessageFileName(Document->Name()));
     }
     ScrollBox1->horizontalScrollBar()->setValue(0);
     ScrollBox1->verticalScrollBar()->setValue(0);
@@ -90,9 +91,9 @@ void TForm1::ShowResolutionChange()
 void TForm1::ShowPictureName()
 {
     if (!doubtStatus_.isEmpty() && StatusText(0) == doubtStatus_)
-        statusBeforeDoubt_ = Document->Name();
+        statusBeforeDoubt_ = arealyx::MessageFileName(Document->Name());
     else
-        SetStatusText(0, Document->Name());
+        SetStatusText(0, arealyx::MessageFileName(Document->Name()));
 }
 
 void TForm1::UpdateHistoryCommands()

@@ -6,6 +6,7 @@
 #include "dialogs/TOptionsForm.h"
 #include "measure/FigureResults.h"
 #include "measure/WindowUnits.h"
+#include "tools/PictureView.h"
 #include "tools/RsRuler.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 #include <utility>
 
 using arealyx::ShownText;
@@ -121,6 +123,21 @@ void TForm1::UpdateRulerOffsets()
                                     std::pair{RsRuler2, ScrollBox1->verticalScrollBar()}})
         ruler->SetOffset(arealyx::RulerLength(scrollBar->value(), ruler->Scale(),
                                               ruler->ScreenPixelsPerInch(), measure->rulerUnit));
+    FitLeftRuler(measure->rulerUnit);
+}
+
+void TForm1::FitLeftRuler(arealyx::RulerUnit unit)
+{
+    // Wide enough for the longest label down the picture or the ruler, whichever reaches
+    // farther; the same at every scroll position, so scrolling never moves the picture.
+    const int length = std::max(Image1->height(), RsRuler2->height());
+    const int thickness = RsRuler2->ThicknessFor(
+        arealyx::RulerLength(length, RsRuler2->Scale(), RsRuler2->ScreenPixelsPerInch(), unit));
+    if (thickness == Panel8->maximumWidth()) return;
+    Panel8->setFixedWidth(thickness);
+    // The corner stays over the ruler, so the top ruler's numbering keeps naming the pixels under
+    // it.
+    RsRulerCorner1->setFixedSize(thickness + ScrollBox1->frameWidth(), Panel7->maximumHeight());
 }
 
 void TForm1::ScrollBox1ConstrainedResize()

@@ -2,6 +2,7 @@
 // the picture and measured in the Results window and the status line.
 #include "app/Unit1.h"
 #include "app/WindowToolContext.h"
+#include "core/FileNames.h"
 #include "core/NumberFormat.h"
 #include "core/i18n/ShownTexts.h"
 #include "measure/FigureResults.h"
@@ -146,7 +147,7 @@ void TForm1::ShowPolygonStatus()
     if (regions.isEmpty()) {
         // No polygon left to speak of: the line goes back to the picture's name.
         if (!polygonStatus_.isEmpty() && StatusText(0) == polygonStatus_)
-            SetStatusText(0, Document->Name());
+            SetStatusText(0, arealyx::MessageFileName(Document->Name()));
         polygonStatus_.clear();
         return;
     }

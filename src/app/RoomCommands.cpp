@@ -152,9 +152,14 @@ void TForm1::SetLanguage()
 
 void TForm1::SelectLanguage(int languageIndex)
 {
+    // The status line's polygon and zoom texts are said again in the new language.
+    const bool polygonShown = !polygonStatus_.isEmpty() && StatusText(0) == polygonStatus_;
+    const bool zoomShown = StatusText(4) == ZoomText();
     State.LangCode = QString::fromLatin1(arealyx::kLanguages[languageIndex].code);
     SetLanguage();
     language_->Mark(languageIndex);
+    if (polygonShown) ShowPolygonStatus();
+    if (zoomShown) SetStatusText(4, ZoomText());
 }
 
 void TForm1::mnuEngClick()

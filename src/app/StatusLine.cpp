@@ -1,7 +1,7 @@
 // The status bar's panels.
 #include "app/Unit1.h"
 
-#include <QLabel>
+#include "app/StatusPanel.h"
 
 QString TForm1::StatusText(int panel) const
 {
@@ -10,5 +10,5 @@ QString TForm1::StatusText(int panel) const
 
 void TForm1::SetStatusText(int panel, const QString& text)
 {
-    StatusPanels[panel]->setText(text);
+    StatusPanels[panel]->SetText(text);
 }

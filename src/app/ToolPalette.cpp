@@ -217,12 +217,12 @@ void TForm1::ShowPointerPosition(int x, int y)
     RsRuler2->SetHairLinePos(py - ScrollBox1->verticalScrollBar()->value());
     // Measured from the picture's edge through the ruler's scale, whatever the scroll position.
     const QChar point = QLocale().decimalPoint().at(0);
-    SetStatusText(2,
-                  QStringLiteral("X=") +
-                      arealyx::FormatGeneral3(RsRuler1->Pos2Unit(px) - RsRuler1->Offset(), point));
-    SetStatusText(3,
-                  QStringLiteral("Y=") +
-                      arealyx::FormatGeneral3(RsRuler2->Pos2Unit(py) - RsRuler2->Offset(), point));
+    SetStatusText(2, QStringLiteral("X=") +
+                         arealyx::FormatShort(RsRuler1->Pos2Unit(px) - RsRuler1->Offset(), point,
+                                              arealyx::kReadoutDigits));
+    SetStatusText(3, QStringLiteral("Y=") +
+                         arealyx::FormatShort(RsRuler2->Pos2Unit(py) - RsRuler2->Offset(), point,
+                                              arealyx::kReadoutDigits));
 }
 
 void TForm1::RefreshPointerPosition()

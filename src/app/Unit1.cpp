@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/ColorSwatch.h"
+#include "app/StatusPanel.h"
 #include "app/TSpinEdit.h"
 #include "app/WindowToolContext.h"
 #include "core/Color.h"

@@ -30,6 +30,7 @@ class QScrollArea;
 class QSlider;
 class QSpinBox;
 class QStatusBar;
+class StatusPanel;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -237,6 +238,8 @@ public:
     // The rulers' scales follow the resolution and the zoom; their numbering the scroll.
     void UpdateRulerScales();
     void UpdateRulerOffsets();
+    // The left ruler and the corner above it widen for four-digit and longer labels.
+    void FitLeftRuler(arealyx::RulerUnit unit);
     void ScrollBox1ConstrainedResize();
     void mnuHelpDClick();
     void mnuTarveloClick();
@@ -371,7 +374,7 @@ public:
     QLabel* Label4 = nullptr;
     QLabel* Label7 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusPanels[5] = {};
+    StatusPanel* StatusPanels[5] = {};
 
     QTimer* Timer1 = nullptr;
 
@@ -389,6 +392,8 @@ private:
     void BuildViewArea(QWidget* parent);
     void BuildBottomPanel(QWidget* parent);
     void BuildStatusBar();
+    // A result field shows `value` in a few digits and holds it whole in its tool tip.
+    void ShowResult(QLineEdit* field, double value);
     void BuildRooms();
     void ConnectDocument();
     void ConnectZoomCommands();

@@ -1,6 +1,7 @@
 // The main window's controls, built in the order of the window's component tree.
 #include "app/ColorSwatch.h"
 #include "app/Icons.h"
+#include "app/StatusPanel.h"
 #include "app/TSpinEdit.h"
 #include "app/TTrackBar.h"
 #include "app/Unit1.h"
@@ -427,8 +428,8 @@ void TForm1::BuildBottomPanel(QWidget* parent)
     auto field = [this](const char* name, int x, int y) {
         auto* edit = Named(new QLineEdit(Panel4), name);
         edit->setReadOnly(true);
-        // A value longer than the field is read whole in its tool tip, and can be selected and
-        // copied.
+        // The field can be selected and copied; its tool tip holds the whole value (ShowResult)
+        // and goes with it when the field is cleared.
         connect(edit, &QLineEdit::textChanged, edit, &QWidget::setToolTip);
         edit->setGeometry(x, y, 121, 24);
         edit->setFont(BoldFont(10));
@@ -482,18 +483,23 @@ void TForm1::BuildBottomPanel(QWidget* parent)
 void TForm1::BuildStatusBar()
 {
     StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
-    StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
     const int widths[5] = {150, 70, 70, 70, 50};
     const QString texts[5] = {QString(), QStringLiteral("Позиция:"), QStringLiteral("X=0,0"),
                               QStringLiteral("Y=0,0"), QStringLiteral("Zoom=100%")};
     for (int i = 0; i < 5; ++i) {
-        auto* panel = new QLabel(texts[i], StatusBar1);
+        // The name or the polygon's line and the read-outs take the room their text needs (the
+        // read-outs only ever more, so they stand still under a moving pointer); the last panel
+        // has what is left.
+        const bool readOut = i >= 1 && i <= 3;
+        auto* panel = new StatusPanel(widths[i], i == 0 ? Qt::ElideMiddle : Qt::ElideRight, readOut,
+                                      StatusBar1);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | (i == 1 ? QFrame::Raised : QFrame::Sunken));
-        panel->setMinimumWidth(widths[i]);
-        if (i < 4) panel->setFixedWidth(widths[i]);
+        panel->SetText(texts[i]);
         StatusBar1->addWidget(panel, i == 4 ? 1 : 0);
         StatusPanels[i] = panel;
     }
+    // As tall as its panels ask with the bar's own margins, so descenders and underscores show.
+    StatusBar1->setFixedHeight(StatusBar1->sizeHint().height());
 }

@@ -212,11 +212,12 @@ const QList<OptionSection>& OptionTable()
               "(default 65280, green)"},
              {"--pen-color", "C", Takers::Measure, ParseColorOption,
               "the border colour of --border (default 0, black)"},
-             {"--unit", "cm|mm|in", Takers::Measure,
+             {"--unit", "U", Takers::Measure,
               [](const QString&, const QString& text, ParseState& state) {
                   ParseUnitOption(text, state.options.job);
               },
-              "unit of the results (default cm)"},
+              "unit of the results: cm (the default), mm or in, and for\n"
+              "plans and maps m, km, ft, yd and mi"},
              {"--dpi", "X[xY]", Takers::Measure,
               [](const QString&, const QString& text, ParseState& state) {
                   ParseDpi(text, state.options.job);

@@ -58,12 +58,17 @@ QString PdfPageText(const MeasureJobResult& r)
 
 } // namespace
 
+QString Counted(long long count, const char* one, const char* many)
+{
+    return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(count == 1 ? one : many);
+}
+
 QString FoundText(const FoundFigures& found)
 {
     QString text =
-        QStringLiteral("found %1 figures at threshold %2 (%3, %4)")
-            .arg(QString::number(found.count), Shown(ShownThresholdValue(found.threshold)),
-                 MeasureName(found.threshold.measure),
+        QStringLiteral("found %1 at threshold %2 (%3, %4)")
+            .arg(Counted(found.count, "figure", "figures"),
+                 Shown(ShownThresholdValue(found.threshold)), MeasureName(found.threshold.measure),
                  found.threshold.automatic ? QStringLiteral("automatic") : QStringLiteral("given"));
     if (found.kind == FigureKind::Objects)
         text += QStringLiteral(", objects %1 than the paper").arg(ToneName(found.threshold.tone));
@@ -180,16 +185,18 @@ void ResultWriter::Text(const QString& file, const MeasureJobResult& r, const Si
                          unit, Shown(region.size.height), Shown(region.size.width),
                          region.cutOuts.isEmpty()
                              ? QString()
-                             : QStringLiteral(", less %1 cut-out(s)").arg(region.cutOuts.size()));
+                             : QStringLiteral(", less %1")
+                                   .arg(Counted(region.cutOuts.size(), "cut-out", "cut-outs")));
     if (r.found) text += QStringLiteral("  ") + FoundText(*r.found) + QLatin1Char('\n');
     write(text.toUtf8());
     ForEachShownFigure(r, [&](const NumberedFigure& numbered, const Figure& figure) {
         const FigureResults& f = numbered.values;
         write(QStringLiteral("  figure %1: area %2 %12, perimeter %4 %3, height %5 %3, "
-                             "width %6 %3, %7 holes of %8 %12, centroid %9, %10 %3%11\n")
+                             "width %6 %3, %7 of %8 %12, centroid %9, %10 %3%11\n")
                   .arg(n(numbered.number), Shown(f.AreaValue), unit, Shown(f.PerimeterValue),
-                       Shown(f.HeightValue), Shown(f.WidthValue), n(figure.HoleCount),
-                       Shown(f.HoleAreaValue), Shown(f.CentroidXValue), Shown(f.CentroidYValue),
+                       Shown(f.HeightValue), Shown(f.WidthValue),
+                       Counted(figure.HoleCount, "hole", "holes"), Shown(f.HoleAreaValue),
+                       Shown(f.CentroidXValue), Shown(f.CentroidYValue),
                        figure.TouchesEdge ? QStringLiteral(", touches the edge") : QString(), area)
                   .toUtf8());
     });

@@ -57,6 +57,9 @@ private:
 };
 
 // How many figures of the result are under minArea (in the unit squared).
+// "1 figure", "3 figures": a count with its noun in the singular or the plural.
+QString Counted(long long count, const char* one, const char* many);
+
 int FiguresBelow(const MeasureJobResult& result, double minArea);
 
 // What --find did: how many figures, at which threshold.

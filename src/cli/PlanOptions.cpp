@@ -166,7 +166,6 @@ OptionSection PlanOptionSection()
              "the drawing's scale: every length and area is the real-world\n"
              "one, N times the paper's (areas N\u00B2 times); N:1 for an\n"
              "enlarged detail, like 2:1; from 1000000:1 to 1:1000000000"},
-            {{}, {}, Takers::Both, nullptr, "  --unit also takes m, km, ft, yd and mi\n"},
             {"--area-unit", "U", Takers::Measure,
              [](const QString&, const QString& text, ParseState& state) {
                  const auto unit = AreaUnitNamed(text);

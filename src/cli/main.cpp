@@ -120,18 +120,17 @@ QStringList WarningsAbout(const CliOptions& options, const QString& shown,
         lines << QStringLiteral("arealyx-cli: %1: warning: %2\n")
                      .arg(shown, ResolutionWarningText(result));
     for (const MeasureJobResult::SeedDoubt& doubt : result.fillDoubts)
+        // One call: a "%1" in the name is never taken for a place.
         lines << QStringLiteral("arealyx-cli: %1: warning: the fill from %2,%3: %4\n")
-                     .arg(shown)
-                     .arg(doubt.seed.x())
-                     .arg(doubt.seed.y())
-                     .arg(FillDoubtText(doubt.doubt, doubt.paintedPixels, QStringLiteral("eng")));
+                     .arg(shown, QString::number(doubt.seed.x()), QString::number(doubt.seed.y()),
+                          FillDoubtText(doubt.doubt, doubt.paintedPixels, QStringLiteral("eng")));
     if (result.specksLeftOut)
         lines << QStringLiteral("arealyx-cli: %1: warning: %2\n")
                      .arg(shown, SpecksWarningText(result));
     if (const int below = FiguresBelow(result, options.minArea); options.perFigure && below > 0)
-        lines << QStringLiteral("arealyx-cli: %1: %2 figures under %3 %4 left out\n")
-                     .arg(shown, QString::number(below), QString::number(options.minArea),
-                          AreaLabelOf(result));
+        lines << QStringLiteral("arealyx-cli: %1: %2 under %3 %4 left out\n")
+                     .arg(shown, Counted(below, "figure", "figures"),
+                          QString::number(options.minArea), AreaLabelOf(result));
     return lines;
 }
 
@@ -212,8 +211,11 @@ int main(int argc, char** argv)
 
     // The output names the files as the user reads them; the readers open them by their bytes.
     QStringList shown;
+    // Messages on stderr keep to one line whatever the name holds.
+    QStringList said;
     for (QString& file : options.files) {
         shown << ShownFileName(file);
+        said << MessageFileName(file);
         file = OpenableFileName(file);
     }
     if (!options.job.saveFilledAs.isEmpty())
@@ -247,7 +249,7 @@ int main(int argc, char** argv)
                     [](std::int64_t room) { TrimSparePicture(room); }},
         [&](int i) {
             // The rows are written here, while the file's memory is still counted as its own.
-            output.Err(i, PdfOptionsIgnored(options, options.files[i], shown[i]).toUtf8());
+            output.Err(i, PdfOptionsIgnored(options, options.files[i], said[i]).toUtf8());
             FileOutcome outcome = RunOne(options, options.files[i], declared[std::size_t(i)]);
             if (outcome.result) {
                 output.BeginRecord(i);
@@ -255,13 +257,13 @@ int main(int argc, char** argv)
                 writer.Record(shown[i], *outcome.result,
                               [&rows](const QByteArray& piece) { rows.Add(piece); });
                 rows.Flush();
-                for (const QString& line : WarningsAbout(options, shown[i], *outcome.result))
+                for (const QString& line : WarningsAbout(options, said[i], *outcome.result))
                     output.Err(i, line.toUtf8());
                 outcome.result.reset();
             } else if (!outcome.interrupted) {
                 output.Err(
                     i,
-                    QStringLiteral("arealyx-cli: %1: %2\n").arg(shown[i], outcome.error).toUtf8());
+                    QStringLiteral("arealyx-cli: %1: %2\n").arg(said[i], outcome.error).toUtf8());
             }
             output.Finish(i);
             return outcome;

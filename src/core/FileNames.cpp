@@ -118,6 +118,28 @@ QString ShownFileName(const QString& name)
     return shown;
 }
 
+QString MessageFileName(const QString& name)
+{
+    const QString shown = ShownFileName(name);
+    QString said;
+    said.reserve(shown.size());
+    for (const QChar c : shown) {
+        if (c == u'\n')
+            said += QLatin1String("\\n");
+        else if (c == u'\r')
+            said += QLatin1String("\\r");
+        else if (c == u'\t')
+            said += QLatin1String("\\t");
+        else if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+                 c.category() == QChar::Separator_Paragraph)
+            said += QLatin1String("\\x") +
+                    QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            said += c;
+    }
+    return said;
+}
+
 QString OpenableFileName(const QString& name)
 {
     if (!HasKeptBytes(name)) return name;

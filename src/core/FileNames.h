@@ -17,6 +17,11 @@ QByteArray FileNameBytes(const QString& name);
 // The name as the user reads it: each kept byte shows as U+FFFD, as file dialogs show it.
 QString ShownFileName(const QString& name);
 
+// The name as a message names it, on one line: as ShownFileName, with each control character
+// written as an escape ("\n", "\r", "\t", "\x1B"), so a name can neither break a message
+// nor make up a line of its own.
+QString MessageFileName(const QString& name);
+
 // A name that Qt's file classes, libpng and libtiff open: the name itself when it has no kept
 // bytes; else a link named as ShownFileName, in a private folder of this run, to the file (which
 // need not exist yet). Messages then name the file as shown, and a save through the link

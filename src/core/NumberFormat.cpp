@@ -1,5 +1,7 @@
 #include "core/NumberFormat.h"
 
+#include "core/Rounding.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -43,6 +45,17 @@ QString FormatGeneral(double value, QChar decimalPoint, int significantDigits)
         out += digits.left(exponent + 1) + decimalPoint + digits.mid(exponent + 1);
     }
     return out;
+}
+
+QString FormatShort(double value, QChar decimalPoint, int significantDigits)
+{
+    const int precision = std::clamp(significantDigits, 1, 17);
+    const QString general = FormatGeneral(value, decimalPoint, precision);
+    // The exponent form of a large value: its digits before the point are all worth reading.
+    if (std::isfinite(value) && std::fabs(value) >= 1 && general.contains(QLatin1Char('E')) &&
+        std::fabs(value) < 1e15)
+        return QString::number(RoundHalfEven(value));
+    return general;
 }
 
 } // namespace arealyx

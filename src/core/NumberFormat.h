@@ -12,10 +12,12 @@ namespace arealyx {
 // 15 digits exists (0.1 + 0.2 shows as 0.3).
 QString FormatGeneral(double value, QChar decimalPoint, int significantDigits = 15);
 
-// The pointer read-out's "%.3g": the same format with three significant digits.
-inline QString FormatGeneral3(double value, QChar decimalPoint)
-{
-    return FormatGeneral(value, decimalPoint, 3);
-}
+// A number for a narrow place: FormatGeneral with `significantDigits` digits, except that a
+// value too large for them reads as a whole number (1720, not 1.72E3) while it has at most 15
+// digits. The result fields show 6 digits, the pointer read-out 3 (its old "%.3g").
+QString FormatShort(double value, QChar decimalPoint, int significantDigits);
+
+inline constexpr int kResultFieldDigits = 6;
+inline constexpr int kReadoutDigits = 3;
 
 } // namespace arealyx

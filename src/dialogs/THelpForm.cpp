@@ -22,8 +22,7 @@ QPlainTextEdit* Page(QTabWidget* pages, QWidget** sheet, const char* sheetName,
     memo->setObjectName(QString::fromLatin1(memoName));
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The lines were broken for a narrower font than this platform's: where the wrapped text is
-    // taller than the page, a scroll bar keeps its end within reach.
+    // Where the wrapped text is taller than the page, a scroll bar keeps its end within reach.
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     memo->setPlainText(arealyx::HelpText(page));
     auto* fill = new QVBoxLayout(*sheet);
@@ -38,18 +37,34 @@ QPlainTextEdit* Page(QTabWidget* pages, QWidget** sheet, const char* sheetName,
 
 THelpForm::THelpForm(QWidget* parent) : QDialog(parent)
 {
+    using arealyx::HelpPage;
     setObjectName(QStringLiteral("HelpForm"));
     UseDialogLook(this);
     setWindowTitle(*arealyx::ShownBuiltInText(arealyx::ShownText::HelpTitle));
-    setFixedSize(396, 356);
+    // Room for a page of paragraphs and for the five tabs in a row.
+    setFixedSize(560, 520);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(16, 16, 369, 289);
-    Memo1 = Page(PageControl1, &TabSheet1, "TabSheet1", "Memo1", arealyx::HelpPage::English, "eng");
-    Memo2 = Page(PageControl1, &TabSheet2, "TabSheet2", "Memo2", arealyx::HelpPage::Russian, "rus");
+    PageControl1->setGeometry(16, 16, 528, 453);
+    Memo1 = Page(PageControl1, &TabSheet1, "TabSheet1", "Memo1", HelpPage::English, "eng");
+    Memo2 = Page(PageControl1, &TabSheet2, "TabSheet2", "Memo2", HelpPage::Russian, "rus");
+    Memo3 = Page(PageControl1, &TabSheet3, "TabSheet3", "Memo3", HelpPage::Ukrainian, "ukr");
+    Memo4 = Page(PageControl1, &TabSheet4, "TabSheet4", "Memo4", HelpPage::German, "ger");
+    Memo5 = Page(PageControl1, &TabSheet5, "TabSheet5", "Memo5", HelpPage::French, "fra");
     PageControl1->setCurrentWidget(TabSheet1);
 
-    btnOK = CloseButton(this, QRect(160, 320, 90, 25));
+    btnOK = CloseButton(this, QRect(235, 484, 90, 25));
     CentreOnScreen(this);
+}
+
+QWidget* THelpForm::Sheet(arealyx::HelpPage page) const
+{
+    return PageControl1->widget(static_cast<int>(page));
+}
+
+QPlainTextEdit* THelpForm::Memo(arealyx::HelpPage page) const
+{
+    QPlainTextEdit* const memos[] = {Memo1, Memo2, Memo3, Memo4, Memo5};
+    return memos[static_cast<int>(page)];
 }

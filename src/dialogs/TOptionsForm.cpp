@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent)
 {
@@ -54,7 +55,8 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QDialog(parent)
         ComboBox2->addItem(text, name);
     }
     ComboBox2->setCurrentIndex(0);
-    // Room to the window's edge: a long first item is read whole in the open list.
+    // Its width follows the items' text, which the language changes after it is built.
+    ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ComboBox2->setGeometry(168, 72, 284 - 168 - 8, ComboBox2->sizeHint().height());
 
     const auto button = [this](const char* name, const char* caption, const QIcon& glyph, int x) {
@@ -81,6 +83,11 @@ void TOptionsForm::showEvent(QShowEvent* event)
                        std::max(17, cbAutoPost->sizeHint().height()));
     labUnit->adjustSize();
     labAreaUnit->adjustSize();
+    // The area unit in view is read whole ("Einheit im Quadrat"): the box reaches to the
+    // window's edge, and the window widens where a language needs more.
+    const int combo = std::max(284 - 168 - 8, ComboBox2->sizeHint().width());
+    ComboBox2->resize(combo, ComboBox2->height());
+    setFixedWidth(std::max({284, 168 + combo + 8, cbAutoPost->x() + cbAutoPost->width() + 8}));
     QDialog::showEvent(event);
 }
 

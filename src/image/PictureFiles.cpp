@@ -201,6 +201,7 @@ bool PictureFiles::OpenPath(const QString& path)
         origin.fileDpiX = opened.fileDpiX;
         origin.fileDpiY = opened.fileDpiY;
         origin.path = path;
+        if (IsPdf(path)) origin.pdfPage = pdfPage_;
         document_.Install(std::move(opened.picture), origin, std::move(decoded));
         emit this->opened();
     });
@@ -289,9 +290,9 @@ QString PictureFiles::OpenStartFiles(const QStringList& paths)
     if (paths.size() == 1) return {};
     QStringList notOpened;
     for (const QString& path : paths.mid(1))
-        notOpened << arealyx::ShownFileName(path);
+        notOpened << arealyx::MessageFileName(path);
     return QStringLiteral("arealyx: opens one file at a time; opened %1, not %2")
-        .arg(arealyx::ShownFileName(paths.constFirst()), notOpened.join(QStringLiteral(", ")));
+        .arg(arealyx::MessageFileName(paths.constFirst()), notOpened.join(QStringLiteral(", ")));
 }
 
 QString PictureFiles::DroppedPicture(const QMimeData* data)
@@ -350,7 +351,7 @@ void PictureFiles::Save()
         if (!QFileInfo::exists(path)) break;
         const QString question =
             arealyx::MessageText(arealyx::ShownText::ReplaceFileQuestion, state_.LangCode)
-                .arg(QFileInfo(path).fileName());
+                .arg(arealyx::MessageFileName(QFileInfo(path).fileName()));
         if (prompts_.AskQuestion(kSaveTitle, question)) break;
     }
     // The picture is then that file: the status line and the Results window name it.
@@ -369,7 +370,7 @@ bool PictureFiles::MaySetAside()
         document_.Name().isEmpty()
             ? arealyx::MessageText(ShownText::SaveChangesUnnamedQuestion, state_.LangCode)
             : arealyx::MessageText(ShownText::SaveChangesQuestion, state_.LangCode)
-                  .arg(document_.Name());
+                  .arg(arealyx::MessageFileName(document_.Name()));
     switch (AskSaveChanges(arealyx::MessageText(ShownText::SaveChangesTitle, state_.LangCode),
                            question)) {
     case SaveChangesAnswer::DontSave:

@@ -46,6 +46,19 @@ FigureResults::FigureResults(QWidget* window, TResultsForm*& form,
     : QObject(window), window_(window), form_(form), document_(document), prompts_(prompts),
       state_(state)
 {
+    // The Results window is the user's log: rows once listed stay when the polygons leave the
+    // picture.
+    connect(&document_, &arealyx::PictureDocument::polygonsLeaving, this, [this] {
+        if (form_ != nullptr) form_->KeepPolygonRows();
+    });
+}
+
+QString FigureResults::RowsName() const
+{
+    if (document_.PdfPage() <= 0) return document_.Name();
+    return arealyx::MessageText(arealyx::ShownText::ResultsPdfPage, state_.LangCode)
+        .arg(document_.Name())
+        .arg(document_.PdfPage());
 }
 
 std::optional<QString> FigureResults::RunSaveDialog()
@@ -140,7 +153,11 @@ void FigureResults::AddBlock(const arealyx::Measurement& measurement,
     for (const arealyx::Figure& figure : r.figures.Figures)
         centres << QPointF(figure.CentroidX, figure.CentroidY);
     document_.SetFigureCentres(std::move(centres));
-    form_->AddBlock({document_.Name(), QDateTime::currentDateTime(), std::move(r)});
+    TResultsForm::Block block;
+    block.file = RowsName();
+    block.time = QDateTime::currentDateTime();
+    block.result = std::move(r);
+    form_->AddBlock(std::move(block));
 }
 
 void FigureResults::Copy()
@@ -168,10 +185,9 @@ void FigureResults::Clear()
 void FigureResults::ShowPolygons()
 {
     if (form_ == nullptr) return;
-    form_->SetPolygons(document_.Name(),
-                       MeasureWindowPolygons(document_,
-                                             arealyx::WindowResultUnits(state_, document_),
-                                             state_.UnitIndex));
+    form_->SetPolygons(
+        RowsName(), MeasureWindowPolygons(document_, arealyx::WindowResultUnits(state_, document_),
+                                          state_.UnitIndex));
 }
 
 void FigureResults::SetLanguage(const QString& langCode)

@@ -54,6 +54,9 @@ public:
     void RememberGeometry();
 
 private:
+    // The picture as its rows name it: the file, and the page of a PDF.
+    QString RowsName() const;
+
     QWidget* window_;
     TResultsForm*& form_;
     arealyx::PictureDocument& document_;

@@ -159,8 +159,13 @@ void TFindForm::ShowFound(const arealyx::FoundFigures& found)
         sldThreshold->setValue(value);
         labThreshold->setText(QString::number(value));
     }
-    labFound->setText(Text(ShownText::FindCount).arg(found.count).arg(found.touchingEdge));
-    labLeftOut->setText(Text(ShownText::FindLeftOutForSize)
+    labFound->setText(
+        arealyx::CountedText(ShownText::FindCount, ShownText::FindCountOne, found.count, langCode_)
+            .arg(found.count)
+            .arg(found.touchingEdge));
+    labLeftOut->setText(arealyx::CountedText(ShownText::FindLeftOutForSize,
+                                             ShownText::FindLeftOutForSizeOne, found.leftOutForSize,
+                                             langCode_)
                             .arg(found.leftOutForSize)
                             .arg(Text(ShownText::FindMinimumLabel)));
     labLeftOut->setVisible(found.leftOutForSize > 0);

@@ -1,5 +1,6 @@
 #include "measure/TResultsForm.h"
 
+#include "core/FileNames.h"
 #include "core/NumberFormat.h"
 #include "core/Units.h"
 #include "core/i18n/ShownTexts.h"
@@ -74,6 +75,12 @@ QTableWidgetItem* NumberItem(double value)
     item->setData(TResultsForm::FullTextRole, full);
     item->setToolTip(full);
     return item;
+}
+
+// The picture's name on one line, as messages name it; the CSV keeps the name itself.
+QTableWidgetItem* FileItem(const QString& file)
+{
+    return new QTableWidgetItem(arealyx::MessageFileName(file));
 }
 
 // A tab or line break inside a cell would split it on paste.
@@ -180,8 +187,11 @@ void TResultsForm::SetLanguage(const QString& langCode)
 
 void TResultsForm::ShowSpecksNote()
 {
+    // The newest calculation's: kept polygons have no fill.
+    const auto calculation = std::find_if(blocks_.crbegin(), blocks_.crend(),
+                                          [](const Block& block) { return !block.polygons; });
     const std::optional<double> share =
-        blocks_.isEmpty() ? std::nullopt : blocks_.constLast().result.specksLeftOut;
+        calculation == blocks_.crend() ? std::nullopt : calculation->result.specksLeftOut;
     const std::optional<QString> text = share ? SpecksLeftOutText(*share, langCode_) : std::nullopt;
     labSpecks->setText(text.value_or(QString()));
     labSpecks->setVisible(text.has_value());
@@ -224,7 +234,7 @@ void TResultsForm::AppendRows(const Block& block)
         if (row == first) item->setFont(bold);
         Grid1->setItem(row, column, item);
     };
-    put(first, FileColumn, new QTableWidgetItem(block.file));
+    put(first, FileColumn, FileItem(block.file));
     put(first, TimeColumn, new QTableWidgetItem(block.time.toString(QStringLiteral("HH:mm:ss"))));
     put(first, DpiXColumn, NumberItem(QString::number(r.dpiX)));
     put(first, DpiYColumn, NumberItem(QString::number(r.dpiY)));
@@ -270,6 +280,22 @@ void TResultsForm::SetPolygons(const QString& file, WindowPolygons polygons)
     UpdateButtons();
 }
 
+void TResultsForm::KeepPolygonRows()
+{
+    if (polygonRows_ == 0) return;
+    // The rows stay where they are in the table; only who owns them changes.
+    blocks_.append({polygonFile_, QDateTime::currentDateTime(), std::move(polygons_.result), true,
+                    std::move(polygons_.cutOutAreas)});
+    polygons_ = {};
+    polygonRows_ = 0;
+}
+
+bool TResultsForm::HasPolygonRows() const
+{
+    return polygonRows_ > 0 || std::any_of(blocks_.cbegin(), blocks_.cend(),
+                                           [](const Block& block) { return block.polygons; });
+}
+
 void TResultsForm::RemovePolygonRows()
 {
     Grid1->setRowCount(Grid1->rowCount() - polygonRows_);
@@ -288,7 +314,7 @@ void TResultsForm::AppendPolygonRows()
     for (int i = 0; i < regions.size(); ++i) {
         const int row = first + i;
         const arealyx::PolygonSize& s = regions[i].size;
-        Grid1->setItem(row, FileColumn, new QTableWidgetItem(polygonFile_));
+        Grid1->setItem(row, FileColumn, FileItem(polygonFile_));
         Grid1->setItem(row, DpiXColumn, NumberItem(QString::number(r.dpiX)));
         Grid1->setItem(row, DpiYColumn, NumberItem(QString::number(r.dpiY)));
         Grid1->setItem(row, UnitColumn, new QTableWidgetItem(UnitCellText(r)));
@@ -340,13 +366,24 @@ QByteArray TResultsForm::CsvBytes() const
 {
     // One block in real-world units gives every row the area unit and scale columns; a block in
     // the units of old then says its own (the unit squared, 1:1), its figures reached from inches.
-    const bool polygons = polygonRows_ > 0;
-    const bool realUnits = (polygons && polygons_.result.units) ||
+    const bool polygons = HasPolygonRows();
+    const bool realUnits = (polygonRows_ > 0 && polygons_.result.units) ||
                            std::any_of(blocks_.cbegin(), blocks_.cend(), [](const Block& block) {
                                return block.result.units.has_value();
                            });
+    // Polygons in the units of old say them too when a block gave the columns.
+    const auto polygonRows = [realUnits](const QString& file, arealyx::MeasureJobResult r,
+                                         const QList<double>& cutOutAreas) {
+        if (realUnits && !r.units)
+            r.units = arealyx::ResultUnits{arealyx::LengthUnitOfIndex(r.unitIndex)};
+        return arealyx::PolygonFigureCsvRows(file, r, cutOutAreas);
+    };
     QByteArray csv = arealyx::MeasureCsvHeader(true, realUnits, polygons);
     for (const Block& block : blocks_) {
+        if (block.polygons) {
+            csv += polygonRows(block.file, block.result, block.cutOutAreas);
+            continue;
+        }
         arealyx::MeasureJobResult r = block.result;
         if (realUnits && !r.units) {
             r.units = arealyx::ResultUnits{arealyx::LengthUnitOfIndex(r.unitIndex)};
@@ -357,13 +394,7 @@ QByteArray TResultsForm::CsvBytes() const
         if (polygons) record.replace('\n', ",\n");
         csv += record;
     }
-    if (polygons) {
-        // Polygons in the units of old say them too when a block gave the columns.
-        arealyx::MeasureJobResult r = polygons_.result;
-        if (realUnits && !r.units)
-            r.units = arealyx::ResultUnits{arealyx::LengthUnitOfIndex(r.unitIndex)};
-        csv += arealyx::PolygonFigureCsvRows(polygonFile_, r, polygons_.cutOutAreas);
-    }
+    if (polygonRows_ > 0) csv += polygonRows(polygonFile_, polygons_.result, polygons_.cutOutAreas);
     return csv;
 }
 

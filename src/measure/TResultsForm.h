@@ -19,8 +19,8 @@ class QTableWidget;
 std::optional<QString> SpecksLeftOutText(double share, const QString& langCode);
 
 // The Results window: a block of rows for each Calculate made while it is open, one row for the
-// whole calculation and one for each figure. It shows and formats; the main window fills it and
-// runs its buttons.
+// whole calculation and one for each figure, and the rows of polygons, kept when they leave the
+// picture. It shows and formats; the main window fills it and runs its buttons.
 class TResultsForm : public QWidget {
     Q_OBJECT
 public:
@@ -43,11 +43,15 @@ public:
         ColumnCount
     };
 
-    // One Calculate: the picture's name, when it ran, and what it found (with its figures).
+    // One Calculate: the picture's name, when it ran, and what it found (with its figures); or
+    // the polygons of a picture, kept when they left it, with what each region's cut-outs take
+    // away.
     struct Block {
         QString file;
         QDateTime time;
         arealyx::MeasureJobResult result;
+        bool polygons = false;
+        QList<double> cutOutAreas;
     };
 
     // A number's cell shows six significant digits; this role and its tool tip hold the value
@@ -63,9 +67,14 @@ public:
     // The polygons on the picture now (of file), a row each after every block: replaced whole
     // at each change, so they always say what the picture shows.
     void SetPolygons(const QString& file, WindowPolygons polygons);
+    // The polygons are leaving the picture (a new one, changed pixels): their rows stay, as a
+    // block of their own, and the next polygons' rows come after them.
+    void KeepPolygonRows();
     int PolygonRowCount() const { return polygonRows_; }
     // Whether there is any row to copy, save or clear.
     bool HasRows() const { return !blocks_.isEmpty() || polygonRows_ > 0; }
+    // Whether any row, kept or on the picture now, is a polygon's.
+    bool HasPolygonRows() const;
 
     // The captions in langCode; an unrecognised code gives the English ones.
     void SetLanguage(const QString& langCode);

@@ -70,6 +70,34 @@ void TRsRuler::SetScreenPixelsPerInch(double ppi)
     update();
 }
 
+double TRsRuler::NumberingStep() const
+{
+    return NumberStep(PixelsPerUnit(), direction_ == Direction::Top ? 40 : 30);
+}
+
+double TRsRuler::PixelsPerUnit() const
+{
+    return scale_ / 100.0 * screenPpi_ / arealyx::RulerUnitPerInch(unit_);
+}
+
+int TRsRuler::ThicknessFor(double farthest) const
+{
+    // The longest label is the last one or the one before it (the other may lack the decimals),
+    // or the step itself where the labels are all fractions.
+    const double step = NumberingStep();
+    const double last = std::floor(std::max(0.0, farthest) / step) * step;
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (double value : {last, std::max(0.0, last - step), step})
+        widest = std::max(widest, metrics.horizontalAdvance(NumberText(value)));
+    // A label starts one pixel in and keeps two clear of the short ticks, a quarter of the
+    // thickness long from the far edge.
+    int thickness = kThickness;
+    while (1 + widest + 2 > thickness - 1 - thickness / 4)
+        ++thickness;
+    return thickness;
+}
+
 double TRsRuler::Pos2Unit(double p) const
 {
     return offset_ + arealyx::RulerLength(p, scale_, screenPpi_, unit_);
@@ -77,7 +105,7 @@ double TRsRuler::Pos2Unit(double p) const
 
 QSize TRsRuler::sizeHint() const
 {
-    return direction_ == Direction::Top ? QSize(200, 24) : QSize(24, 200);
+    return direction_ == Direction::Top ? QSize(200, kThickness) : QSize(kThickness, 200);
 }
 
 void TRsRuler::paintEvent(QPaintEvent*)
@@ -96,8 +124,8 @@ void TRsRuler::PaintScale(QPainter& painter, int length, int thickness)
         return top ? QPoint(along, across) : QPoint(across, along);
     };
 
-    const double pixelsPerUnit = scale_ / 100.0 * screenPpi_ / arealyx::RulerUnitPerInch(unit_);
-    const double numberStep = NumberStep(pixelsPerUnit, top ? 40 : 30);
+    const double pixelsPerUnit = PixelsPerUnit();
+    const double numberStep = NumberingStep();
     const double mantissa = numberStep / std::pow(10.0, std::floor(std::log10(numberStep)));
     const int minorPerNumber = mantissa < 1.5 ? 10 : (mantissa < 3 ? 4 : 5);
     const double minorStep = numberStep / minorPerNumber;

@@ -39,6 +39,12 @@ public:
     // The value shown at pixel position p along the ruler.
     double Pos2Unit(double p) const;
 
+    // The thickness of the rulers, unless their labels need more.
+    static constexpr int kThickness = 24;
+    // How thick a Left ruler must be for the labels of every value from 0 to `farthest` (in its
+    // unit) to stand clear of its ticks, at its present scale; at least kThickness.
+    int ThicknessFor(double farthest) const;
+
     QSize sizeHint() const override;
 
 protected:
@@ -46,6 +52,9 @@ protected:
 
 private:
     void PaintScale(class QPainter& painter, int length, int thickness);
+    double PixelsPerUnit() const;
+    // The value between two numbered ticks, at least 40 (Top) or 30 (Left) pixels apart.
+    double NumberingStep() const;
 
     Direction direction_;
     RulerUnit unit_ = RulerUnit::ruCenti;

@@ -439,6 +439,23 @@ private slots:
         QVERIFY2(errors[0].startsWith("arealyx-cli: " + bad + ": "), qPrintable(errors[0]));
     }
 
+    // A name with a line break is said on one line of stderr, by the program and by the reader's
+    // message alike; the CSV on stdout keeps the name as it is.
+    void nameWithLineBreak()
+    {
+        const QString bad = WriteFile(dir_, "bad\nname.jpg", QByteArray("\xFF\xD8 not a picture"));
+        const QString good = File(QStringLiteral("good\nname.bmp"), Shape::Square, "BMP header");
+        const Run run =
+            RunCli(QStringList{"measure", "--seed", "60,50", "--format", "csv", good, bad});
+        QCOMPARE(run.exitCode, 1);
+        const QStringList errors = QString::fromUtf8(run.err).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(errors.size(), 1);
+        const QString said = dir_.filePath(QStringLiteral("bad\\nname.jpg"));
+        QVERIFY2(errors[0].startsWith("arealyx-cli: " + said + ": "), qPrintable(errors[0]));
+        QVERIFY2(errors[0].mid(said.size()).contains("bad\\nname.jpg"), qPrintable(errors[0]));
+        QVERIFY2(run.out.contains(("\"" + good + "\"").toUtf8()), run.out.constData());
+    }
+
     // Files at work never hold more than the budget together; one larger than the whole budget
     // runs alone. The outcomes still arrive in file order.
     void memoryBudgetWhileFilesRun_data()
@@ -911,7 +928,7 @@ private slots:
                                                      << "csv" << path);
         QCOMPARE(small.exitCode, 0);
         QCOMPARE(small.err, "arealyx-cli: " + path.toUtf8() +
-                                ": 1 figures under 0.01 mm\u00B2 "
+                                ": 1 figure under 0.01 mm\u00B2 "
                                 "left out\n");
         const QStringList kept = QString::fromUtf8(small.out).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(kept.size(), 3);

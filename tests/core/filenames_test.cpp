@@ -114,6 +114,33 @@ private slots:
         }
     }
 
+    // A message names a file on one line: line breaks, tabs and other control characters are
+    // written as escapes, a byte that is not UTF-8 as U+FFFD; anything else is left as it is.
+    void messageFileName_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("plain") << QByteArray("plan 1.png") << "plan 1.png";
+        QTest::newRow("line break") << QByteArray("plan\n2.png") << "plan\\n2.png";
+        QTest::newRow("forged line")
+            << QByteArray("a.png: 3 figures\r\nb.png") << "a.png: 3 figures\\r\\nb.png";
+        QTest::newRow("tab") << QByteArray("a\tb.png") << "a\\tb.png";
+        QTest::newRow("escape sequence") << QByteArray("\x1B[2Ja.png") << "\\x1B[2Ja.png";
+        QTest::newRow("delete") << QByteArray("a\x7F.png") << "a\\x7F.png";
+        QTest::newRow("line separator") << QByteArray("a\xE2\x80\xA8"
+                                                      "b.png")
+                                        << "a\\x2028b.png";
+        QTest::newRow("Latin-1") << QByteArray("caf\xE9\n.png")
+                                 << QString::fromUtf8("caf\uFFFD\\n.png");
+        QTest::newRow("backslash stays") << QByteArray("a\\n.png") << "a\\n.png";
+    }
+    void messageFileName()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, said);
+        QCOMPARE(MessageFileName(FileNameFromBytes(bytes)), said);
+    }
+
     // A picture under a Latin-1 name opens and is saved over, and a new one is made, each under
     // its own bytes; messages name it as shown.
     void openAndSaveByBytes()

@@ -10,6 +10,7 @@ using namespace arealyx;
 
 Q_DECLARE_METATYPE(MainTextProperty)
 Q_DECLARE_METATYPE(ShownText)
+Q_DECLARE_METATYPE(HelpPage)
 
 class I18nTest : public QObject {
     Q_OBJECT
@@ -210,43 +211,96 @@ private slots:
         QCOMPARE(ShownBuiltInText(id), expectedBuiltIn);
     }
 
+    // "1 figure found", never "1 figures": the singular where the language says it (French also
+    // for none); Russian and Ukrainian count after a colon, one text for all.
+    void countedText_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("eng 1") << "eng" << 1 << "1 figure found, 0 at the edge";
+        QTest::newRow("eng 2") << "eng" << 2 << "2 figures found, 0 at the edge";
+        QTest::newRow("eng 0") << "eng" << 0 << "0 figures found, 0 at the edge";
+        QTest::newRow("ger 1") << "ger" << 1 << "1 Figur gefunden, 0 am Rand";
+        QTest::newRow("ger 5") << "ger" << 5 << "5 Figuren gefunden, 0 am Rand";
+        QTest::newRow("fra 0") << "fra" << 0 << "0 figure trouvée, 0 au bord";
+        QTest::newRow("fra 1") << "fra" << 1 << "1 figure trouvée, 0 au bord";
+        QTest::newRow("fra 2") << "fra" << 2 << "2 figures trouvées, 0 au bord";
+        QTest::newRow("rus 1") << "rus" << 1 << "Найдено фигур: 1, у края: 0";
+        QTest::newRow("ukr 21") << "ukr" << 21 << "Знайдено фігур: 21, біля краю: 0";
+        QTest::newRow("unrecognised 1") << "xyz" << 1 << "1 figure found, 0 at the edge";
+    }
+    void countedText()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QCOMPARE(CountedText(ShownText::FindCount, ShownText::FindCountOne, count, code)
+                     .arg(count)
+                     .arg(0),
+                 text);
+    }
+
     void frontHelpPage_data()
     {
         QTest::addColumn<QString>("code");
-        QTest::addColumn<bool>("russian");
-        QTest::newRow("eng") << "eng" << false;
-        QTest::newRow("rus") << "rus" << true;
-        QTest::newRow("ukr") << "ukr" << true;
-        QTest::newRow("ger") << "ger" << false;
-        QTest::newRow("fra") << "fra" << false;
-        QTest::newRow("RUS") << "RUS" << false;
-        QTest::newRow("empty") << "" << false;
+        QTest::addColumn<HelpPage>("page");
+        QTest::newRow("eng") << "eng" << HelpPage::English;
+        QTest::newRow("rus") << "rus" << HelpPage::Russian;
+        QTest::newRow("ukr") << "ukr" << HelpPage::Ukrainian;
+        QTest::newRow("ger") << "ger" << HelpPage::German;
+        QTest::newRow("fra") << "fra" << HelpPage::French;
+        QTest::newRow("RUS") << "RUS" << HelpPage::English;
+        QTest::newRow("empty") << "" << HelpPage::English;
     }
     void frontHelpPage()
     {
         QFETCH(QString, code);
-        QFETCH(bool, russian);
-        QCOMPARE(FrontHelpPage(code), russian ? HelpPage::Russian : HelpPage::English);
+        QFETCH(HelpPage, page);
+        QCOMPARE(FrontHelpPage(code), page);
     }
 
+    // Each language's page covers the window's commands by the names its menus and buttons show
+    // in that language, and says where Calculate is: at the top.
+    void helpPages_data()
+    {
+        QTest::addColumn<HelpPage>("page");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("calculateAtTop");
+        QTest::newRow("eng") << HelpPage::English << "Help"
+                             << "Calculate at the top";
+        QTest::newRow("rus") << HelpPage::Russian << "Помощь"
+                             << "Вычислить вверху";
+        QTest::newRow("ukr") << HelpPage::Ukrainian << "Допомога"
+                             << "Обчислити вгорі";
+        QTest::newRow("ger") << HelpPage::German << "Hilfe"
+                             << "oben im Fenster auf Berechnen";
+        QTest::newRow("fra") << HelpPage::French << "Aide"
+                             << "Calculer en haut";
+    }
     void helpPages()
     {
-        const QStringList english = HelpLines(HelpPage::English);
-        QCOMPARE(english.size(), 18);
-        QCOMPARE(english[0], "Arealyx program is designed to calculate the area of figures of "
-                             "any shape. ");
-        QCOMPARE(english[2], QString());
-        QCOMPARE(english[8],
-                 "After clicking on \"Calculate area\" at the bottom of the window will ");
-        QCOMPARE(english[17], "isn't demanding of computer resources.");
-        const QStringList russian = HelpLines(HelpPage::Russian);
-        QCOMPARE(russian.size(), 15);
-        QCOMPARE(russian[7], "После нажатия на кнопку «Вычислить площадь» в нижней части ");
-        QCOMPARE(russian[13], "  Программа Arealyx не требует инсталляции, имеет небольшой ");
-        QCOMPARE(russian[14], "размер и не требовательна к ресурсам компьютера");
-        QCOMPARE(HelpText(HelpPage::Russian), russian.join('\n'));
-        QCOMPARE(HelpPageCaption(HelpPage::English), "Help");
-        QCOMPARE(HelpPageCaption(HelpPage::Russian), "Помощь");
+        QFETCH(HelpPage, page);
+        QFETCH(QString, caption);
+        QFETCH(QString, calculateAtTop);
+        const int language = static_cast<int>(page);
+        const QString text = HelpText(page);
+        QCOMPARE(text, HelpLines(page).join('\n'));
+        QCOMPARE(HelpPageCaption(page), caption);
+        QVERIFY(text.contains(calculateAtTop));
+        for (const char* name : {"btnCalc", "mnuOpen", "mnuFind", "mnuStraightenMarks",
+                                 "mnuReferenceSquare", "mnuResults", "mnuOptions", "mnuScale",
+                                 "mnuSave", "mnuUndo", "mnuRedo", "mnuFilters"}) {
+            const MainTextRow* row =
+                FindMainText(QString::fromLatin1(name), MainTextProperty::Caption);
+            QVERIFY2(row != nullptr, name);
+            QVERIFY2(text.contains(MainText(*row, language)), name);
+        }
+        const QString code = QString::fromLatin1(kLanguages[std::size_t(language)].code);
+        for (ShownText id : {ShownText::MapScaleCaption, ShownText::PolygonTitle})
+            QVERIFY2(text.contains(*LocalizedText(id, code)), qPrintable(*LocalizedText(id, code)));
+        for (const char* topic : {"PDF", "1:100", "CSV"})
+            QVERIFY2(text.contains(QLatin1String(topic)), topic);
     }
 
     void aboutBox()

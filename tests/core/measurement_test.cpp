@@ -319,7 +319,37 @@ private slots:
         QFETCH(int, digits);
         QFETCH(QString, text);
         QCOMPARE(FormatGeneral(value, separator, digits), text);
-        if (digits == 3) QCOMPARE(FormatGeneral3(value, separator), text);
+    }
+
+    // The result fields' 6 digits and the read-out's 3: as FormatGeneral, but a value too large
+    // for them reads whole instead of in exponent form ("X=1.72E3" at 1:100 in cm).
+    void formatShort_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("read-out, ordinary") << 12.345 << 3 << "12,3";
+        QTest::newRow("read-out, small") << 0.000123 << 3 << "0,000123";
+        QTest::newRow("read-out, tiny") << 1.5e-7 << 3 << "1,5E-7";
+        QTest::newRow("read-out, 999") << 999.0 << 3 << "999";
+        QTest::newRow("read-out, carry to 1000") << 999.6 << 3 << "1000";
+        QTest::newRow("read-out, 1:100 in cm") << 1720.4 << 3 << "1720";
+        QTest::newRow("read-out, half to even") << 1720.5 << 3 << "1720";
+        QTest::newRow("read-out, negative") << -25431.7 << 3 << "-25432";
+        QTest::newRow("field, long fraction") << 102.51628224221 << 6 << "102,516";
+        QTest::newRow("field, third") << 1.0 / 3 << 6 << "0,333333";
+        QTest::newRow("field, short stays") << 0.0199 << 6 << "0,0199";
+        QTest::newRow("field, large") << 1234567.89 << 6 << "1234568";
+        QTest::newRow("field, tiny") << 6.4516e-8 << 6 << "6,4516E-8";
+        QTest::newRow("beyond 15 digits") << 1e16 << 6 << "1E16";
+        QTest::newRow("zero") << 0.0 << 6 << "0";
+    }
+    void formatShort()
+    {
+        QFETCH(double, value);
+        QFETCH(int, digits);
+        QFETCH(QString, text);
+        QCOMPARE(FormatShort(value, QLatin1Char(','), digits), text);
     }
 };
 

@@ -58,7 +58,9 @@ endif()
 execute_process(COMMAND dpkg-deb --field ${packages} Depends OUTPUT_VARIABLE depends)
 # The long description is the text itself: no line starts with a list's separator.
 execute_process(COMMAND dpkg-deb --field ${packages} Description OUTPUT_VARIABLE description)
-if(description MATCHES "(^|\n) *;" OR NOT description MATCHES "Arealyx floods a closed contour")
+# It names what the program measures on: drawings, photos and PDF plans.
+if(description MATCHES "(^|\n) *;" OR NOT description MATCHES "Arealyx measures the area"
+   OR NOT description MATCHES "photos" OR NOT description MATCHES "PDF")
   message(FATAL_ERROR "the package's description is garbled:\n${description}")
 endif()
 foreach(library libqt6widgets6 libpng16-16 libtiff6 libjpeg62-turbo libc6)

@@ -1324,15 +1324,18 @@ private:
         if (fields_ == Fields::Values) {
             const double expected[] = {results_.area, results_.perimeter, results_.height,
                                        results_.width};
+            // A field shows a few digits; its tool tip holds the value whole.
+            const QStringList whole{form_->Edit1->toolTip(), form_->Edit4->toolTip(),
+                                    form_->Edit2->toolTip(), form_->Edit3->toolTip()};
             for (int i = 0; i < 4; ++i) {
                 bool ok = false;
-                const double value = QLocale().toDouble(fields[i], &ok);
+                const double value = QLocale().toDouble(whole[i], &ok);
                 if (!ok ||
                     std::abs(value - expected[i]) > 1e-9 * std::max(1.0, std::abs(expected[i])))
                     return QStringLiteral(
                                "result fields (area, perimeter, height, width) %1, expected "
                                "%2 %3 %4 %5")
-                        .arg(fields.join(" | "))
+                        .arg(whole.join(" | "))
                         .arg(expected[0])
                         .arg(expected[1])
                         .arg(expected[2])

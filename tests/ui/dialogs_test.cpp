@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -144,6 +146,46 @@ private slots:
         QVERIFY(form.findChildren<TOptionsForm*>().isEmpty());
     }
 
+    // In every language the Options window shows its texts whole: the area unit in its closed
+    // box, and every caption inside the window.
+    void optionsTextsReadWhole_data()
+    {
+        QTest::addColumn<QByteArray>("lng");
+        for (const char* lng : {"eng", "rus", "ukr", "ger", "fra"})
+            QTest::newRow(lng) << QByteArray(lng);
+    }
+    void optionsTextsReadWhole()
+    {
+        QFETCH(QByteArray, lng);
+        QVERIFY(scratch_->WriteSettings("[Data]\nLng=" + lng + "\n"));
+        TForm1 form;
+        form.show();
+        QStringList cut;
+        WhenModal([&](QWidget* dialog) {
+            auto* options = qobject_cast<TOptionsForm*>(dialog);
+            if (!options) {
+                dialog->close();
+                return;
+            }
+            QComboBox* box = options->ComboBox2;
+            QStyleOptionComboBox look;
+            look.initFrom(box);
+            look.currentText = box->currentText();
+            const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &look,
+                                                            QStyle::SC_ComboBoxEditField, box);
+            if (box->fontMetrics().horizontalAdvance(box->currentText()) > text.width())
+                cut << box->currentText();
+            for (QWidget* part :
+                 {static_cast<QWidget*>(options->cbAutoPost),
+                  static_cast<QWidget*>(options->labUnit),
+                  static_cast<QWidget*>(options->labAreaUnit), static_cast<QWidget*>(box)})
+                if (!options->rect().contains(part->geometry())) cut << part->objectName();
+            options->close();
+        });
+        form.mnuOptions->trigger();
+        QCOMPARE(cut, QStringList());
+    }
+
     // 250 pixels scrolled at a ruler scale of 100 on a 96 ppi screen: 250 / 96 in.
     void rulerOffsets_data()
     {
@@ -207,19 +249,25 @@ private slots:
     {
         QTest::addColumn<QByteArray>("lng");
         QTest::addColumn<QString>("title");
-        QTest::addColumn<bool>("russianInFront");
-        QTest::newRow("eng") << QByteArray("eng") << "Help" << false;
-        QTest::newRow("rus") << QByteArray("rus") << "Помощь" << true;
-        QTest::newRow("ukr") << QByteArray("ukr") << "Допомога" << true;
-        QTest::newRow("ger") << QByteArray("ger") << "Helfen" << false;
-        QTest::newRow("fra") << QByteArray("fra") << "Aide" << false;
-        QTest::newRow("unrecognised") << QByteArray("Rus") << "Help" << false;
+        QTest::addColumn<QString>("inFront");
+        QTest::newRow("eng") << QByteArray("eng") << "Help"
+                             << "TabSheet1";
+        QTest::newRow("rus") << QByteArray("rus") << "Помощь"
+                             << "TabSheet2";
+        QTest::newRow("ukr") << QByteArray("ukr") << "Допомога"
+                             << "TabSheet3";
+        QTest::newRow("ger") << QByteArray("ger") << "Helfen"
+                             << "TabSheet4";
+        QTest::newRow("fra") << QByteArray("fra") << "Aide"
+                             << "TabSheet5";
+        QTest::newRow("unrecognised") << QByteArray("Rus") << "Help"
+                                      << "TabSheet1";
     }
     void helpPage()
     {
         QFETCH(QByteArray, lng);
         QFETCH(QString, title);
-        QFETCH(bool, russianInFront);
+        QFETCH(QString, inFront);
         QVERIFY(scratch_->WriteSettings("[Data]\nLng=" + lng + "\n"));
         TForm1 form;
         form.show();
@@ -234,16 +282,21 @@ private slots:
             }
             seenTitle = help->windowTitle();
             front = help->PageControl1->currentWidget()->objectName();
-            pages = {help->PageControl1->tabText(0), help->PageControl1->tabText(1),
-                     help->Memo1->toPlainText(), help->Memo2->toPlainText()};
+            for (int i = 0; i < help->PageControl1->count(); ++i) {
+                const auto page = static_cast<arealyx::HelpPage>(i);
+                pages << help->PageControl1->tabText(i) << help->Memo(page)->toPlainText();
+            }
             QTest::mouseClick(help->btnOK, Qt::LeftButton);
         });
         form.mnuHelpD->trigger();
         QCOMPARE(seenTitle, title);
-        QCOMPARE(front, QString(russianInFront ? "TabSheet2" : "TabSheet1"));
-        QCOMPARE(pages,
-                 QStringList({"Help", "Помощь", arealyx::HelpText(arealyx::HelpPage::English),
-                              arealyx::HelpText(arealyx::HelpPage::Russian)}));
+        QCOMPARE(front, inFront);
+        QStringList expected;
+        for (auto page :
+             {arealyx::HelpPage::English, arealyx::HelpPage::Russian, arealyx::HelpPage::Ukrainian,
+              arealyx::HelpPage::German, arealyx::HelpPage::French})
+            expected << arealyx::HelpPageCaption(page) << arealyx::HelpText(page);
+        QCOMPARE(pages, expected);
     }
 
     void helpTypingIsLost()
@@ -268,8 +321,6 @@ private slots:
         });
         form.mnuHelpDClick();
         QCOMPARE(again, arealyx::HelpText(arealyx::HelpPage::English));
-        QVERIFY(again.contains(QStringLiteral(
-            "After clicking on \"Calculate area\" at the bottom of the window will ")));
     }
 
     void aboutBox_data()

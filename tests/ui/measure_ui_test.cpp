@@ -1,4 +1,5 @@
 #include "UiFixtures.h"
+#include "core/NumberFormat.h"
 #include "dialogs/TDeskForm.h"
 #include "tools/PictureView.h"
 #include "ui/ScratchDirectory.h"
@@ -150,12 +151,23 @@ private slots:
         picture.pixels.setPixel(5, 5, qRgb(0, 255, 0));
         InstallForTest(form, std::move(picture), 7);
         form.btnCalcClick();
-        for (QLineEdit* result : {form.Edit1, form.Edit2, form.Edit3, form.Edit4}) {
-            QVERIFY(!result->text().isEmpty());
-            QCOMPARE(result->toolTip(), result->text());
-            QVERIFY(result->isReadOnly() && result->focusPolicy() != Qt::NoFocus);
+        // The field shows six digits, whole in its width; the tool tip holds every digit.
+        for (QLineEdit* result : {form.Edit1, form.Edit4}) {
+            bool shownIsNumber = false;
+            bool wholeIsNumber = false;
+            const double shown = QLocale().toDouble(result->text(), &shownIsNumber);
+            const double whole = QLocale().toDouble(result->toolTip(), &wholeIsNumber);
+            QVERIFY2(shownIsNumber && wholeIsNumber, qPrintable(result->toolTip()));
+            QCOMPARE(result->text(), arealyx::FormatGeneral(whole, QLocale().decimalPoint()[0], 6));
+            QVERIFY(std::abs(shown - whole) <= 5e-6 * whole);
+            QVERIFY(result->fontMetrics().horizontalAdvance(result->text()) <
+                    result->contentsRect().width());
         }
-        QVERIFY(form.Edit4->text().size() > 12);
+        for (QLineEdit* result : {form.Edit1, form.Edit2, form.Edit3, form.Edit4})
+            QVERIFY(result->isReadOnly() && result->focusPolicy() != Qt::NoFocus);
+        QVERIFY(form.Edit4->toolTip().size() > 12);
+        // The pixel's area, (25.4 / 7 mm) squared, to the last digit.
+        QCOMPARE(QLocale().toDouble(form.Edit1->toolTip()), (25.4 / 7) * (25.4 / 7));
         // A unit change clears the values, and their tips with them.
         form.ApplyUnit(0);
         QCOMPARE(form.Edit1->toolTip(), QString());

@@ -4,6 +4,7 @@
 #include "core/PdfFixtures.h"
 #include "core/image/PictureFile.h"
 #include "image/TPdfPageForm.h"
+#include "measure/TResultsForm.h"
 #include "tools/PictureView.h"
 #include "ui/ScratchDirectory.h"
 #include "ui/WhenModal.h"
@@ -19,6 +20,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -380,6 +382,59 @@ private slots:
         const double area = QLocale().toDouble(form.Edit1->text(), &number);
         QVERIFY2(number, qPrintable(form.Edit1->text()));
         QVERIFY2(std::abs(area / 3.2258 - 1) < 0.02, qPrintable(form.Edit1->text()));
+    }
+
+    // The Results rows of a PDF page name the page, a Calculate's and a polygon's alike, in the
+    // window's language; the polygon's row stays, still naming its page, when the next page opens.
+    void resultsNameThePage_data()
+    {
+        QTest::addColumn<QString>("lng");
+        QTest::addColumn<QString>("page2");
+        QTest::addColumn<QString>("page1");
+        QTest::newRow("eng") << "eng"
+                             << "plan.pdf, page 2"
+                             << "plan.pdf, page 1";
+        QTest::newRow("ger") << "ger"
+                             << "plan.pdf, Seite 2"
+                             << "plan.pdf, Seite 1";
+    }
+    void resultsNameThePage()
+    {
+        QFETCH(QString, lng);
+        QFETCH(QString, page2);
+        QFETCH(QString, page1);
+        const QString path = Write("plan.pdf", TwoPagePlan());
+        TForm1 form;
+        Prepare(form);
+        form.State.LangCode = lng;
+        form.mnuResultsClick();
+        const QTableWidget* grid = form.ResultsForm1->Grid1;
+        const auto fileCells = [grid] {
+            QStringList cells;
+            for (int row = 0; row < grid->rowCount(); ++row)
+                if (const QTableWidgetItem* item = grid->item(row, TResultsForm::FileColumn))
+                    cells << item->text();
+            return cells;
+        };
+        form.OpenDialog1 = [&] { return TForm1::FileChoice{path, 0}; };
+        ChooserSeen seen;
+        AnswerChooser(seen, 2, 72, true);
+        form.btnOpenClick();
+        QVERIFY(seen.shown);
+        QCOMPARE(form.Document->PdfPage(), 2);
+        form.btnCalcClick();
+        QTest::mouseClick(form.btnPolygon, Qt::LeftButton);
+        for (QPoint p : {QPoint(10, 10), QPoint(60, 10), QPoint(60, 60)})
+            QTest::mouseClick(form.Image1, Qt::LeftButton, Qt::AltModifier, p);
+        QTest::keyClick(form.Image1, Qt::Key_Return);
+        QCOMPARE(fileCells(), QStringList({page2, page2}));
+
+        AnswerChooser(seen, 1, 72, true);
+        form.btnOpenClick();
+        QCOMPARE(form.Document->PdfPage(), 1);
+        form.btnCalcClick();
+        QCOMPARE(fileCells(), QStringList({page2, page2, page1}));
+        QVERIFY(form.ResultsForm1->CsvBytes().contains(("\"" + page2 + "\"").toUtf8()));
     }
 
     // Save offers a PNG beside the PDF under the page's name; whatever name the user types, the

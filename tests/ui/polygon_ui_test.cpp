@@ -327,10 +327,28 @@ private slots:
         QCOMPARE(form->Image1->OpenPolygon().size(), last.size());
     }
 
+    // A new language says the status line's polygon and zoom texts again, in its own words.
+    void statusLineFollowsTheLanguage()
+    {
+        auto form = WindowWith(Page(), 100, 100);
+        form->mnuEngClick();
+        for (QPointF p : {QPointF(10, 10), QPointF(30, 10), QPointF(30, 30)})
+            ClickAt(*form, p, Qt::AltModifier);
+        QTest::keyClick(form->Image1, Qt::Key_Return);
+        QVERIFY2(form->StatusText(0).startsWith(QStringLiteral("Polygon 1: area ")),
+                 qPrintable(form->StatusText(0)));
+        QCOMPARE(form->StatusText(4), QStringLiteral("Zoom=100%"));
+        form->mnuRusClick();
+        QVERIFY2(form->StatusText(0).startsWith(QStringLiteral("Многоугольник 1: площадь ")),
+                 qPrintable(form->StatusText(0)));
+        QCOMPARE(form->StatusText(4), QStringLiteral("Масштаб=100%"));
+    }
+
     // Calculate keeps the polygons' rows, after the figures; a change to the pixels (a fill),
-    // Undo of an earlier edit, a new picture or Clear takes the polygons away, and the rows and
-    // the drawing with them.
-    void polygonsGoWithThePicture_data()
+    // Undo of an earlier edit or a new picture takes the polygons off the picture, but their rows
+    // stay in the Results window, the user's log, and in its CSV, before the rows of the
+    // polygons placed next. Only Clear takes the rows away.
+    void polygonRowsOutliveThePicture_data()
     {
         QTest::addColumn<QString>("change");
         QTest::newRow("fill") << "fill";
@@ -338,7 +356,7 @@ private slots:
         QTest::newRow("new picture") << "new picture";
         QTest::newRow("clear") << "clear";
     }
-    void polygonsGoWithThePicture()
+    void polygonRowsOutliveThePicture()
     {
         QFETCH(QString, change);
         auto form = WindowWith(Page(QRect(50, 40, 200, 100)), 100, 100);
@@ -351,6 +369,8 @@ private slots:
         form->btnCalcClick();
         QCOMPARE(PolygonRows(*form).size(), 1);
         QCOMPARE(PolygonRows(*form).first(), form->ResultsForm1->Grid1->rowCount() - 1);
+        const int rowsBefore = form->ResultsForm1->Grid1->rowCount();
+        const double triangle = 0.5 * 0.2 * 0.2 * kCm * kCm; // 20 x 20 pixels at 100 dpi, halved
 
         if (change == "fill") {
             QTest::mouseClick(form->btnBrush, Qt::LeftButton);
@@ -365,8 +385,31 @@ private slots:
         }
         QVERIFY(form->Document->Polygons().isEmpty());
         QVERIFY(form->Image1->Polygons().isEmpty());
-        QVERIFY(PolygonRows(*form).isEmpty());
         if (change != "clear") QVERIFY(form->Image1->OpenPolygon().isEmpty());
+        if (change == "clear") {
+            QVERIFY(PolygonRows(*form).isEmpty());
+            return;
+        }
+        QCOMPARE(form->ResultsForm1->Grid1->rowCount(), rowsBefore);
+        QCOMPARE(PolygonRows(*form), QList<int>({rowsBefore - 1}));
+        QVERIFY(Near(Cell(*form, rowsBefore - 1, TResultsForm::AreaColumn), triangle));
+
+        // The next polygon's row comes after the kept one; both are in the CSV.
+        QTest::mouseClick(form->btnPolygon, Qt::LeftButton);
+        for (QPointF p : {QPointF(300, 200), QPointF(340, 200), QPointF(340, 240)})
+            ClickAt(*form, p, Qt::AltModifier);
+        QTest::keyClick(form->Image1, Qt::Key_Return);
+        QCOMPARE(PolygonRows(*form), QList<int>({rowsBefore - 1, rowsBefore}));
+        QVERIFY(Near(Cell(*form, rowsBefore, TResultsForm::AreaColumn), 4 * triangle));
+        QVERIFY(Near(Cell(*form, rowsBefore - 1, TResultsForm::AreaColumn), triangle));
+        const QList<QByteArray> csv = form->ResultsForm1->CsvBytes().trimmed().split('\n');
+        QCOMPARE(csv.size(), rowsBefore + 2); // the header, and a line for each row
+        QVERIFY2(csv[0].endsWith(",polygon"), csv[0].constData());
+        QVERIFY2(csv[rowsBefore].endsWith(",1"), csv[rowsBefore].constData());
+        QVERIFY2(csv[rowsBefore + 1].endsWith(",1"), csv[rowsBefore + 1].constData());
+        // Clear takes every row, the kept ones too.
+        form->ResultsClearClick();
+        QCOMPARE(form->ResultsForm1->Grid1->rowCount(), 0);
     }
 };
 

@@ -412,6 +412,24 @@ private slots:
                              << QStringList({"Résultats", "Aire", "Copier", "Enregistrer en CSV...",
                                              "Effacer"});
     }
+    // A picture whose name holds a line break is named on one line where the window shows it
+    // (the Results table, the status line); its CSV keeps the name as it is.
+    void nameWithLineBreak()
+    {
+        TForm1 form;
+        arealyx::PictureOrigin origin;
+        origin.dpiX = origin.dpiY = 254;
+        origin.source = arealyx::ResolutionSource::BmpHeader;
+        origin.path = scratch_->filePath(QStringLiteral("line\nbreak.bmp"));
+        form.Document->Install(TwoSquares(), origin);
+        form.mnuResultsClick();
+        form.btnCalcClick();
+        const TResultsForm& results = *form.ResultsForm1;
+        QCOMPARE(Cell(results, 0, TResultsForm::FileColumn), QStringLiteral("line\\nbreak.bmp"));
+        QCOMPARE(form.StatusText(0), QStringLiteral("line\\nbreak.bmp"));
+        QVERIFY(results.CsvBytes().contains("\n\"line\nbreak.bmp\","));
+    }
+
     void languageSwitch()
     {
         QFETCH(int, language);

@@ -151,10 +151,14 @@ private slots:
         form.mnuResults->trigger();
         QTest::mouseClick(form.btnCalc, Qt::LeftButton);
 
-        QVERIFY2(Near(Number(form.Edit1->text()), area), qPrintable(form.Edit1->text()));
-        QVERIFY2(Near(Number(form.Edit2->text()), 0.99 * inch), qPrintable(form.Edit2->text()));
-        QVERIFY2(Near(Number(form.Edit3->text()), 0.99 * inch), qPrintable(form.Edit3->text()));
-        QVERIFY2(Near(Number(form.Edit4->text()), 3.96 * inch), qPrintable(form.Edit4->text()));
+        // The fields show six digits; their tool tips hold the values whole.
+        QVERIFY2(Near(Number(form.Edit1->toolTip()), area), qPrintable(form.Edit1->toolTip()));
+        QVERIFY2(Near(Number(form.Edit2->toolTip()), 0.99 * inch),
+                 qPrintable(form.Edit2->toolTip()));
+        QVERIFY2(Near(Number(form.Edit3->toolTip()), 0.99 * inch),
+                 qPrintable(form.Edit3->toolTip()));
+        QVERIFY2(Near(Number(form.Edit4->toolTip()), 3.96 * inch),
+                 qPrintable(form.Edit4->toolTip()));
         for (QLabel* label : {form.Label1, form.Label4, form.Label8})
             QCOMPARE(label->text(), lengthLabel);
         QCOMPARE(form.Label2->text(), areaLabel);

@@ -272,6 +272,54 @@ private slots:
         QCOMPARE(form.RsRuler2->mapTo(&form, QPoint(0, 0)).y(), view.y());
     }
 
+    // The left ruler widens for its longest label, so no label runs into the short ticks at its
+    // far edge: in the columns of the short ticks every row is all tick or all background.
+    // The top ruler still starts over the view.
+    void leftRulerLabelsClearTheTicks_data()
+    {
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("mapScale");
+        QTest::addColumn<int>("height"); // pixels at 300 dpi
+        QTest::addColumn<bool>("wider");
+        // Half centimetres: "4.5" fits the usual width, "12.5" does not.
+        QTest::newRow("cm, 1:1, 5 cm") << 0 << 1.0 << 600 << false;
+        QTest::newRow("cm, 1:1, 25 cm") << 0 << 1.0 << 3000 << true;
+        QTest::newRow("cm, 1:100") << 0 << 100.0 << 3000 << true;
+        QTest::newRow("mm, 1:1000") << 1 << 1000.0 << 3000 << true;
+        QTest::newRow("in, 1:50") << 2 << 50.0 << 3000 << true;
+    }
+    void leftRulerLabelsClearTheTicks()
+    {
+        QFETCH(int, unit);
+        QFETCH(double, mapScale);
+        QFETCH(int, height);
+        QFETCH(bool, wider);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.State.UnitIndex = unit;
+        form.ApplyUnit(unit);
+        InstallForTest(form, DrawingWithFrames({300, height}, {}), 300);
+        form.Document->SetMapScale(mapScale);
+        // At the bottom, where the labels are the longest.
+        ScrollTo(form, {0, form.ScrollBox1->verticalScrollBar()->maximum()});
+        QCOMPARE(form.RsRuler2->width() > TRsRuler::kThickness, wider);
+        const QImage ruler = form.RsRuler2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int w = ruler.width();
+        QVERIFY(w == form.RsRuler2->width());
+        for (int y = 0; y < ruler.height(); ++y) {
+            int dark = 0;
+            int band = 0;
+            for (int x = w - 1 - w / 4; x <= w - 2; ++x, ++band)
+                dark += qGray(ruler.pixel(x, y)) < 250;
+            QVERIFY2(
+                dark == 0 || dark == band,
+                qPrintable(QStringLiteral("row %1: %2 of %3 dark").arg(y).arg(dark).arg(band)));
+        }
+        const QPoint view = form.ScrollBox1->viewport()->mapTo(&form, QPoint(0, 0));
+        QCOMPARE(form.RsRuler1->mapTo(&form, QPoint(0, 0)).x(), view.x());
+    }
+
     void readout_data()
     {
         QTest::addColumn<QString>("tool");
@@ -282,30 +330,35 @@ private slots:
         QTest::addColumn<QPoint>("hairLines");
         QTest::addColumn<QString>("x");
         QTest::addColumn<QString>("y");
+        QTest::addColumn<double>("mapScale");
         // 96 dpi at 100 % on a 96 ppi screen: 96 pixels are an inch.
         QTest::newRow("hand") << "btnHand" << 0 << "C" << QPoint(0, 0) << QPoint(96, 48)
                               << QPoint(96, 48) << "X=2.54"
-                              << "Y=1.27";
+                              << "Y=1.27" << 1.0;
         QTest::newRow("pen at the crosshair")
             << "btnPen" << 0 << "C" << QPoint(0, 0) << QPoint(96, 48) << QPoint(105, 57) << "X=2.78"
-            << "Y=1.51";
+            << "Y=1.51" << 1.0;
         QTest::newRow("eraser") << "btnErase" << 0 << "C" << QPoint(0, 0) << QPoint(96, 48)
                                 << QPoint(105, 57) << "X=2.78"
-                                << "Y=1.51";
+                                << "Y=1.51" << 1.0;
         // The fill starts at the bucket's drip, 2 right and 15 below the hot spot.
         QTest::newRow("fill") << "btnBrush" << 0 << "C" << QPoint(0, 0) << QPoint(96, 48)
                               << QPoint(98, 63) << "X=2.59"
-                              << "Y=1.67";
+                              << "Y=1.67" << 1.0;
         QTest::newRow("zoom, decimal comma") << "btnZoom" << 0 << "de_DE" << QPoint(0, 0)
                                              << QPoint(96, 48) << QPoint(96, 48) << "X=2,54"
-                                             << "Y=1,27";
+                                             << "Y=1,27" << 1.0;
         QTest::newRow("millimetres")
             << "btnHand" << 1 << "C" << QPoint(0, 0) << QPoint(96, 0) << QPoint(96, 0) << "X=25.4"
-            << "Y=0";
+            << "Y=0" << 1.0;
         QTest::newRow("inches, scrolled: the read-out keeps the picture's edge")
             << "btnHand" << 2 << "C" << QPoint(100, 50) << QPoint(196, 98) << QPoint(96, 48)
             << "X=2.04"
-            << "Y=1.02";
+            << "Y=1.02" << 1.0;
+        // At 1:100 in cm four inches are 1016 cm: a whole number, not 1.02E3.
+        QTest::newRow("1:100, thousands") << "btnHand" << 0 << "C" << QPoint(0, 0)
+                                          << QPoint(384, 96) << QPoint(384, 96) << "X=1016"
+                                          << "Y=254" << 100.0;
     }
     void readout()
     {
@@ -317,6 +370,7 @@ private slots:
         QFETCH(QPoint, hairLines);
         QFETCH(QString, x);
         QFETCH(QString, y);
+        QFETCH(double, mapScale);
         QLocale::setDefault(QLocale(locale));
         TForm1 form;
         form.RsRuler1->SetScreenPixelsPerInch(96);
@@ -326,8 +380,9 @@ private slots:
         form.State.UnitIndex = unit;
         form.ApplyUnit(unit);
         InstallForTest(form, DrawingWithFrames({1500, 1500}, {}), 96);
-        QCOMPARE(form.RsRuler1->Scale(), 100);
-        QCOMPARE(form.RsRuler2->Scale(), 100);
+        form.Document->SetMapScale(mapScale);
+        QCOMPARE(form.RsRuler1->Scale(), 100 / mapScale);
+        QCOMPARE(form.RsRuler2->Scale(), 100 / mapScale);
         auto* button = form.findChild<QToolButton*>(tool);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);

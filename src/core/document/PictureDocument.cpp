@@ -15,6 +15,7 @@ PictureDocument::~PictureDocument() = default;
 
 void PictureDocument::Install(Picture picture, const PictureOrigin& origin, DecodedSource decoded)
 {
+    PolygonsLeave();
     emit aboutToInstall();
     picture_ = std::move(picture);
     history_.ResetHistory(picture_);
@@ -28,6 +29,7 @@ void PictureDocument::Install(Picture picture, const PictureOrigin& origin, Deco
     fileDpiY_ = origin.fileDpiY;
     path_ = origin.path;
     name_ = origin.path.isEmpty() ? QString() : QFileInfo(origin.path).fileName();
+    pdfPage_ = origin.pdfPage;
     figureCentres_.clear();
     eras_.assign(1, CurrentEra());
     decoded_.assign(1, std::move(decoded));
@@ -70,6 +72,7 @@ void PictureDocument::InstallAsStep(Picture picture, const PictureOrigin& origin
     era_ = int(eras_.size()) - 1;
     NoteRecorded(countBefore);
     figureCentres_.clear();
+    PolygonsLeave();
     ClearPolygons(); // traced over the photo, they mean nothing on the straightened picture
     emit pictureInstalled();
     emit resolutionChanged();
@@ -175,6 +178,7 @@ void PictureDocument::SavedAs(const QString& path)
     history_.MarkSaved(picture_);
     path_ = path;
     name_ = QFileInfo(path).fileName();
+    pdfPage_ = 0;
     emit nameChanged();
 }
 
@@ -217,6 +221,11 @@ void PictureDocument::RemovePolygon(qsizetype index)
     emit polygonsChanged();
 }
 
+void PictureDocument::PolygonsLeave()
+{
+    if (!polygons_.isEmpty()) emit polygonsLeaving();
+}
+
 void PictureDocument::ClearPolygons()
 {
     if (polygons_.isEmpty()) return;
@@ -232,6 +241,7 @@ void PictureDocument::PixelsChanged(const QRect& changed)
         emit figuresChanged();
     }
     // A polygon traced over the old pixels may no longer match what is drawn.
+    PolygonsLeave();
     ClearPolygons();
     emit contentsChanged(changed);
 }

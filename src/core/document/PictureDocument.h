@@ -26,7 +26,8 @@ struct PictureOrigin {
     ResolutionSource source = ResolutionSource::Default;
     int fileDpiX = 0; // what came with the file (0 when it had none)
     int fileDpiY = 0;
-    QString path; // the file opened; empty for a scan
+    QString path;    // the file opened; empty for a scan
+    int pdfPage = 0; // the page of a PDF file (from 1); 0 for any other picture
 };
 
 class PictureEdit;
@@ -88,6 +89,9 @@ public:
     // empty for a scan never saved.
     QString Path() const { return path_; }
     QString Name() const { return name_; }
+    // The page of the PDF file the picture was drawn from (from 1); 0 for any other picture, and
+    // once it is saved as a picture file.
+    int PdfPage() const { return pdfPage_; }
     // The picture was just written to `path`: it is now that file, unchanged since saved.
     void SavedAs(const QString& path);
     bool ChangedSinceSaved() const { return history_.ChangedSinceSaved(picture_); }
@@ -128,6 +132,9 @@ signals:
     void nameChanged();
     void figuresChanged();
     void polygonsChanged();
+    // The polygons are about to go with the picture they were traced on (a new picture, a change
+    // to the pixels), not by the user's hand; the name is still the old picture's.
+    void polygonsLeaving();
 
 private:
     friend class PictureEdit;
@@ -143,6 +150,8 @@ private:
     Era CurrentEra() const;
     // The history just recorded one snapshot, having held `countBefore`: it belongs to this era.
     void NoteRecorded(int countBefore);
+    // Says polygonsLeaving when there are polygons to go, before they do.
+    void PolygonsLeave();
     // Undo or Redo showed another snapshot: returns whether it belongs to another era, taking
     // that era's values.
     bool EnterSnapshotEra();
@@ -166,6 +175,7 @@ private:
     std::array<int, History::kSlotCount> slotEra_{};
     int era_ = 0;
     QList<PlacedPolygon> polygons_;
+    int pdfPage_ = 0;
 };
 
 // One change to the picture's pixels, from the first write to the one undo step it records: the

@@ -282,6 +282,9 @@ constexpr ShownTextRow kRows[] = {
      {"Save results", "Сохранить результаты", "Зберегти результати", "Ergebnisse speichern",
       "Enregistrer les résultats"},
      nullptr},
+    {S::ResultsPdfPage,
+     {"%1, page %2", "%1, стр. %2", "%1, стор. %2", "%1, Seite %2", "%1, page %2"},
+     nullptr},
     {S::FindTitle,
      {"Find figures", "Найти фигуры", "Знайти фігури", "Figuren finden", "Trouver les figures"},
      nullptr},
@@ -323,6 +326,11 @@ constexpr ShownTextRow kRows[] = {
       "Знайдено фігур: %1, біля краю: %2", "%1 Figuren gefunden, %2 am Rand",
       "%1 figures trouvées, %2 au bord"},
      nullptr},
+    {S::FindCountOne,
+     {"%1 figure found, %2 at the edge", "Найдено фигур: %1, у края: %2",
+      "Знайдено фігур: %1, біля краю: %2", "%1 Figur gefunden, %2 am Rand",
+      "%1 figure trouvée, %2 au bord"},
+     nullptr},
     {S::FindToneLabel,
      {"Objects are", "Объекты", "Об'єкти", "Objekte sind", "Les objets sont"},
      nullptr},
@@ -338,6 +346,11 @@ constexpr ShownTextRow kRows[] = {
      {"%1 smaller than “%2” left out", "Пропущено меньших, чем «%2»: %1",
       "Пропущено менших, ніж «%2»: %1", "%1 kleiner als „%2“ ausgelassen",
       "%1 plus petites que « %2 » ignorées"},
+     nullptr},
+    {S::FindLeftOutForSizeOne,
+     {"%1 smaller than “%2” left out", "Пропущено меньших, чем «%2»: %1",
+      "Пропущено менших, ніж «%2»: %1", "%1 kleiner als „%2“ ausgelassen",
+      "%1 plus petite que « %2 » ignorée"},
      nullptr},
     {S::SpecksLeftOutStatus,
      {"The fill left out many tiny specks (%1 % of the figures' area), so the area reads short: "
@@ -793,7 +806,7 @@ constexpr ShownTextRow kRows[] = {
 };
 
 constexpr std::array<HelpPage, kLanguageCount> kFrontHelpPages = {
-    HelpPage::English, HelpPage::Russian, HelpPage::Russian, HelpPage::English, HelpPage::English};
+    HelpPage::English, HelpPage::Russian, HelpPage::Ukrainian, HelpPage::German, HelpPage::French};
 
 // Rows are stored in the order of the enumeration, so an id is its row's index.
 constexpr bool RowsInOrder()
@@ -829,6 +842,13 @@ std::optional<QString> ShownBuiltInText(ShownText text)
     const char* builtIn = Row(text).builtIn;
     if (!builtIn) return std::nullopt;
     return QString::fromUtf8(builtIn);
+}
+
+QString CountedText(ShownText many, ShownText one, long long count, const QString& langCode)
+{
+    // Russian and Ukrainian say "found: N", which fits every count.
+    const bool french = langCode == QLatin1String("fra");
+    return MessageText(count == 1 || (french && count == 0) ? one : many, langCode);
 }
 
 HelpPage FrontHelpPage(const QString& langCode)

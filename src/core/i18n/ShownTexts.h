@@ -82,6 +82,7 @@ enum class ShownText {
     ResultsSaveButton,
     ResultsClearButton,
     ResultsSaveTitle, // the title of the CSV file dialog
+    ResultsPdfPage,   // a PDF page's rows name it: %1 the file, %2 the page
     // Tools > Find figures: the dialog and its parts.
     FindTitle,
     FindKindLabel,
@@ -92,10 +93,12 @@ enum class ShownText {
     FindMinimumLabel,
     FindExcludeEdge,
     FindCount,     // %1 the figures found, %2 of them at the picture's edge
+    FindCountOne,  // the same for one figure (see CountedText)
     FindToneLabel, // which way objects differ from the paper; Automatic (%1) names the one found
     FindToneDarker,
     FindToneLighter,
-    FindLeftOutForSize, // %1 figures under the smallest size, %2 FindMinimumLabel
+    FindLeftOutForSize,    // %1 figures under the smallest size, %2 FindMinimumLabel
+    FindLeftOutForSizeOne, // the same for one figure
     // After Calculate, when the fill left out many tiny specks; %1 is their share in percent.
     SpecksLeftOutStatus,
     FillPartOfObjectStatus,
@@ -172,6 +175,10 @@ enum class ShownText {
 // caption keeps its built-in text, a status panel what it had, and a message box is not shown.
 std::optional<QString> LocalizedText(ShownText text, const QString& langCode);
 
+// A text that counts: `one` where the language puts `count` in the singular (1; 0 as well in
+// French), else `many`; as MessageText for an unrecognised code. The count is not put in.
+QString CountedText(ShownText many, ShownText one, long long count, const QString& langCode);
+
 // The text of a message box or question: as LocalizedText, but an unrecognised code gives the
 // English text, so a failure is never hidden behind a missing translation.
 QString MessageText(ShownText text, const QString& langCode);
@@ -180,10 +187,11 @@ QString MessageText(ShownText text, const QString& langCode);
 // message boxes, which have none.
 std::optional<QString> ShownBuiltInText(ShownText text);
 
-enum class HelpPage { English, Russian };
+// The help window's pages, one for each language, in the languages' order.
+enum class HelpPage { English, Russian, Ukrainian, German, French };
 
-// The help page in front when the help window opens: Russian for "rus" and "ukr", English for
-// the other languages and for an unrecognised code.
+// The help page in front when the help window opens: the language's own, English for an
+// unrecognised code.
 HelpPage FrontHelpPage(const QString& langCode);
 
 } // namespace arealyx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AtomicFile.h"
+#include "core/FileNames.h"
 #include "core/UserError.h"
 
 #include <QFileDevice>
@@ -9,10 +10,10 @@
 
 namespace arealyx {
 
-// Messages name the file as the user sees it in the dialog: without its folder.
+// Messages name the file as the user sees it in the dialog: without its folder, on one line.
 inline QString DisplayName(const QString& path)
 {
-    return QFileInfo(path).fileName();
+    return MessageFileName(QFileInfo(path).fileName());
 }
 
 // The name of the file a device writes to, for messages about it.
