@@ -8,6 +8,7 @@
 #include "photo/TStraightenForm.h"
 #include "tools/PictureView.h"
 #include "ui/ScratchDirectory.h"
+#include "ui/StraightenFormUp.h"
 #include "ui/WhenModal.h"
 
 #include <QComboBox>
@@ -81,18 +82,6 @@ int CountLime(const QImage& pixels)
         for (int x = 0; x < pixels.width(); ++x)
             count += (pixels.pixel(x, y) & 0xFFFFFF) == 0x00FF00;
     return count;
-}
-
-// The straightening dialog is modeless: act on it once it is up.
-void WhenStraightenFormUp(TForm1& form, std::function<void(TStraightenForm*)> act)
-{
-    QTimer::singleShot(5, &form, [&form, act] {
-        TStraightenForm* dialog = form.Straightening()->Form();
-        if (dialog != nullptr && dialog->isVisible())
-            act(dialog);
-        else
-            WhenStraightenFormUp(form, act);
-    });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "photo/PhotoStraightening.h"
 #include "photo/TStraightenForm.h"
 #include "tools/PictureView.h"
+#include "ui/StraightenFormUp.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,18 +38,6 @@ void InstallPhoto(TForm1& form, const QImage& photo)
     origin.source = arealyx::ResolutionSource::Default;
     origin.path = QStringLiteral("photo.jpg");
     form.Document->Install(std::move(picture), origin);
-}
-
-// Runs act on the straightening dialog once it is up; it is modeless, so the window goes on.
-void WhenStraightenFormUp(TForm1& form, std::function<void(TStraightenForm*)> act)
-{
-    QTimer::singleShot(5, &form, [&form, act] {
-        TStraightenForm* dialog = form.Straightening()->Form();
-        if (dialog != nullptr && dialog->isVisible())
-            act(dialog);
-        else
-            WhenStraightenFormUp(form, act);
-    });
 }
 
 double Distance(QPointF a, QPointF b)
