@@ -1,4 +1,5 @@
 // The Edit menu's Undo and Redo and the window's keys.
+#include "app/StatusPanel.h"
 #include "app/Unit1.h"
 #include "measure/TResultsForm.h"
 #include "tools/Tool.h"
@@ -13,6 +14,7 @@ void TForm1::mnuUndoClick()
         if (Tool* tool = CurrentTool()) tool->CancelDrag();
         Document->Undo();
     });
+    DropFillNote();
 }
 
 void TForm1::mnuRedoClick()
@@ -21,6 +23,17 @@ void TForm1::mnuRedoClick()
         if (Tool* tool = CurrentTool()) tool->CancelDrag();
         Document->Redo();
     });
+    DropFillNote();
+}
+
+void TForm1::DropFillNote()
+{
+    // The fill it spoke of is no longer what the picture shows.
+    if (!fillNote_.isEmpty() && StatusText(4) == fillNote_) {
+        SetStatusText(4, ZoomText());
+        StatusPanels[4]->setToolTip(QString());
+    }
+    fillNote_.clear();
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift)

@@ -160,6 +160,7 @@ void TForm1::BuildRooms()
         [this](int percent) { ApplyZoom(percent); },
         [this](const QString& note) {
             // Said where the eye goes after a click.
+            fillNote_ = note;
             SetStatusText(4, note.isEmpty() ? ZoomText() : note);
             StatusPanels[4]->setToolTip(note);
         });

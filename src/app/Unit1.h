@@ -417,6 +417,7 @@ private:
     void ShowResolutionChange();
     // The picture was saved: the status line names the file.
     void ShowPictureName();
+    void DropFillNote();
     void UpdateHistoryCommands();
 
     Prompts prompts_;
@@ -440,6 +441,8 @@ private:
     // The status line that warns of a guessed resolution, and the text it replaced.
     QString doubtStatus_;
     QString statusBeforeDoubt_;
+    // What the last fill said of itself; Undo and Redo take it off the status line.
+    QString fillNote_;
     // The palette button to go back to once Set scale is done.
     QToolButton* toolBeforeScale_ = nullptr;
     // The picture point (in picture pixels) the pointer was last read out at.

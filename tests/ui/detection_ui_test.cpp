@@ -136,6 +136,45 @@ private slots:
         QVERIFY2(found.startsWith(QStringLiteral("2 figures found")), qPrintable(found));
     }
 
+    // A click of the fill tool inside a photographed leaf, posterized into rings of colour on
+    // opening, fills one ring: the status line says so and names Find figures; Undo takes the
+    // words away with the fill, and a clean fill of a closed contour says nothing.
+    void aFillInsideALeafSaysSo()
+    {
+        QTemporaryDir dir;
+        QImage photo(400, 300, QImage::Format_RGB32);
+        photo.fill(QColor(236, 232, 222));
+        {
+            QPainter p(&photo);
+            p.setRenderHint(QPainter::Antialiasing);
+            QRadialGradient light(QPointF(200, 150), 110);
+            light.setColorAt(0, QColor(130, 180, 80));
+            light.setColorAt(1, QColor(50, 100, 35));
+            p.setBrush(light);
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPointF(200, 150), 110, 80);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(Qt::black, 3));
+            p.drawRect(340, 230, 50, 50);
+        }
+        const QString path = dir.filePath("leaf.png");
+        QVERIFY(photo.save(path));
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Open(form, path, 1);
+        const QString zoom = form.StatusText(4);
+        QTest::mouseClick(form.btnBrush, Qt::LeftButton);
+        // The bucket's drip is below and right of the pointer: click just off the middle.
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(190, 140));
+        QVERIFY2(form.StatusText(4).contains(QStringLiteral("Find figures")),
+                 qPrintable(form.StatusText(4)));
+        form.mnuUndoClick();
+        QCOMPARE(form.StatusText(4), zoom);
+        QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(355, 245));
+        QCOMPARE(form.StatusText(4), zoom);
+    }
+
     // A phone photo straightened from its four marks and its leaves found: the same resolution
     // and the same area whether the photo was opened with Auto posterize on or off.
     void straightenIgnoresPosterizeOnOpening()
