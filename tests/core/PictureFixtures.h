@@ -10,11 +10,29 @@
 #include <QByteArray>
 #include <QFile>
 #include <QList>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <functional>
 
 namespace fixtures {
+
+// A photographed leaf: an ellipse whose green darkens from its middle to its rim, as light and
+// veins make it in a photo.
+inline void PaintShadedLeaf(QPainter& p, QPointF centre, double rx, double ry,
+                            QColor middle = QColor(120, 170, 70), QColor rim = QColor(60, 110, 40))
+{
+    QRadialGradient light(centre, std::max(rx, ry));
+    light.setColorAt(0, middle);
+    light.setColorAt(1, rim);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(light);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(centre, rx, ry);
+    p.restore();
+}
 
 inline void Put16(QByteArray& b, int at, quint16 v, bool big = false)
 {

@@ -1,5 +1,6 @@
 // Finding figures with the settings as they come: the picture is posterized on opening for the
 // view and the fill, and detection must still read it as decoded.
+#include "PictureFixtures.h"
 #include "core/detect/FillDoubt.h"
 #include "core/image/Filters.h"
 #include "core/image/PictureFile.h"
@@ -216,13 +217,7 @@ private slots:
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing);
             if (scene == QLatin1String("leaf")) {
-                // A leaf's green varies across it, as light and veins make it in a photo.
-                QRadialGradient g(QPointF(200, 150), 100);
-                g.setColorAt(0, QColor(120, 170, 70));
-                g.setColorAt(1, QColor(60, 110, 40));
-                p.setBrush(g);
-                p.setPen(Qt::NoPen);
-                p.drawEllipse(QPointF(200, 150), 100, 70);
+                fixtures::PaintShadedLeaf(p, QPointF(200, 150), 100, 70);
                 seed = QPoint(170, 140);
             } else if (scene == QLatin1String("midgreen")) {
                 p.setBrush(QColor(100, 160, 70));

@@ -3,6 +3,7 @@
 // user's strokes since still count.
 #include "UiFixtures.h"
 #include "core/PhotoFixtures.h"
+#include "core/PictureFixtures.h"
 #include "measure/TFindForm.h"
 #include "photo/PhotoStraightening.h"
 #include "photo/TStraightenForm.h"
@@ -146,13 +147,9 @@ private slots:
         photo.fill(QColor(236, 232, 222));
         {
             QPainter p(&photo);
+            fixtures::PaintShadedLeaf(p, QPointF(200, 150), 110, 80, QColor(130, 180, 80),
+                                      QColor(50, 100, 35));
             p.setRenderHint(QPainter::Antialiasing);
-            QRadialGradient light(QPointF(200, 150), 110);
-            light.setColorAt(0, QColor(130, 180, 80));
-            light.setColorAt(1, QColor(50, 100, 35));
-            p.setBrush(light);
-            p.setPen(Qt::NoPen);
-            p.drawEllipse(QPointF(200, 150), 110, 80);
             p.setBrush(Qt::NoBrush);
             p.setPen(QPen(Qt::black, 3));
             p.drawRect(340, 230, 50, 50);
