@@ -3,10 +3,11 @@
 // arealyx-cli -j 2 against -j 1 over 20 such files.
 #include "BenchCommon.h"
 
+#include "core/file/OpenFile.h"
 #include "core/image/Filters.h"
 #include "core/image/PictureFile.h"
+#include "core/job/MeasureJob.h"
 #include "core/measure/FloodFill.h"
-#include "core/measure/MeasureJob.h"
 #include "core/measure/Measurement.h"
 
 #include <QFile>

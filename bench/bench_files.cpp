@@ -1,5 +1,6 @@
 // Opening and saving an A4 600-dpi picture against bare libjpeg-turbo and memcpy, in one run.
 
+#include "core/file/OpenFile.h"
 #include "core/image/PictureFile.h"
 #include "core/image/PictureMemory.h"
 
@@ -224,7 +225,8 @@ void BM_OpenSaveBmp(benchmark::State& state)
     Compare(state,
             [&] {
                 const OpenedPicture opened = OpenPictureFile(files.bmp);
-                SavePictureFile(opened.picture, out, opened.fileDpiX, opened.fileDpiY);
+                SavePictureFile(opened.picture, out, opened.resolution.fileDpiX,
+                                opened.resolution.fileDpiY);
             },
             {{"memcpy_fresh_malloc",
               [&] {

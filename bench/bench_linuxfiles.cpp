@@ -2,6 +2,7 @@
 // picture-sized buffer, in one run; the ratio to reach is 1.3 at most.
 
 #include "BenchCommon.h"
+#include "core/file/OpenFile.h"
 #include "core/image/PictureFile.h"
 #include "core/image/PictureMemory.h"
 

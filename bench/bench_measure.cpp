@@ -3,9 +3,9 @@
 // same iteration.
 #include "BenchCommon.h"
 
+#include "core/job/MeasureJob.h"
 #include "core/measure/Figures.h"
 #include "core/measure/FloodFill.h"
-#include "core/measure/MeasureJob.h"
 #include "core/measure/Measurement.h"
 
 #include <QImage>

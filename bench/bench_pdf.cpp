@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/PdfFixtures.h"
+#include "core/file/OpenFile.h"
 #include "core/image/PictureFile.h"
 
 #include <QProcess>

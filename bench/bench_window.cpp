@@ -6,8 +6,9 @@
 
 #include "app/Unit1.h"
 #include "core/Color.h"
+#include "core/file/OpenFile.h"
 #include "core/image/PictureFile.h"
-#include "core/measure/MeasureJob.h"
+#include "core/job/MeasureJob.h"
 #include "measure/TFindForm.h"
 #include "measure/TResultsForm.h"
 #include "tools/PictureView.h"
@@ -306,8 +307,9 @@ void CalculateWithResults(benchmark::State& state)
     Window window;
     TForm1& form = window.form;
     PictureOrigin origin;
-    origin.dpiX = origin.dpiY = origin.fileDpiX = origin.fileDpiY = 600;
-    origin.source = ResolutionSource::PngPhys;
+    origin.resolution.dpiX = origin.resolution.dpiY = origin.resolution.fileDpiX =
+        origin.resolution.fileDpiY = 600;
+    origin.resolution.source = ResolutionSource::PngPhys;
     origin.path = QStringLiteral("a4.png");
     form.Document->Install(Picture{FiguresPage(), PixelFormat{24, {}}}, origin);
     form.State.CurFillColor = kLime;
@@ -394,8 +396,9 @@ void FindPreview(benchmark::State& state)
     Window window;
     TForm1& form = window.form;
     PictureOrigin origin;
-    origin.dpiX = origin.dpiY = origin.fileDpiX = origin.fileDpiY = 600;
-    origin.source = ResolutionSource::PngPhys;
+    origin.resolution.dpiX = origin.resolution.dpiY = origin.resolution.fileDpiX =
+        origin.resolution.fileDpiY = 600;
+    origin.resolution.source = ResolutionSource::PngPhys;
     origin.path = QStringLiteral("a4.png");
     form.Document->Install(Picture{FiguresPage(), PixelFormat{24, {}}}, origin);
     form.ApplyZoom(10);

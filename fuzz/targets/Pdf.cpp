@@ -4,7 +4,7 @@
 #include "MemoryFile.h"
 
 #include "core/UserError.h"
-#include "core/image/DeclaredSize.h"
+#include "core/file/DeclaredSize.h"
 #include "core/image/PictureMemory.h"
 #include "core/pdf/PdfPage.h"
 

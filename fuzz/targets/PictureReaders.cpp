@@ -4,8 +4,8 @@
 #include "MemoryFile.h"
 
 #include "core/UserError.h"
+#include "core/file/DeclaredSize.h"
 #include "core/image/BmpFile.h"
-#include "core/image/DeclaredSize.h"
 #include "core/image/Exif.h"
 #include "core/image/Jfif.h"
 #include "core/image/JpegFile.h"

@@ -3,8 +3,7 @@
 #include "app/Unit1.h"
 #include "core/NumberFormat.h"
 #include "core/i18n/ShownTexts.h"
-#include "core/measure/MeasureJob.h"
-#include "core/measure/Measurement.h"
+#include "core/job/MeasureResult.h"
 #include "dialogs/TDeskForm.h"
 #include "measure/FigureResults.h"
 #include "measure/TResultsForm.h"
@@ -62,29 +61,15 @@ void TForm1::btnCalcClick()
         // A Results window left open when the program last closed comes back with the first
         // Calculate; one the user closes in this run stays closed.
         results_->ReopenForCalculate();
-        const QImage& pixels = Document->picture().pixels;
-        // A unit the settings file does not know gives zeros, as it always did; any known one
-        // is shown in the window's units at the picture's drawing scale.
-        const bool known = arealyx::UnitFromIndex(State.UnitIndex).has_value();
-        const arealyx::ResultUnits units = arealyx::WindowResultUnits(State, *Document);
-        arealyx::Measurement measurement =
-            arealyx::MeasureFillPixels(pixels, State.CurFillColor,
-                                       known ? arealyx::kUnitCentimetres : State.UnitIndex, dx, dy);
-        if (known) measurement.results = arealyx::ComputeResultsIn(measurement.scan, units, dx, dy);
-        const arealyx::MeasureResults& results = measurement.results;
-        // The figure analysis costs more than the count: only the Results window asks for it.
-        // Calculate counts a colour with bits above the low 24 as matching nothing; so do the
-        // figures.
-        std::optional<arealyx::FigureAnalysis> figures;
-        if (ResultsOpen())
-            figures = (State.CurFillColor & ~0xFFFFFF) == 0
-                          ? arealyx::AnalyzeFigures(pixels, State.CurFillColor, dx, dy)
-                          : arealyx::FigureAnalysis();
-        specksLeftOut = arealyx::SpecksLeftOut(pixels, State.CurFillColor, measurement.scan,
-                                               figures ? &*figures : nullptr);
-        if (figures)
-            results_->AddBlock(measurement, std::move(*figures), specksLeftOut, State.UnitIndex,
-                               known ? std::optional(units) : std::nullopt);
+        // One measuring path with the command line, in the window's units at the picture's
+        // drawing scale. The figure analysis costs more than the count: only the Results window
+        // asks for it.
+        arealyx::MeasureJobResult measured = arealyx::WindowResult(State, *Document);
+        arealyx::MeasurePicture(Document->picture().pixels, {State.CurFillColor, ResultsOpen()},
+                                measured);
+        specksLeftOut = measured.specksLeftOut;
+        const arealyx::MeasureResults results = measured.measurement.results;
+        if (measured.figuresAnalyzed) results_->AddBlock(std::move(measured));
         wait.reset();
 
         ShowResult(Edit1, results.AreaValue);

@@ -122,27 +122,28 @@ void TForm1::Image1MouseDoubleClick(Qt::MouseButton button, Qt::KeyboardModifier
 void TForm1::ShowPolygonStatus()
 {
     if (Document->isNull()) return;
-    const arealyx::ResultUnits units = arealyx::WindowResultUnits(State, *Document);
+    const arealyx::ResultScale scale = arealyx::WindowResultScale(State, *Document);
     const QChar point = QLocale().decimalPoint().at(0);
     const auto say = [&](const QString& name, double area, double perimeter) {
         polygonStatus_ =
             arealyx::MessageText(arealyx::ShownText::PolygonStatus, State.LangCode)
                 .arg(name,
-                     arealyx::FormatGeneral(area, point, 6) + QLatin1Char(' ') + units.AreaLabel(),
+                     arealyx::FormatGeneral(area, point, 6) + QLatin1Char(' ') + scale.AreaLabel(),
                      arealyx::FormatGeneral(perimeter, point, 6) + QLatin1Char(' ') +
-                         units.LengthLabel());
+                         scale.LengthLabel());
         SetStatusText(0, polygonStatus_);
     };
     // The open polygon as if closed now, so its numbers grow with each vertex.
     const QList<QPointF>& open = polygonTool_->OpenVertices();
     if (open.size() >= 3) {
         const arealyx::PolygonSize size =
-            arealyx::MeasurePolygon(open, Document->DpiX(), Document->DpiY());
-        say(arealyx::MessageText(arealyx::ShownText::OpenPolygonName, State.LangCode),
-            size.area * units.AreaPerSquareInch(), size.perimeter * units.LengthPerInch());
+            scale.FromInches(arealyx::MeasurePolygon(open, Document->DpiX(), Document->DpiY()));
+        say(arealyx::MessageText(arealyx::ShownText::OpenPolygonName, State.LangCode), size.area,
+            size.perimeter);
         return;
     }
-    const WindowPolygons measured = MeasureWindowPolygons(*Document, units, State.UnitIndex);
+    const WindowPolygons measured =
+        MeasureWindowPolygons(*Document, arealyx::WindowResult(State, *Document));
     const QList<arealyx::PolygonRegion>& regions = measured.result.polygons.regions;
     if (regions.isEmpty()) {
         // No polygon left to speak of: the line goes back to the picture's name.

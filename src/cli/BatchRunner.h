@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/measure/MeasureJob.h"
+#include "core/job/MeasureJob.h"
 
 #include <QString>
 #include <atomic>

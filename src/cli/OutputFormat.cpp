@@ -1,7 +1,7 @@
 #include "cli/OutputFormat.h"
 
 #include "core/NumberFormat.h"
-#include "core/measure/ResultsCsv.h"
+#include "core/job/ResultsCsv.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,7 +107,8 @@ QString SpecksWarningText(const MeasureJobResult& result)
 
 QString ResolutionWarningText(const MeasureJobResult& result)
 {
-    return ResolutionSourceLine(result.source, result.dpiX, result.dpiY, QStringLiteral("eng")) +
+    return ResolutionSourceLine(result.resolution.source, result.resolution.dpiX,
+                                result.resolution.dpiY, QStringLiteral("eng")) +
            QStringLiteral(" (probably not the drawing's scale; give --dpi or --scale-line)");
 }
 
@@ -158,9 +159,9 @@ void ResultWriter::Text(const QString& file, const MeasureJobResult& r, const Si
                                     : QString();
         write(QStringLiteral("%1: %2 x %3 pixels, %4 bits per pixel, %5 x %6 dpi (%7; in the "
                              "file %8 x %9 dpi)%10%11\n")
-                  .arg(file, n(r.width), n(r.height), n(r.bitsPerPixel), n(r.dpiX), n(r.dpiY),
-                       ResolutionSourceName(r.source), n(r.fileDpiX), n(r.fileDpiY), PdfPageText(r),
-                       warning)
+                  .arg(file, n(r.width), n(r.height), n(r.bitsPerPixel), n(r.resolution.dpiX),
+                       n(r.resolution.dpiY), ResolutionSourceName(r.resolution.source),
+                       n(r.resolution.fileDpiX), n(r.resolution.fileDpiY), PdfPageText(r), warning)
                   .toUtf8());
         return;
     }
@@ -172,8 +173,9 @@ void ResultWriter::Text(const QString& file, const MeasureJobResult& r, const Si
                        "%3 (%7 x %8 dpi, %9 fill pixels, %10 edge pixels); contour "
                        "perimeter %11 %3%13\n")
             .arg(file, Shown(v.AreaValue), unit, Shown(v.PerimeterValue), Shown(v.HeightValue),
-                 Shown(v.WidthValue), n(r.dpiX), n(r.dpiY), n(r.measurement.scan.FillPixelCount),
-                 n(r.measurement.scan.EdgePixelCount), Shown(ContourPerimeterOf(r)), area,
+                 Shown(v.WidthValue), n(r.resolution.dpiX), n(r.resolution.dpiY),
+                 n(r.measurement.scan.FillPixelCount), n(r.measurement.scan.EdgePixelCount),
+                 Shown(ContourPerimeterOf(r)), area,
                  r.units && r.units->mapScale != 1
                      ? QStringLiteral("; drawing scale ") + MapScaleText(r.units->mapScale)
                      : QString());
@@ -206,9 +208,10 @@ void ResultWriter::Csv(const QString& file, const MeasureJobResult& r, const Sin
 {
     if (command_ == Command::Info) {
         write(Line({CsvField(file), QString::number(r.width), QString::number(r.height),
-                    QString::number(r.bitsPerPixel), QString::number(r.dpiX),
-                    QString::number(r.dpiY), QString::number(r.fileDpiX),
-                    QString::number(r.fileDpiY), CsvField(ResolutionSourceName(r.source)),
+                    QString::number(r.bitsPerPixel), QString::number(r.resolution.dpiX),
+                    QString::number(r.resolution.dpiY), QString::number(r.resolution.fileDpiX),
+                    QString::number(r.resolution.fileDpiY),
+                    CsvField(ResolutionSourceName(r.resolution.source)),
                     r.resolutionWarning ? QStringLiteral("true") : QStringLiteral("false")}));
         return;
     }
@@ -219,15 +222,15 @@ void ResultWriter::Json(const QString& file, const MeasureJobResult& r, const Si
 {
     QJsonObject o;
     o[QStringLiteral("file")] = file;
-    o[QStringLiteral("dpi_x")] = r.dpiX;
-    o[QStringLiteral("dpi_y")] = r.dpiY;
+    o[QStringLiteral("dpi_x")] = r.resolution.dpiX;
+    o[QStringLiteral("dpi_y")] = r.resolution.dpiY;
     if (command_ == Command::Info) {
         o[QStringLiteral("width")] = r.width;
         o[QStringLiteral("height")] = r.height;
         o[QStringLiteral("bits_per_pixel")] = r.bitsPerPixel;
-        o[QStringLiteral("file_dpi_x")] = r.fileDpiX;
-        o[QStringLiteral("file_dpi_y")] = r.fileDpiY;
-        o[QStringLiteral("source")] = ResolutionSourceName(r.source);
+        o[QStringLiteral("file_dpi_x")] = r.resolution.fileDpiX;
+        o[QStringLiteral("file_dpi_y")] = r.resolution.fileDpiY;
+        o[QStringLiteral("source")] = ResolutionSourceName(r.resolution.source);
         o[QStringLiteral("resolution_warning")] = r.resolutionWarning;
         if (r.pdf) {
             o[QStringLiteral("page")] = r.pdf->page;
@@ -245,7 +248,7 @@ void ResultWriter::Json(const QString& file, const MeasureJobResult& r, const Si
         o[QStringLiteral("fill_pixel_count")] = qint64(r.measurement.scan.FillPixelCount);
         o[QStringLiteral("edge_pixel_count")] = qint64(r.measurement.scan.EdgePixelCount);
         o[QStringLiteral("contour_perimeter")] = ContourPerimeterOf(r);
-        o[QStringLiteral("source")] = ResolutionSourceName(r.source);
+        o[QStringLiteral("source")] = ResolutionSourceName(r.resolution.source);
         if (r.found) o[QStringLiteral("found")] = FoundJson(*r.found);
         if (r.units) {
             o[QStringLiteral("area_unit")] = r.units->AreaLabel();

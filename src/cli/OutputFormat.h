@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/CliOptions.h"
-#include "core/measure/ResultsCsv.h"
+#include "core/job/ResultsCsv.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/OptionTable.h"
-#include "core/measure/MeasureJob.h"
+#include "core/job/MeasureJob.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 #include "core/FileNames.h"
 #include "core/UserError.h"
 #include "core/batch/MemoryBudget.h"
-#include "core/image/DeclaredSize.h"
+#include "core/file/DeclaredSize.h"
 #include "core/image/PictureMemory.h"
 #include "core/settings/Settings.h"
 

@@ -2,9 +2,10 @@
 
 #include "core/FileNames.h"
 #include "core/document/PictureDocument.h"
+#include "core/file/OpenFile.h"
 #include "core/i18n/ShownTexts.h"
+#include "core/image/Filters.h"
 #include "core/image/PictureFile.h"
-#include "core/measure/MeasureJob.h"
 #include "dialogs/MessageBoxes.h"
 #include "image/TPdfPageForm.h"
 #include "measure/WindowUnits.h"
@@ -195,11 +196,7 @@ bool PictureFiles::OpenPath(const QString& path)
         if (!arealyx::PosterizeOnOpening(opened.picture, state_.AutoPosterize)) decoded = {};
         arealyx::PictureOrigin origin;
         origin.kind = arealyx::PictureOrigin::Kind::File;
-        origin.dpiX = opened.dpiX;
-        origin.dpiY = opened.dpiY;
-        origin.source = opened.source;
-        origin.fileDpiX = opened.fileDpiX;
-        origin.fileDpiY = opened.fileDpiY;
+        origin.resolution = opened.resolution;
         origin.path = path;
         if (IsPdf(path)) origin.pdfPage = pdfPage_;
         document_.Install(std::move(opened.picture), origin, std::move(decoded));

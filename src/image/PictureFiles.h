@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/file/OpenFile.h"
 #include "core/image/PictureFile.h"
 #include "core/pdf/PdfPage.h"
 #include "dialogs/Prompts.h"

@@ -17,15 +17,6 @@
 namespace {
 
 // Picture pixels per square of the area unit at this resolution and drawing scale.
-double PixelsPerSquareUnit(const arealyx::ResultUnits& units, int dpiX, int dpiY)
-{
-    if (const std::optional<int> plain = arealyx::PlainUnitIndex(units)) {
-        const double perInch = arealyx::UnitFromIndex(*plain)->perInch;
-        return (dpiX / perInch) * (dpiY / perInch);
-    }
-    return double(dpiX) * dpiY / units.AreaPerSquareInch();
-}
-
 std::shared_ptr<const std::vector<PictureView::TintRun>> TintOf(const arealyx::FoundFigures& found)
 {
     auto runs = std::make_shared<std::vector<PictureView::TintRun>>();
@@ -48,31 +39,18 @@ FigureFinder::FigureFinder(QWidget* window, arealyx::PictureDocument& document, 
 
 arealyx::FindOptions FigureFinder::OptionsOf(const TFindForm& form) const
 {
-    arealyx::FindOptions options;
-    options.kind = form.Kind();
-    options.threshold = form.Threshold();
-    options.objects = form.Objects();
-    const double perSquare = PixelsPerSquareUnit(arealyx::WindowResultUnits(state_, document_),
-                                                 document_.DpiX(), document_.DpiY());
-    arealyx::SetMinimumFigure(
-        options,
-        std::max<std::int64_t>(1, std::llround(std::ceil(form.Minimum() * perSquare - 1e-9))),
-        document_.DpiX(), document_.DpiY());
-    options.excludeEdge = form.ExcludeEdge();
-    return options;
+    return arealyx::FindOptionsFor(
+        {form.Kind(), form.Threshold(), form.Objects(), form.ExcludeEdge(), form.MinimumAsked()},
+        arealyx::WindowResultScale(state_, document_));
 }
 
 void FigureFinder::Find()
 {
     if (document_.isNull()) return;
-    const int dpiX = document_.DpiX();
-    const int dpiY = document_.DpiY();
-    const arealyx::ResultUnits units = arealyx::WindowResultUnits(state_, document_);
-    const QString areaUnit = units.AreaLabel();
-    const double perSquare = PixelsPerSquareUnit(units, dpiX, dpiY);
+    const arealyx::ResultScale scale = arealyx::WindowResultScale(state_, document_);
     const double minimum =
-        perSquare > 0 ? arealyx::DefaultMinimumFigurePixels(dpiX, dpiY) / perSquare : 0;
-    TFindForm form(areaUnit, minimum, state_.LangCode, window_);
+        double(arealyx::DefaultMinimumFigurePixels(scale.dpiX, scale.dpiY)) * scale.PixelArea();
+    TFindForm form(scale.AreaLabel(), minimum, state_.LangCode, window_);
 
     // The last answers' figures; each change of an answer finds them again once the events
     // queued with it are handled, so a dragged slider does not queue a find for every step.

@@ -2,8 +2,8 @@
 
 #include "core/document/PictureDocument.h"
 #include "core/i18n/ShownTexts.h"
+#include "core/job/ResultsCsv.h"
 #include "core/measure/Figures.h"
-#include "core/measure/ResultsCsv.h"
 #include "measure/TResultsForm.h"
 #include "measure/WindowUnits.h"
 #include "settings/WorkspaceState.h"
@@ -122,32 +122,8 @@ void FigureResults::Open()
     form_->activateWindow();
 }
 
-void FigureResults::AddBlock(const arealyx::Measurement& measurement,
-                             arealyx::FigureAnalysis figures, std::optional<double> specksLeftOut,
-                             int unitIndex, std::optional<arealyx::ResultUnits> units)
+void FigureResults::AddBlock(arealyx::MeasureJobResult r)
 {
-    const arealyx::Picture& picture = document_.picture();
-    arealyx::MeasureJobResult r;
-    r.width = picture.width();
-    r.height = picture.height();
-    r.bitsPerPixel = picture.format.bitsPerPixel;
-    r.source = document_.Source();
-    r.fileDpiX = document_.FileDpiX();
-    r.fileDpiY = document_.FileDpiY();
-    r.dpiX = document_.DpiX();
-    r.dpiY = document_.DpiY();
-    r.unitIndex = unitIndex;
-    // The three units of old at 1:1 stay exactly as they were; others are reached from inches.
-    if (units) {
-        const std::optional<int> plain = arealyx::PlainUnitIndex(*units);
-        r.unitIndex = plain.value_or(arealyx::kUnitInches);
-        if (!plain) r.units = units;
-    }
-    r.measurement = measurement;
-    r.figures = std::move(figures);
-    r.figuresAnalyzed = true;
-    r.specksLeftOut = specksLeftOut;
-
     QList<QPointF> centres;
     centres.reserve(qsizetype(r.figures.Figures.size()));
     for (const arealyx::Figure& figure : r.figures.Figures)
@@ -185,9 +161,8 @@ void FigureResults::Clear()
 void FigureResults::ShowPolygons()
 {
     if (form_ == nullptr) return;
-    form_->SetPolygons(
-        RowsName(), MeasureWindowPolygons(document_, arealyx::WindowResultUnits(state_, document_),
-                                          state_.UnitIndex));
+    form_->SetPolygons(RowsName(),
+                       MeasureWindowPolygons(document_, arealyx::WindowResult(state_, document_)));
 }
 
 void FigureResults::SetLanguage(const QString& langCode)

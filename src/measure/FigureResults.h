@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/job/MeasureResult.h"
 #include "core/measure/Figures.h"
-#include "core/measure/MeasureJob.h"
 #include "dialogs/Prompts.h"
 
 #include <QObject>
@@ -37,12 +37,8 @@ public:
     // A Results window left open when the program last closed comes back with the first
     // Calculate; one the user closes in this run stays closed.
     void ReopenForCalculate();
-    // Calculate's part: the figures of the fill colour, numbered, as a block of rows. The
-    // measurement's results are in `units` when given (the window's units at the picture's scale),
-    // else in the unit of unitIndex.
-    void AddBlock(const arealyx::Measurement& measurement, arealyx::FigureAnalysis figures,
-                  std::optional<double> specksLeftOut, int unitIndex,
-                  std::optional<arealyx::ResultUnits> units = std::nullopt);
+    // Calculate's part: what it measured, with its figures numbered, as a block of rows.
+    void AddBlock(arealyx::MeasureJobResult measured);
     void Copy();
     void SaveCsv();
     // Clear: the rows go, and with them the figures' numbers and the polygons on the picture.

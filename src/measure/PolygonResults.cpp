@@ -3,37 +3,23 @@
 #include "core/document/PictureDocument.h"
 
 WindowPolygons MeasureWindowPolygons(const arealyx::PictureDocument& document,
-                                     const arealyx::ResultUnits& units, int unitIndex)
+                                     arealyx::MeasureJobResult base)
 {
     WindowPolygons measured;
     arealyx::MeasureJobResult& r = measured.result;
-    r.width = document.picture().width();
-    r.height = document.picture().height();
-    r.source = document.Source();
-    r.dpiX = document.DpiX();
-    r.dpiY = document.DpiY();
-    r.unitIndex = unitIndex;
-    if (!IsPlainUnits(units, unitIndex)) r.units = units;
+    r = std::move(base);
     const QList<arealyx::PlacedPolygon>& polygons = document.Polygons();
     r.polygonsAsked = !polygons.isEmpty();
-    r.polygons = arealyx::MeasurePolygons(polygons, r.dpiX, r.dpiY);
-    const double l = units.LengthPerInch();
-    const double a = units.AreaPerSquareInch();
+    r.polygons = arealyx::MeasurePolygons(polygons, r.resolution.dpiX, r.resolution.dpiY);
+    const arealyx::ResultScale scale = r.Scale();
     for (arealyx::PolygonRegion& region : r.polygons.regions) {
-        double cutOut = 0;
+        arealyx::PolygonSize cutOut;
         for (int index : region.cutOuts)
-            cutOut += arealyx::MeasurePolygon(polygons[index].vertices, r.dpiX, r.dpiY).area;
-        measured.cutOutAreas << cutOut * a;
-        region.size.area *= a;
-        region.size.perimeter *= l;
-        region.size.width *= l;
-        region.size.height *= l;
+            cutOut.area += arealyx::MeasurePolygon(polygons[index].vertices, r.resolution.dpiX,
+                                                   r.resolution.dpiY)
+                               .area;
+        measured.cutOutAreas << scale.FromInches(cutOut).area;
+        region.size = scale.FromInches(region.size);
     }
     return measured;
-}
-
-bool IsPlainUnits(const arealyx::ResultUnits& units, int unitIndex)
-{
-    // Only cm, mm and in at 1:1 in the unit squared are the units of old, as for the figures.
-    return arealyx::PlainUnitIndex(units) == unitIndex;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Units.h"
-#include "core/measure/MeasureJob.h"
+#include "core/job/MeasureResult.h"
 
 #include <QList>
 
@@ -17,9 +17,6 @@ struct WindowPolygons {
     QList<double> cutOutAreas; // one per region, in the area unit
 };
 
+// `base` is the window's result of the picture, nothing measured yet.
 WindowPolygons MeasureWindowPolygons(const arealyx::PictureDocument& document,
-                                     const arealyx::ResultUnits& units, int unitIndex);
-
-// The plain units of unitIndex, with nothing real-world about them: their results need no unit
-// columns of their own.
-bool IsPlainUnits(const arealyx::ResultUnits& units, int unitIndex);
+                                     arealyx::MeasureJobResult base);

@@ -64,6 +64,7 @@ TFindForm::TFindForm(const QString& areaUnit, double minimum, const QString& lan
     edMinimum->setDecimals(4);
     edMinimum->setRange(0, 1e9);
     edMinimum->setValue(minimum);
+    minimumShown_ = edMinimum->value();
     edMinimum->setSuffix(QLatin1Char(' ') + areaUnit);
     form->addRow(text(ShownText::FindMinimumLabel), edMinimum);
     column->addLayout(form);
@@ -130,6 +131,12 @@ std::optional<int> TFindForm::Threshold() const
 
 double TFindForm::Minimum() const
 {
+    return edMinimum->value();
+}
+
+std::optional<double> TFindForm::MinimumAsked() const
+{
+    if (edMinimum->value() == minimumShown_) return std::nullopt;
     return edMinimum->value();
 }
 

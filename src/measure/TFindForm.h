@@ -30,6 +30,9 @@ public:
     // None while the automatic threshold is used.
     std::optional<int> Threshold() const;
     double Minimum() const;
+    // The smallest figure the user typed; nullopt while the field shows the size it opened with,
+    // which stands for the default size exactly (the field rounds it to four decimals).
+    std::optional<double> MinimumAsked() const;
     bool ExcludeEdge() const;
     // What the current answers find: the count, and the automatic threshold's value.
     void ShowFound(const arealyx::FoundFigures& found);
@@ -54,4 +57,5 @@ private:
     QString Text(arealyx::ShownText id) const;
 
     QString langCode_;
+    double minimumShown_ = 0; // the smallest figure as the field first showed it
 };

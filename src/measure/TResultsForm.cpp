@@ -4,7 +4,7 @@
 #include "core/NumberFormat.h"
 #include "core/Units.h"
 #include "core/i18n/ShownTexts.h"
-#include "core/measure/ResultsCsv.h"
+#include "core/job/ResultsCsv.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -236,8 +236,8 @@ void TResultsForm::AppendRows(const Block& block)
     };
     put(first, FileColumn, FileItem(block.file));
     put(first, TimeColumn, new QTableWidgetItem(block.time.toString(QStringLiteral("HH:mm:ss"))));
-    put(first, DpiXColumn, NumberItem(QString::number(r.dpiX)));
-    put(first, DpiYColumn, NumberItem(QString::number(r.dpiY)));
+    put(first, DpiXColumn, NumberItem(QString::number(r.resolution.dpiX)));
+    put(first, DpiYColumn, NumberItem(QString::number(r.resolution.dpiY)));
     put(first, UnitColumn, new QTableWidgetItem(unitText));
     put(first, AreaColumn, NumberItem(v.AreaValue));
     put(first, PerimeterColumn, NumberItem(v.PerimeterValue));
@@ -315,8 +315,8 @@ void TResultsForm::AppendPolygonRows()
         const int row = first + i;
         const arealyx::PolygonSize& s = regions[i].size;
         Grid1->setItem(row, FileColumn, FileItem(polygonFile_));
-        Grid1->setItem(row, DpiXColumn, NumberItem(QString::number(r.dpiX)));
-        Grid1->setItem(row, DpiYColumn, NumberItem(QString::number(r.dpiY)));
+        Grid1->setItem(row, DpiXColumn, NumberItem(QString::number(r.resolution.dpiX)));
+        Grid1->setItem(row, DpiYColumn, NumberItem(QString::number(r.resolution.dpiY)));
         Grid1->setItem(row, UnitColumn, new QTableWidgetItem(UnitCellText(r)));
         Grid1->setItem(row, FigureColumn, new QTableWidgetItem(name.arg(i + 1)));
         Grid1->setItem(row, AreaColumn, NumberItem(s.area));
@@ -365,7 +365,7 @@ QString TResultsForm::CopyText() const
 QByteArray TResultsForm::CsvBytes() const
 {
     // One block in real-world units gives every row the area unit and scale columns; a block in
-    // the units of old then says its own (the unit squared, 1:1), its figures reached from inches.
+    // the units of old then says its own (the unit squared, 1:1), its numbers unchanged.
     const bool polygons = HasPolygonRows();
     const bool realUnits = (polygonRows_ > 0 && polygons_.result.units) ||
                            std::any_of(blocks_.cbegin(), blocks_.cend(), [](const Block& block) {
@@ -385,10 +385,8 @@ QByteArray TResultsForm::CsvBytes() const
             continue;
         }
         arealyx::MeasureJobResult r = block.result;
-        if (realUnits && !r.units) {
+        if (realUnits && !r.units)
             r.units = arealyx::ResultUnits{arealyx::LengthUnitOfIndex(r.unitIndex)};
-            r.unitIndex = arealyx::kUnitInches;
-        }
         QByteArray record = arealyx::MeasureCsvRecord(block.file, r, true);
         // A figure's row leaves the polygon column empty, so every row lines up.
         if (polygons) record.replace('\n', ",\n");

@@ -2,7 +2,7 @@
 
 #include "core/document/PictureDocument.h"
 #include "core/i18n/ShownTexts.h"
-#include "core/measure/MeasureJob.h"
+#include "core/image/Filters.h"
 #include "core/photo/PickedReference.h"
 #include "core/photo/ReferenceMarks.h"
 #include "core/photo/ReferenceSquare.h"
@@ -252,13 +252,14 @@ void PhotoStraightening::Apply()
             straightened =
                 arealyx::StraightenFromMarks(photo, centres->centres, centres->radii,
                                              reference.WidthInches(), reference.HeightInches());
-            origin.source = arealyx::ResolutionSource::ReferenceMarks;
+            origin.resolution.source = arealyx::ResolutionSource::ReferenceMarks;
         } else {
             if (!square_) return;
             straightened = arealyx::StraightenFromSquare(photo, *square_, reference.WidthInches());
-            origin.source = arealyx::ResolutionSource::ReferenceSquare;
+            origin.resolution.source = arealyx::ResolutionSource::ReferenceSquare;
         }
-        origin.dpiX = origin.dpiY = origin.fileDpiX = origin.fileDpiY = straightened.dpi;
+        origin.resolution.dpiX = origin.resolution.dpiY = origin.resolution.fileDpiX =
+            origin.resolution.fileDpiY = straightened.dpi;
         arealyx::Picture picture;
         picture.pixels = std::move(straightened.pixels);
         // As a photo opened straight: posterized for the view and the fill as the options say,

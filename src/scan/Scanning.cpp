@@ -147,9 +147,9 @@ void Scanning::Acquire()
         }
         arealyx::PictureOrigin origin;
         origin.kind = arealyx::PictureOrigin::Kind::Scan;
-        origin.dpiX = origin.fileDpiX = resolution.dpiX;
-        origin.dpiY = origin.fileDpiY = resolution.dpiY;
-        origin.source = arealyx::ResolutionSource::Scanner;
+        origin.resolution.dpiX = origin.resolution.fileDpiX = resolution.dpiX;
+        origin.resolution.dpiY = origin.resolution.fileDpiY = resolution.dpiY;
+        origin.resolution.source = arealyx::ResolutionSource::Scanner;
         document_.Install(std::move(scanned), origin, std::move(decoded));
         emit this->scanned();
     });

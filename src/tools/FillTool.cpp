@@ -4,7 +4,6 @@
 #include "core/detect/FillDoubt.h"
 #include "core/document/PictureDocument.h"
 #include "core/measure/FloodFill.h"
-#include "core/measure/MeasureJob.h"
 
 void FillTool::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {

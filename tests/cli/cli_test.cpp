@@ -5,6 +5,7 @@
 #include "cli/BatchRunner.h"
 
 #include "core/NumberFormat.h"
+#include "core/file/OpenFile.h"
 #include "core/image/BmpFile.h"
 #include "core/image/Filters.h"
 #include "core/image/PictureFile.h"
@@ -137,8 +138,8 @@ WindowNumbers AsTheWindowDoes(const QString& path, const Request& r)
         FloodFill(opened.picture.pixels, seed, kLime,
                   r.border ? FillType::Border : FillType::Surface, kBlack);
     WindowNumbers n;
-    n.dpiX = r.dpiX > 0 ? r.dpiX : opened.dpiX;
-    n.dpiY = r.dpiY > 0 ? r.dpiY : opened.dpiY;
+    n.dpiX = r.dpiX > 0 ? r.dpiX : opened.resolution.dpiX;
+    n.dpiY = r.dpiY > 0 ? r.dpiY : opened.resolution.dpiY;
     n.scan = ScanFillPixels(opened.picture.pixels, kLime);
     n.results = ComputeResults(n.scan, r.unit, n.dpiX, n.dpiY);
     return n;
@@ -773,7 +774,7 @@ private slots:
             RunCli({"measure", "--seed", "60,50", "--dpi", "50", "--save-filled", out, in});
         QCOMPARE(fill.exitCode, 0);
         const OpenedPicture saved = OpenPictureFile(out);
-        QCOMPARE(saved.dpiX, 300);
+        QCOMPARE(saved.resolution.dpiX, 300);
         QCOMPARE(ScanFillPixels(saved.picture.pixels, kLime).FillPixelCount,
                  Count(Shape::Disk, Inside));
     }

@@ -1,5 +1,6 @@
 #include "PictureFixtures.h"
 #include "core/AtomicFile.h"
+#include "core/file/OpenFile.h"
 #include "core/image/PictureFile.h"
 #include "core/settings/Settings.h"
 

@@ -4,7 +4,7 @@
 #include "core/detect/FillDoubt.h"
 #include "core/image/Filters.h"
 #include "core/image/PictureFile.h"
-#include "core/measure/MeasureJob.h"
+#include "core/job/MeasureJob.h"
 
 #include <QPainter>
 #include <QTemporaryDir>

@@ -17,8 +17,9 @@ Picture WhitePicture(int width, int height)
 PictureOrigin FileAt(int dpi, const QString& path)
 {
     PictureOrigin origin;
-    origin.dpiX = origin.dpiY = origin.fileDpiX = origin.fileDpiY = dpi;
-    origin.source = ResolutionSource::BmpHeader;
+    origin.resolution.dpiX = origin.resolution.dpiY = origin.resolution.fileDpiX =
+        origin.resolution.fileDpiY = dpi;
+    origin.resolution.source = ResolutionSource::BmpHeader;
     origin.path = path;
     return origin;
 }
@@ -51,9 +52,9 @@ private slots:
         QSignalSpy figures(&document, &PictureDocument::figuresChanged);
         PictureOrigin scan;
         scan.kind = PictureOrigin::Kind::Scan;
-        scan.dpiX = scan.fileDpiX = 50;
-        scan.dpiY = scan.fileDpiY = 75;
-        scan.source = ResolutionSource::Scanner;
+        scan.resolution.dpiX = scan.resolution.fileDpiX = 50;
+        scan.resolution.dpiY = scan.resolution.fileDpiY = 75;
+        scan.resolution.source = ResolutionSource::Scanner;
         document.Install(WhitePicture(20, 10), scan);
 
         QCOMPARE(installed.count(), 1);
@@ -143,8 +144,9 @@ private slots:
         const QImage photo = document.picture().pixels.copy();
 
         PictureOrigin straightened;
-        straightened.dpiX = straightened.dpiY = straightened.fileDpiX = straightened.fileDpiY = 254;
-        straightened.source = ResolutionSource::ReferenceMarks;
+        straightened.resolution.dpiX = straightened.resolution.dpiY =
+            straightened.resolution.fileDpiX = straightened.resolution.fileDpiY = 254;
+        straightened.resolution.source = ResolutionSource::ReferenceMarks;
         QSignalSpy installed(&document, &PictureDocument::pictureInstalled);
         document.SetFigureCentres({QPointF(5, 5)});
         Picture result = WhitePicture(25, 35);

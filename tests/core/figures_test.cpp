@@ -1,8 +1,8 @@
 #include "AsciiPicture.h"
 
+#include "core/job/MeasureJob.h"
 #include "core/measure/Figures.h"
 #include "core/measure/FloodFill.h"
-#include "core/measure/MeasureJob.h"
 #include "core/measure/Measurement.h"
 
 #include <QTest>

@@ -2,8 +2,9 @@
 // listing to the file opened or saved.
 #include "PictureFixtures.h"
 #include "core/FileNames.h"
+#include "core/file/OpenFile.h"
 #include "core/image/PictureFile.h"
-#include "core/measure/ResultsCsv.h"
+#include "core/job/ResultsCsv.h"
 
 #include <QDir>
 #include <QFile>

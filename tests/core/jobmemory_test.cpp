@@ -1,7 +1,7 @@
 // What one file's measurement really takes from the heap at its peak, against what the batch's
 // memory budget counts for it before it starts. Every allocation of this program is counted.
 #include "core/batch/MemoryBudget.h"
-#include "core/measure/MeasureJob.h"
+#include "core/job/MeasureJob.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,7 @@
 #include "KilledSavePictures.h"
 #include "PictureFixtures.h"
 #include "core/AtomicFile.h"
+#include "core/file/OpenFile.h"
 #include "core/image/PictureFile.h"
 
 #include <QDir>

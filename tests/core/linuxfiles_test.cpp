@@ -1,10 +1,11 @@
 // PNG, TIFF and PBM/PGM/PPM files: what opens, at which resolution, and a lossless PNG save.
 #include "PictureFixtures.h"
 
-#include "core/image/DeclaredSize.h"
+#include "core/file/DeclaredSize.h"
+#include "core/file/OpenFile.h"
 #include "core/image/Filters.h"
 #include "core/image/PictureFile.h"
-#include "core/measure/MeasureJob.h"
+#include "core/job/MeasureJob.h"
 
 #include <QPainter>
 #include <QTest>
@@ -340,11 +341,11 @@ private slots:
         QCOMPARE(opened.picture.pixels.format(), QImage::Format_RGB32);
         QCOMPARE(opened.picture.pixels.size(), QSize(kWidth, kHeight));
         QCOMPARE(opened.picture.format.bitsPerPixel, bitsPerPixel);
-        QCOMPARE(opened.dpiX, dpiX);
-        QCOMPARE(opened.dpiY, dpiY);
-        QCOMPARE(opened.fileDpiX, fileDpiX);
-        QCOMPARE(opened.fileDpiY, fileDpiY);
-        QCOMPARE(opened.source, source);
+        QCOMPARE(opened.resolution.dpiX, dpiX);
+        QCOMPARE(opened.resolution.dpiY, dpiY);
+        QCOMPARE(opened.resolution.fileDpiX, fileDpiX);
+        QCOMPARE(opened.resolution.fileDpiY, fileDpiY);
+        QCOMPARE(opened.resolution.source, source);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 QCOMPARE(opened.picture.pixels.pixel(x, y), Expected(x, y, grey));
@@ -486,7 +487,7 @@ private slots:
         const QByteArray text = "Comment" + QByteArray(1, '\0') + QByteArray(300000, 'x');
         png = InsertAt(png, 33, PngChunk("tEXt", text, quint32(text.size())));
         const OpenedPicture opened = OpenPictureFile(WriteFile(dir_, "text.png", png));
-        QCOMPARE(opened.dpiX, 300);
+        QCOMPARE(opened.resolution.dpiX, 300);
         QCOMPARE(opened.picture.pixels.pixel(3, 2), Expected(3, 2, false));
     }
 
@@ -502,12 +503,13 @@ private slots:
         const QString path = dir_.filePath("filled.png");
         SavePictureFile(drawing, path, 300, 150);
         const OpenedPicture reopened = OpenWorkingPicture(path, 1);
-        QCOMPARE(reopened.source, ResolutionSource::PngPhys);
-        QCOMPARE(reopened.fileDpiX, 300);
-        QCOMPARE(reopened.fileDpiY, 150);
+        QCOMPARE(reopened.resolution.source, ResolutionSource::PngPhys);
+        QCOMPARE(reopened.resolution.fileDpiX, 300);
+        QCOMPARE(reopened.resolution.fileDpiY, 150);
         QCOMPARE(reopened.picture.pixels, drawing.pixels);
-        const Measurement after = MeasureFillPixels(reopened.picture.pixels, kLime,
-                                                    kUnitMillimetres, reopened.dpiX, reopened.dpiY);
+        const Measurement after =
+            MeasureFillPixels(reopened.picture.pixels, kLime, kUnitMillimetres,
+                              reopened.resolution.dpiX, reopened.resolution.dpiY);
         QCOMPARE(after.scan.FillPixelCount, before.scan.FillPixelCount);
         QCOMPARE(after.scan.EdgePixelCount, before.scan.EdgePixelCount);
         QCOMPARE(after.results.AreaValue, before.results.AreaValue);
@@ -555,7 +557,7 @@ private slots:
         SavePictureFile(ColourPicture(9, 4), path, 0, 0);
         QVERIFY(!ReadFile(path).contains("pHYs"));
         const OpenedPicture reopened = OpenPictureFile(path);
-        QCOMPARE(reopened.source, ResolutionSource::Default);
+        QCOMPARE(reopened.resolution.source, ResolutionSource::Default);
         QCOMPARE(reopened.picture.pixels, ColourPicture(9, 4).pixels);
     }
 

@@ -2,8 +2,9 @@
 #include "core/PictureFixtures.h"
 
 #include "core/batch/MemoryBudget.h"
+#include "core/file/DeclaredSize.h"
+#include "core/file/OpenFile.h"
 #include "core/image/BmpFile.h"
-#include "core/image/DeclaredSize.h"
 #include "core/image/PictureFile.h"
 #include "core/image/PictureMemory.h"
 #include "core/image/PngFile.h"

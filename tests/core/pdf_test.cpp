@@ -1,9 +1,10 @@
 #include "PictureFixtures.h"
 #include "core/PdfFixtures.h"
 
-#include "core/image/DeclaredSize.h"
+#include "core/file/DeclaredSize.h"
+#include "core/file/OpenFile.h"
 #include "core/image/PictureFile.h"
-#include "core/measure/MeasureJob.h"
+#include "core/job/MeasureJob.h"
 #include "core/pdf/PdfPage.h"
 
 #include <QTemporaryDir>
@@ -66,11 +67,11 @@ private slots:
         const OpenedPicture opened = OpenPictureFile(path, {2, dpi});
         QCOMPARE(opened.picture.pixels.size(), pixels);
         QCOMPARE(opened.picture.pixels.format(), QImage::Format_RGB32);
-        QCOMPARE(opened.dpiX, dpi);
-        QCOMPARE(opened.dpiY, dpi);
-        QCOMPARE(opened.fileDpiX, dpi);
-        QCOMPARE(opened.fileDpiY, dpi);
-        QCOMPARE(opened.source, ResolutionSource::PdfPage);
+        QCOMPARE(opened.resolution.dpiX, dpi);
+        QCOMPARE(opened.resolution.dpiY, dpi);
+        QCOMPARE(opened.resolution.fileDpiX, dpi);
+        QCOMPARE(opened.resolution.fileDpiY, dpi);
+        QCOMPARE(opened.resolution.source, ResolutionSource::PdfPage);
         QVERIFY(opened.pdf.has_value());
         QCOMPARE(opened.pdf->page, 2);
         QCOMPARE(opened.pdf->pageCount, 2);
@@ -203,10 +204,18 @@ private slots:
         const MeasureJobResult drawn = DescribeOpened(OpenPictureFile(plan, {2, dpi}));
         const MeasureJobResult described = DescribePdfPage(plan, {2, dpi});
         const auto fields = [](const MeasureJobResult& r) {
-            return QList<QVariant>{r.width,       r.height,         r.bitsPerPixel,
-                                   int(r.source), r.fileDpiX,       r.fileDpiY,
-                                   r.dpiX,        r.dpiY,           r.resolutionWarning,
-                                   r.pdf->page,   r.pdf->pageCount, r.pdf->sizePoints};
+            return QList<QVariant>{r.width,
+                                   r.height,
+                                   r.bitsPerPixel,
+                                   int(r.resolution.source),
+                                   r.resolution.fileDpiX,
+                                   r.resolution.fileDpiY,
+                                   r.resolution.dpiX,
+                                   r.resolution.dpiY,
+                                   r.resolutionWarning,
+                                   r.pdf->page,
+                                   r.pdf->pageCount,
+                                   r.pdf->sizePoints};
         };
         QCOMPARE(fields(described), fields(drawn));
 
@@ -216,7 +225,7 @@ private slots:
         QVERIFY(ErrorOf([&] { OpenPictureFile(bomb, request); }).contains("still being drawn"));
         const MeasureJobResult page = DescribePdfPage(bomb, request);
         QCOMPARE(QSize(page.width, page.height), PdfPagePixels(QSizeF(200, 200), dpi));
-        QCOMPARE(page.source, ResolutionSource::PdfPage);
+        QCOMPARE(page.resolution.source, ResolutionSource::PdfPage);
     }
 
     // A 1:100 plan: a room of 4 x 5 m is 40 x 50 mm on the paper, inside walls of 2 mm.

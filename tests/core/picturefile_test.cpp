@@ -1,5 +1,6 @@
 #include "PictureFixtures.h"
 
+#include "core/file/OpenFile.h"
 #include "core/image/BmpFile.h"
 #include "core/image/PictureFile.h"
 
@@ -235,8 +236,8 @@ private slots:
         QCOMPARE(bytes.mid(38, 8).toHex(), fields);
         QCOMPARE(int(bytes[28]), 24);
         const OpenedPicture opened = OpenPictureFile(path);
-        QCOMPARE(opened.fileDpiX, reopenX);
-        QCOMPARE(opened.fileDpiY, reopenY);
+        QCOMPARE(opened.resolution.fileDpiX, reopenX);
+        QCOMPARE(opened.resolution.fileDpiY, reopenY);
         QCOMPARE(opened.picture.format.bitsPerPixel, 24);
         QCOMPARE(opened.picture.pixels, picture.pixels);
     }
@@ -285,9 +286,9 @@ private slots:
         const int dqt = static_cast<int>(bytes.indexOf(QByteArray("\xFF\xDB", 2)));
         QCOMPARE(int(bytes[dqt + 5]), 3); // luminance DC step 16 at quality 90
         const OpenedPicture opened = OpenPictureFile(path);
-        QCOMPARE(opened.dpiX, reopenX);
-        QCOMPARE(opened.dpiY, reopenY);
-        QCOMPARE(opened.source, source);
+        QCOMPARE(opened.resolution.dpiX, reopenX);
+        QCOMPARE(opened.resolution.dpiY, reopenY);
+        QCOMPARE(opened.resolution.source, source);
         QCOMPARE(opened.picture.format.bitsPerPixel, 24);
         QVERIFY(opened.picture.format.palette.isEmpty());
         QCOMPARE(opened.picture.pixels.format(), QImage::Format_RGB32);
@@ -415,7 +416,7 @@ private slots:
         QCOMPARE(opened.picture.format.bitsPerPixel, bits);
         QCOMPARE(opened.picture.format.palette, palette);
         QCOMPARE(opened.picture.pixels, picture.pixels);
-        QCOMPARE(opened.fileDpiX, 150);
+        QCOMPARE(opened.resolution.fileDpiX, 150);
     }
 
     void colourOutsidePaletteSavesAs24Bit()

@@ -1,6 +1,7 @@
 #include "PictureFixtures.h"
 
 #include "core/Rounding.h"
+#include "core/file/OpenFile.h"
 #include "core/image/BmpFile.h"
 #include "core/image/Exif.h"
 #include "core/image/Jfif.h"
@@ -119,11 +120,11 @@ private slots:
         const QString path = WriteFile(dir_, "scan.bmp", Bmp24(ppmX, ppmY));
         QCOMPARE(ReadBmpResolution(path), (Resolution{dpiX, dpiY}));
         const OpenedPicture opened = OpenPictureFile(path);
-        QCOMPARE(opened.dpiX, dpiX);
-        QCOMPARE(opened.dpiY, dpiY);
-        QCOMPARE(opened.fileDpiX, dpiX);
-        QCOMPARE(opened.fileDpiY, dpiY);
-        QCOMPARE(opened.source, source);
+        QCOMPARE(opened.resolution.dpiX, dpiX);
+        QCOMPARE(opened.resolution.dpiY, dpiY);
+        QCOMPARE(opened.resolution.fileDpiX, dpiX);
+        QCOMPARE(opened.resolution.fileDpiY, dpiY);
+        QCOMPARE(opened.resolution.source, source);
         QCOMPARE(opened.picture.pixels.size(), QSize(2, 2));
     }
 
@@ -194,11 +195,11 @@ private slots:
         QFETCH(int, fileDpiY);
         QFETCH(ResolutionSource, source);
         const OpenedPicture opened = OpenPictureFile(WriteFile(dir_, "photo.jpg", file));
-        QCOMPARE(opened.dpiX, dpiX);
-        QCOMPARE(opened.dpiY, dpiY);
-        QCOMPARE(opened.fileDpiX, fileDpiX);
-        QCOMPARE(opened.fileDpiY, fileDpiY);
-        QCOMPARE(opened.source, source);
+        QCOMPARE(opened.resolution.dpiX, dpiX);
+        QCOMPARE(opened.resolution.dpiY, dpiY);
+        QCOMPARE(opened.resolution.fileDpiX, fileDpiX);
+        QCOMPARE(opened.resolution.fileDpiY, fileDpiY);
+        QCOMPARE(opened.resolution.source, source);
         QCOMPARE(opened.picture.pixels.size(), QSize(8, 8));
     }
 
@@ -382,10 +383,11 @@ private slots:
         QFETCH(ResolutionSource, source);
         const OpenedPicture opened = OpenPictureFile(WriteFile(dir_, name, file));
         QCOMPARE(opened.picture.pixels.size(), QSize(2, 2));
-        QCOMPARE(opened.dpiX, dpiX);
-        QCOMPARE(opened.dpiY, dpiY);
-        QCOMPARE(opened.source, source);
-        QCOMPARE(IsDoubtfulResolution(opened.source, opened.dpiX, opened.dpiY, QSize(2, 2)),
+        QCOMPARE(opened.resolution.dpiX, dpiX);
+        QCOMPARE(opened.resolution.dpiY, dpiY);
+        QCOMPARE(opened.resolution.source, source);
+        QCOMPARE(IsDoubtfulResolution(opened.resolution.source, opened.resolution.dpiX,
+                                      opened.resolution.dpiY, QSize(2, 2)),
                  source == ResolutionSource::Default);
     }
 

@@ -30,8 +30,9 @@ inline arealyx::Picture DrawingWithFrames(QSize size, std::initializer_list<QRec
 inline void InstallForTest(TForm1& form, arealyx::Picture picture, int dpi)
 {
     arealyx::PictureOrigin origin;
-    origin.dpiX = origin.dpiY = origin.fileDpiX = origin.fileDpiY = dpi;
-    origin.source = arealyx::ResolutionSource::BmpHeader;
+    origin.resolution.dpiX = origin.resolution.dpiY = origin.resolution.fileDpiX =
+        origin.resolution.fileDpiY = dpi;
+    origin.resolution.source = arealyx::ResolutionSource::BmpHeader;
     origin.path = QStringLiteral("test.bmp");
     form.Document->Install(std::move(picture), origin);
 }

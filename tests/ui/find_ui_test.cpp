@@ -1,6 +1,7 @@
 #include "UiFixtures.h"
+#include "core/file/OpenFile.h"
 #include "core/image/PictureFile.h"
-#include "core/measure/MeasureJob.h"
+#include "core/job/MeasureJob.h"
 #include "measure/TFindForm.h"
 #include "tools/PictureView.h"
 #include "ui/ScratchDirectory.h"

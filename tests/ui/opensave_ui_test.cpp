@@ -453,7 +453,7 @@ private slots:
 
         // The same picture as if its file had said 150 dpi: Save writes the file's own value.
         arealyx::PictureOrigin origin = form.Document->Origin();
-        origin.fileDpiX = origin.fileDpiY = 150;
+        origin.resolution.fileDpiX = origin.resolution.fileDpiY = 150;
         form.Document->Install(form.Document->picture(), origin);
         form.SavePictureDialog1 = [=] { return TForm1::FileChoice{shown, 2}; };
         form.btnSaveClick();
@@ -462,7 +462,7 @@ private slots:
         QVERIFY(!QFile::exists(shown));
         QCOMPARE(arealyx::OpenPictureFile(
                      arealyx::OpenableFileName(arealyx::FileNameFromBytes(bytesName)))
-                     .dpiX,
+                     .resolution.dpiX,
                  150);
         // Removed by its bytes, which QTemporaryDir cannot do; nothing else is left.
         QCOMPARE(::unlink(bytesName.constData()), 0);

@@ -2,6 +2,7 @@
 // picture with its exact resolution, and a save that never writes over the PDF.
 #include "UiFixtures.h"
 #include "core/PdfFixtures.h"
+#include "core/file/OpenFile.h"
 #include "core/image/PictureFile.h"
 #include "image/TPdfPageForm.h"
 #include "measure/TResultsForm.h"
@@ -487,7 +488,7 @@ private slots:
         QCOMPARE(ReadAll(path), pdfBefore);
         const arealyx::OpenedPicture saved = arealyx::OpenPictureFile(scratch_->filePath(written));
         QCOMPARE(saved.picture.pixels.size(), QSize(450, 300));
-        QCOMPARE(saved.dpiX, 150);
+        QCOMPARE(saved.resolution.dpiX, 150);
         QCOMPARE(form.StatusText(0), written);
         QVERIFY(!form.Document->ChangedSinceSaved());
     }

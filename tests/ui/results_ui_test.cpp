@@ -2,7 +2,7 @@
 // as CSV, its language and its place in the settings file.
 #include "UiFixtures.h"
 #include "core/NumberFormat.h"
-#include "core/measure/ResultsCsv.h"
+#include "core/job/ResultsCsv.h"
 #include "measure/TResultsForm.h"
 #include "tools/PictureView.h"
 #include "ui/ScratchDirectory.h"
@@ -418,8 +418,8 @@ private slots:
     {
         TForm1 form;
         arealyx::PictureOrigin origin;
-        origin.dpiX = origin.dpiY = 254;
-        origin.source = arealyx::ResolutionSource::BmpHeader;
+        origin.resolution.dpiX = origin.resolution.dpiY = 254;
+        origin.resolution.source = arealyx::ResolutionSource::BmpHeader;
         origin.path = scratch_->filePath(QStringLiteral("line\nbreak.bmp"));
         form.Document->Install(TwoSquares(), origin);
         form.mnuResultsClick();

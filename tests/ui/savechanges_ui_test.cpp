@@ -3,8 +3,9 @@
 // Open, a drop and Acquire; the real message box's texts in each language.
 #include "SaneTestBackend.h"
 #include "UiFixtures.h"
+#include "core/file/OpenFile.h"
 #include "core/image/PictureFile.h"
-#include "core/measure/MeasureJob.h"
+#include "core/job/MeasureJob.h"
 #include "tools/PictureView.h"
 #include "ui/ScratchDirectory.h"
 #include "ui/WhenModal.h"

@@ -34,8 +34,8 @@ void InstallPhoto(TForm1& form, const QImage& photo)
     picture.pixels = photo;
     picture.format.bitsPerPixel = 24;
     arealyx::PictureOrigin origin;
-    origin.dpiX = origin.dpiY = 72;
-    origin.source = arealyx::ResolutionSource::Default;
+    origin.resolution.dpiX = origin.resolution.dpiY = 72;
+    origin.resolution.source = arealyx::ResolutionSource::Default;
     origin.path = QStringLiteral("photo.jpg");
     form.Document->Install(std::move(picture), origin);
 }

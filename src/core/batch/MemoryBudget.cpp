@@ -1,6 +1,6 @@
 #include "core/batch/MemoryBudget.h"
 
-#include "core/image/DeclaredSize.h"
+#include "core/file/DeclaredSize.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,6 +1,7 @@
 #include "core/document/DecodedSource.h"
 
 #include "core/UserError.h"
+#include "core/file/OpenFile.h"
 #include "core/image/PictureFile.h"
 
 #include <QFile>

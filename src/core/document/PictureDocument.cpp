@@ -20,13 +20,9 @@ void PictureDocument::Install(Picture picture, const PictureOrigin& origin, Deco
     picture_ = std::move(picture);
     history_.ResetHistory(picture_);
     origin_ = origin;
-    dpiX_ = origin.dpiX;
-    dpiY_ = origin.dpiY;
-    source_ = origin.source;
+    resolution_ = origin.resolution;
     const bool scaleWas = mapScale_ != 1;
     mapScale_ = 1;
-    fileDpiX_ = origin.fileDpiX;
-    fileDpiY_ = origin.fileDpiY;
     path_ = origin.path;
     name_ = origin.path.isEmpty() ? QString() : QFileInfo(origin.path).fileName();
     pdfPage_ = origin.pdfPage;
@@ -60,11 +56,7 @@ void PictureDocument::InstallAsStep(Picture picture, const PictureOrigin& origin
     history_.RecordSnapshot(picture, picture.pixels.rect());
     eras_[std::size_t(era_)] = CurrentEra();
     picture_ = std::move(picture);
-    dpiX_ = origin.dpiX;
-    dpiY_ = origin.dpiY;
-    source_ = origin.source;
-    fileDpiX_ = origin.fileDpiX;
-    fileDpiY_ = origin.fileDpiY;
+    resolution_ = origin.resolution;
     const bool scaleWas = mapScale_ != 1;
     mapScale_ = 1;
     eras_.push_back(CurrentEra());
@@ -100,7 +92,7 @@ std::size_t PictureDocument::DecodedBytesHeld() const
 
 PictureDocument::Era PictureDocument::CurrentEra() const
 {
-    return {dpiX_, dpiY_, source_, fileDpiX_, fileDpiY_, mapScale_};
+    return {resolution_, mapScale_};
 }
 
 void PictureDocument::NoteRecorded(int countBefore)
@@ -125,11 +117,7 @@ bool PictureDocument::EnterSnapshotEra()
     eras_[std::size_t(era_)] = CurrentEra();
     era_ = era;
     const Era& next = eras_[std::size_t(era)];
-    dpiX_ = next.dpiX;
-    dpiY_ = next.dpiY;
-    source_ = next.source;
-    fileDpiX_ = next.fileDpiX;
-    fileDpiY_ = next.fileDpiY;
+    resolution_ = next.resolution;
     mapScale_ = next.mapScale;
     return true;
 }
@@ -160,15 +148,15 @@ void PictureDocument::SetMapScale(double n)
 
 void PictureDocument::SetResolution(int dpiX, int dpiY)
 {
-    if (dpiX == dpiX_ && dpiY == dpiY_) return;
-    dpiX_ = dpiX;
-    dpiY_ = dpiY;
+    if (dpiX == resolution_.dpiX && dpiY == resolution_.dpiY) return;
+    resolution_.dpiX = dpiX;
+    resolution_.dpiY = dpiY;
     emit resolutionChanged();
 }
 
 void PictureDocument::SetResolutionSource(ResolutionSource source)
 {
-    source_ = source;
+    resolution_.source = source;
     // Announced even when it stays: the user set the values again, which ends a warning.
     emit resolutionChanged();
 }

@@ -21,13 +21,9 @@ namespace arealyx {
 struct PictureOrigin {
     enum class Kind { File, Scan };
     Kind kind = Kind::File;
-    int dpiX = 0; // the resolution in use from now on
-    int dpiY = 0;
-    ResolutionSource source = ResolutionSource::Default;
-    int fileDpiX = 0; // what came with the file (0 when it had none)
-    int fileDpiY = 0;
-    QString path;    // the file opened; empty for a scan
-    int pdfPage = 0; // the page of a PDF file (from 1); 0 for any other picture
+    PictureResolution resolution; // in use from now on, and what came with the file
+    QString path;                 // the file opened; empty for a scan
+    int pdfPage = 0;              // the page of a PDF file (from 1); 0 for any other picture
 };
 
 class PictureEdit;
@@ -70,9 +66,10 @@ public:
     const PictureOrigin& Origin() const { return origin_; }
 
     // The resolution in use (what the resolution fields show) and where it came from.
-    int DpiX() const { return dpiX_; }
-    int DpiY() const { return dpiY_; }
-    ResolutionSource Source() const { return source_; }
+    const PictureResolution& resolution() const { return resolution_; }
+    int DpiX() const { return resolution_.dpiX; }
+    int DpiY() const { return resolution_.dpiY; }
+    ResolutionSource Source() const { return resolution_.source; }
     // The values change; where they came from stays (a typed value keeps the file's origin).
     void SetResolution(int dpiX, int dpiY);
     void SetResolutionSource(ResolutionSource source);
@@ -82,8 +79,8 @@ public:
     double MapScale() const { return mapScale_; }
     void SetMapScale(double n);
     // What the file said, written back by Save; 0 when it said nothing.
-    int FileDpiX() const { return fileDpiX_; }
-    int FileDpiY() const { return fileDpiY_; }
+    int FileDpiX() const { return resolution_.fileDpiX; }
+    int FileDpiY() const { return resolution_.fileDpiY; }
 
     // The picture's file and its name without the folder, as results name the picture; both
     // empty for a scan never saved.
@@ -142,9 +139,7 @@ private:
     // What belongs to the picture besides its pixels and is brought back by Undo and Redo across
     // InstallAsStep; each snapshot belongs to one era.
     struct Era {
-        int dpiX = 0, dpiY = 0;
-        ResolutionSource source = ResolutionSource::Default;
-        int fileDpiX = 0, fileDpiY = 0;
+        PictureResolution resolution;
         double mapScale = 1;
     };
     Era CurrentEra() const;
@@ -161,12 +156,8 @@ private:
     Picture picture_;
     History history_;
     PictureOrigin origin_;
-    int dpiX_ = 0;
-    int dpiY_ = 0;
-    ResolutionSource source_ = ResolutionSource::Default;
+    PictureResolution resolution_;
     double mapScale_ = 1;
-    int fileDpiX_ = 0;
-    int fileDpiY_ = 0;
     QString path_;
     QString name_;
     QList<QPointF> figureCentres_;

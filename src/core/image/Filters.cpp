@@ -258,6 +258,11 @@ ChangedRects ApplyPosterizeRule(Picture& picture)
     return changed;
 }
 
+bool PosterizeOnOpening(Picture& picture, int autoPosterize)
+{
+    return autoPosterize == 1 && !ApplyPosterizeRule(picture).isEmpty();
+}
+
 ChangedRects BlackWhite(Picture& picture)
 {
     ChangedRects changed = BlackWhiteBlocks(picture.pixels);

@@ -33,6 +33,10 @@ ChangedRects ConvertToPalette16(Picture& picture);
 // 8 bits or fewer -> ConvertToPalette16; 4 bits per pixel is left unchanged. No picture, no change.
 ChangedRects ApplyPosterizeRule(Picture& picture);
 
+// The posterize step of the window's Open: the posterize rule when autoPosterize is 1 (the
+// settings' value); any other value leaves the picture as read. Returns whether a pixel changed.
+bool PosterizeOnOpening(Picture& picture, int autoPosterize);
+
 // Each pixel becomes white when 30 R + 59 G + 11 B > 10050, else black. Whatever the picture
 // held, it becomes a 24-bit picture without palette (the rule is defined on 24-bit pixels).
 ChangedRects BlackWhite(Picture& picture);

@@ -2,7 +2,6 @@
 
 #include "core/image/Picture.h"
 #include "core/image/ResolutionOrigin.h"
-#include "core/pdf/PdfPage.h"
 
 #include <QString>
 #include <optional>
@@ -11,33 +10,12 @@ namespace arealyx {
 
 enum class PictureFileFormat { Jpeg, Bmp, Png, Tiff, Pnm, Pdf };
 
-struct OpenedPicture {
-    Picture picture;
-    int dpiX = 0; // for the resolution fields
-    int dpiY = 0;
-    int fileDpiX = 0; // what came with the file (0 when it had none): what saving writes
-    int fileDpiY = 0;
-    ResolutionSource source = ResolutionSource::Default;
-    std::optional<PdfPageInfo> pdf; // for a PDF page: which page of how many, and its size
-};
-
 // The format named by a file name's extension in any letter case: ".jpg", ".bmp", ".png",
 // ".tif" or ".tiff", ".pbm", ".pgm", ".ppm" or ".pnm", and ".pdf".
 std::optional<PictureFileFormat> PictureFileFormatOf(const QString& path);
 
 // Whether Save writes the format: JPEG, BMP and PNG (TIFF and PBM/PGM/PPM are only read).
 bool IsSaveFormat(PictureFileFormat format);
-
-// Reads a picture file with its resolution: a BMP's from its header (0 reads as 96, and a header
-// without any positive field has the source Default); a JPEG's from its JFIF density, else from
-// its EXIF block; a PNG's from its pHYs chunk in pixels per metre; a TIFF's from its resolution
-// tags in inches or centimetres. Without one (and always for PBM, PGM and PPM) the fields get
-// 100 x 100 and the file's resolution is 0 x 0. Everything is read and decoded before anything is
-// returned, so a failure (unsupported extension, unreadable, cut-off or undecodable file, picture
-// too large to hold) throws UserError and leaves the caller's state alone. The picture is not
-// posterized here. A PDF's page pdf.page is drawn at pdf.dpi, which becomes the resolution of both
-// the fields and the file (see RenderPdfPage); other files ignore pdf.
-OpenedPicture OpenPictureFile(const QString& path, const PdfPageRequest& pdf = {});
 
 // Writes the picture in the format its extension names, with the file resolution: JPEG with a
 // JFIF density in dots per inch, BMP and PNG with the pixels per metre. The bytes go to a temporary

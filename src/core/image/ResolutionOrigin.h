@@ -22,6 +22,23 @@ enum class ResolutionSource {
     ReferenceSquare, // a photo straightened from a square of known side
 };
 
+// A picture's resolution as it travels from a file, a scanner or a straightening to the document
+// and the results: what the measurement uses and where that came from, and the file's own (0
+// when it had none), which Save writes back.
+struct PictureResolution {
+    int dpiX = 0;
+    int dpiY = 0;
+    ResolutionSource source = ResolutionSource::Default;
+    int fileDpiX = 0;
+    int fileDpiY = 0;
+};
+
+// A PDF page drawn at `dpi`: exact by construction, and what saving the page writes.
+inline PictureResolution PdfPageResolution(int dpi)
+{
+    return {dpi, dpi, ResolutionSource::PdfPage, dpi, dpi};
+}
+
 // Set by the user in the window rather than read from a file or a scanner.
 bool IsUserSet(ResolutionSource source);
 

@@ -28,6 +28,16 @@ QRect FloodFill(QImage& pixels, QPoint seed, Color fill, FillType type, Color bo
 // The border fill's plane of marks on this thread, sized for a w x h picture: one bit per pixel,
 // rows of perRow words, all clear. Other scans lend it rather than take a plane of their own;
 // they must leave it all clear.
+// A left click of the fill tool on image pixel `seed`, in the window and in the batch alike: by
+// colour (Surface) the seed's region takes fillColor; by border everything reachable without
+// crossing penColor does. Returns the painted rectangle, empty when nothing changed;
+// `paintedPixels`, when given, gets their number.
+inline QRect FillLeftClick(QImage& pixels, QPoint seed, FillType type, Color fillColor,
+                           Color penColor, std::int64_t* paintedPixels = nullptr)
+{
+    return FloodFill(pixels, seed, fillColor, type, penColor, paintedPixels);
+}
+
 std::uint64_t* BorrowFillMarks(int w, int h, qsizetype& perRow);
 
 } // namespace arealyx

@@ -47,18 +47,18 @@ void StraightenOpened(OpenedPicture& opened, const PhotoReference& reference)
         if (!marks.found) throw UserError(MarksNotFoundText(marks, reference.SizeText(), eng));
         straightened = StraightenFromMarks(opened.picture.pixels, marks.centres, marks.radii,
                                            reference.WidthInches(), reference.HeightInches());
-        opened.source = ResolutionSource::ReferenceMarks;
+        opened.resolution.source = ResolutionSource::ReferenceMarks;
     } else {
         const FoundSquare square = FindReferenceSquare(opened.picture.pixels);
         if (!square.found) throw UserError(MessageText(ShownText::SquareNotFoundMessage, eng));
         straightened =
             StraightenFromSquare(opened.picture.pixels, square.corners, reference.WidthInches());
-        opened.source = ResolutionSource::ReferenceSquare;
+        opened.resolution.source = ResolutionSource::ReferenceSquare;
     }
     opened.picture.pixels = std::move(straightened.pixels);
     opened.picture.format = PixelFormat{};
-    opened.dpiX = opened.dpiY = straightened.dpi;
-    opened.fileDpiX = opened.fileDpiY = straightened.dpi;
+    opened.resolution.dpiX = opened.resolution.dpiY = straightened.dpi;
+    opened.resolution.fileDpiX = opened.resolution.fileDpiY = straightened.dpi;
 }
 
 } // namespace arealyx

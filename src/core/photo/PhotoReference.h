@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/image/PictureFile.h"
+#include "core/file/OpenFile.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/image/PictureFile.h"
+#include "core/pdf/PdfPage.h"
 
 #include <QSize>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/image/DeclaredSize.h"
+#include "core/file/DeclaredSize.h"
 
 #include "core/UserError.h"
 #include "core/image/PictureFile.h"

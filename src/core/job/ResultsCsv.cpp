@@ -1,4 +1,4 @@
-#include "core/measure/ResultsCsv.h"
+#include "core/job/ResultsCsv.h"
 
 #include "core/image/FileMessages.h"
 
@@ -69,8 +69,7 @@ void ForEachFigureAtLeast(const MeasureJobResult& r, double minArea,
 double ContourPerimeterOf(const MeasureJobResult& r)
 {
     if (!r.figuresAnalyzed) return 0;
-    const double value = ContourPerimeterValue(r.figures, r.unitIndex, r.dpiX);
-    return r.units ? value * r.units->LengthPerInch() : value;
+    return r.Scale().ContourPerimeter(r.figures);
 }
 
 QString ResolutionSourceName(ResolutionSource source)
@@ -185,8 +184,8 @@ void WriteMeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool 
     if (!perFigure) {
         const MeasureResults& v = r.measurement.results;
         QStringList row = {CsvField(file),
-                           QString::number(r.dpiX),
-                           QString::number(r.dpiY),
+                           QString::number(r.resolution.dpiX),
+                           QString::number(r.resolution.dpiY),
                            LengthLabelOf(r),
                            ExactNumber(v.AreaValue),
                            ExactNumber(v.PerimeterValue),
@@ -202,8 +201,8 @@ void WriteMeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool 
         for (const PolygonRegion& region : r.polygons.regions) {
             const PolygonSize& s = region.size;
             QStringList polygon = {CsvField(file),
-                                   QString::number(r.dpiX),
-                                   QString::number(r.dpiY),
+                                   QString::number(r.resolution.dpiX),
+                                   QString::number(r.resolution.dpiY),
                                    LengthLabelOf(r),
                                    ExactNumber(s.area),
                                    ExactNumber(s.perimeter),
@@ -218,9 +217,9 @@ void WriteMeasureCsvRecord(const QString& file, const MeasureJobResult& r, bool 
         return;
     }
     // Kept in the order of CalculationColumns().
-    const QStringList calculation = {CsvField(file), QString::number(r.dpiX),
-                                     QString::number(r.dpiY), LengthLabelOf(r),
-                                     CsvField(ResolutionSourceName(r.source))};
+    const QStringList calculation = {CsvField(file), QString::number(r.resolution.dpiX),
+                                     QString::number(r.resolution.dpiY), LengthLabelOf(r),
+                                     CsvField(ResolutionSourceName(r.resolution.source))};
     bool any = false;
     ForEachFigureAtLeast(r, minArea, [&](const NumberedFigure& numbered, const Figure& figure) {
         QStringList row = calculation;
@@ -245,8 +244,9 @@ QByteArray PolygonFigureCsvRows(const QString& file, const MeasureJobResult& r,
     for (const PolygonRegion& region : r.polygons.regions) {
         const PolygonSize& s = region.size;
         const double cutOut = number < cutOutAreas.size() ? cutOutAreas[number] : 0;
-        QStringList row = {CsvField(file), QString::number(r.dpiX), QString::number(r.dpiY),
-                           LengthLabelOf(r), CsvField(ResolutionSourceName(r.source))};
+        QStringList row = {CsvField(file), QString::number(r.resolution.dpiX),
+                           QString::number(r.resolution.dpiY), LengthLabelOf(r),
+                           CsvField(ResolutionSourceName(r.resolution.source))};
         for (const FigureColumn& column : FigureColumns()) {
             const QLatin1String name(column.name);
             if (name == QLatin1String("area"))
