@@ -161,6 +161,12 @@ FigureResults FigureResultsOf(const MeasureJobResult& r, const Figure& figure)
     v.WidthValue *= l;
     v.CentroidXValue *= l;
     v.CentroidYValue *= l;
+    v.FeretMaxValue *= l;
+    v.FeretMinValue *= l;
+    v.MajorAxisValue *= l;
+    v.MinorAxisValue *= l;
+    v.EquivalentDiameterValue *= l;
+    v.ConvexAreaValue *= a;
     return v;
 }
 
