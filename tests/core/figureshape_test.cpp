@@ -139,6 +139,37 @@ private slots:
         QVERIFY2(v.Solidity > 0.97 && v.Solidity <= 1.0, qPrintable(line));
     }
 
+    // Figures a pixel or two across: the calipers still span whole pixels.
+    void thinFigures_data()
+    {
+        QTest::addColumn<QRect>("pixels");
+        QTest::addColumn<double>("feretMax");
+        QTest::addColumn<double>("feretMin");
+        QTest::newRow("one pixel") << QRect(3, 4, 1, 1) << 1.0 << 1.0;
+        QTest::newRow("a row of 10") << QRect(2, 5, 10, 1) << 10.0 << 1.0;
+        QTest::newRow("a column of 7") << QRect(6, 1, 1, 7) << 7.0 << 1.0;
+        QTest::newRow("a bar 2 x 40") << QRect(1, 2, 40, 2) << std::hypot(40.0, 2.0) << 2.0;
+    }
+    void thinFigures()
+    {
+        QFETCH(QRect, pixels);
+        QFETCH(double, feretMax);
+        QFETCH(double, feretMin);
+        QImage image(50, 12, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                image.setPixel(x, y, ColorToRgb(kLime));
+        const FigureAnalysis analysis = AnalyzeFigures(image, kLime, 100, 100);
+        QCOMPARE(analysis.Figures.size(), std::size_t(1));
+        const Figure& f = analysis.Figures.front();
+        QVERIFY2(std::abs(f.FeretMax * 100 - feretMax) < 0.3,
+                 qPrintable(QString::number(f.FeretMax * 100)));
+        QVERIFY2(std::abs(f.FeretMin * 100 - feretMin) < 1e-9,
+                 qPrintable(QString::number(f.FeretMin * 100)));
+        QVERIFY(f.ConvexArea * 100 * 100 >= double(f.PixelCount) * (1 - 1e-12));
+    }
+
     // A crescent: a disk with a smaller disk taken out of its side, far from convex.
     void crescentSolidity()
     {

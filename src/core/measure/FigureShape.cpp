@@ -161,6 +161,10 @@ void OutlineHull::BuildHull(int top, std::span<const std::pair<int, int>> rows, 
 
     // Andrew's monotone chain over points sorted by y, then x.
     hull_.clear();
+    if (points_.size() == 1) {
+        hull_ = points_;
+        return;
+    }
     for (int pass = 0; pass < 2; ++pass) {
         const std::size_t floor = hull_.size();
         const auto step = [&](const Point& p) {
