@@ -27,6 +27,7 @@ void TForm1::LoadSettings()
     State.LastMapScale = arealyx::ReadLastMapScale(State.SettingsPath);
     State.ResultsGeometry = arealyx::ReadResultsGeometry(State.SettingsPath);
     State.ResultsReopen = arealyx::ReadResultsOpen(State.SettingsPath);
+    State.ResultsColumns = arealyx::ReadResultsColumns(State.SettingsPath);
 
     PenColor->SetColor(QColor(arealyx::ColorToRgb(State.CurPenColor)));
     BrushColor->SetColor(QColor(arealyx::ColorToRgb(State.CurFillColor)));
@@ -54,7 +55,8 @@ void TForm1::SaveSettings()
         // folder that cannot be made is named with the reason.
         if (State.SettingsPath != arealyx::SettingsFilePath(State.StartDir))
             arealyx::MakeSettingsFolder(State.SettingsPath);
-        arealyx::WriteSettings(State.SettingsPath, current, State.ResultsGeometry, resultsOpen);
+        arealyx::WriteSettings(State.SettingsPath, current, State.ResultsGeometry, resultsOpen,
+                               State.ResultsColumns);
         // Written only when they changed, so a file that never had them is written as before
         // and a value this program does not know survives a run that left it alone.
         if (arealyx::ReadAreaUnit(State.SettingsPath) != State.AreaUnit)

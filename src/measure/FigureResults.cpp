@@ -104,6 +104,8 @@ void FigureResults::Open()
             form_->move(DefaultResultsPlace(window_->frameGeometry(), form_->size(),
                                             window_->screen()->availableGeometry()));
         }
+        if (state_.ResultsColumns) form_->SetShownColumns(*state_.ResultsColumns);
+        form_->OnColumnsChosen = [this] { state_.ResultsColumns = form_->ShownColumns(); };
         form_->OnCopy = [this] { Copy(); };
         form_->OnHidden = [this] {
             // Closed, the window takes its numbers off the picture and leaves its place behind.

@@ -11,8 +11,10 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -52,10 +54,37 @@ QString Header(int column, const QString& langCode)
         return text(ShownText::ResultsHoleAreaColumn);
     case TResultsForm::CentroidXColumn:
         return text(ShownText::ResultsCentroidXColumn);
-    default:
+    case TResultsForm::CentroidYColumn:
         return text(ShownText::ResultsCentroidYColumn);
+    default:
+        // The shape's columns follow in the order of their texts.
+        return text(ShownText(int(ShownText::ResultsFeretMaxColumn) + column -
+                              TResultsForm::FeretMaxColumn));
     }
 }
+
+// The chosen columns' names, as the CSV names them, from Area on.
+constexpr const char* kChosenColumnNames[] = {"area",
+                                              "perimeter",
+                                              "height",
+                                              "width",
+                                              "holes",
+                                              "hole_area",
+                                              "centroid_x",
+                                              "centroid_y",
+                                              "feret_max",
+                                              "feret_angle",
+                                              "feret_min",
+                                              "major_axis",
+                                              "minor_axis",
+                                              "orientation",
+                                              "convex_area",
+                                              "solidity",
+                                              "circularity",
+                                              "aspect_ratio",
+                                              "equivalent_diameter"};
+static_assert(std::size(kChosenColumnNames) ==
+              TResultsForm::ColumnCount - TResultsForm::FirstChosenColumn);
 
 // A number right-aligned, as spreadsheets show them.
 QTableWidgetItem* NumberItem(const QString& text)
@@ -138,9 +167,26 @@ TResultsForm::TResultsForm(QWidget* parent)
     btnSaveCsv->setObjectName(QStringLiteral("btnSaveCsv"));
     btnClear = new QPushButton(this);
     btnClear->setObjectName(QStringLiteral("btnClear"));
+    btnColumns = new QPushButton(this);
+    btnColumns->setObjectName(QStringLiteral("btnColumns"));
+    ColumnsMenu = new QMenu(btnColumns);
+    ColumnsMenu->setObjectName(QStringLiteral("ColumnsMenu"));
+    for (int column = FirstChosenColumn; column < ColumnCount; ++column) {
+        QAction* action = ColumnsMenu->addAction(QString());
+        action->setCheckable(true);
+        action->setData(column);
+        connect(action, &QAction::toggled, this, [this, column](bool shown) {
+            Grid1->setColumnHidden(column, !shown);
+            // A column shown again fits the rows added while it was hidden.
+            if (shown) Grid1->resizeColumnToContents(column);
+            if (OnColumnsChosen) OnColumnsChosen();
+        });
+    }
+    btnColumns->setMenu(ColumnsMenu);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnCopy);
     buttons->addWidget(btnSaveCsv);
+    buttons->addWidget(btnColumns);
     buttons->addStretch(1);
     buttons->addWidget(btnClear);
     labSpecks = new QLabel(this);
@@ -161,8 +207,10 @@ TResultsForm::TResultsForm(QWidget* parent)
         if (OnCopy) OnCopy();
     });
 
-    // Wide enough for the fourteen columns in the longest of the five languages.
+    // Wide enough for the columns shown at first in the longest of the five languages.
     resize(1000, 360);
+    SetShownColumns({QStringLiteral("area"), QStringLiteral("perimeter"), QStringLiteral("height"),
+                     QStringLiteral("width"), QStringLiteral("holes")});
     SetLanguage(QStringLiteral("eng"));
     UpdateButtons();
 }
@@ -177,6 +225,9 @@ void TResultsForm::SetLanguage(const QString& langCode)
     btnCopy->setText(arealyx::MessageText(ShownText::ResultsCopyButton, langCode));
     btnSaveCsv->setText(arealyx::MessageText(ShownText::ResultsSaveButton, langCode));
     btnClear->setText(arealyx::MessageText(ShownText::ResultsClearButton, langCode));
+    btnColumns->setText(arealyx::MessageText(ShownText::ResultsColumnsButton, langCode));
+    for (QAction* action : ColumnsMenu->actions())
+        action->setText(headers.value(action->data().toInt()));
     langCode_ = langCode;
     // The polygons' names are in the language too.
     RemovePolygonRows();
@@ -257,6 +308,12 @@ void TResultsForm::AppendRows(const Block& block)
         put(row, HoleAreaColumn, NumberItem(f.HoleAreaValue));
         put(row, CentroidXColumn, NumberItem(f.CentroidXValue));
         put(row, CentroidYColumn, NumberItem(f.CentroidYValue));
+        const double shape[] = {
+            f.FeretMaxValue,  f.FeretAngle,  f.FeretMinValue,          f.MajorAxisValue,
+            f.MinorAxisValue, f.Orientation, f.ConvexAreaValue,        f.Solidity,
+            f.Circularity,    f.AspectRatio, f.EquivalentDiameterValue};
+        for (int i = 0; i < int(std::size(shape)); ++i)
+            put(row, FeretMaxColumn + i, NumberItem(shape[i]));
     }
     // The scroll range follows the new rows only at the next layout, which comes too late for
     // scrolling to them: lay out now.
@@ -347,12 +404,16 @@ QString TResultsForm::CopyText() const
 
     QStringList lines;
     QStringList cells;
+    // What the user sees goes to the clipboard: the hidden columns stay out.
+    QList<int> columns;
     for (int column = 0; column < ColumnCount; ++column)
+        if (!Grid1->isColumnHidden(column)) columns << column;
+    for (int column : columns)
         cells << OneCell(Grid1->horizontalHeaderItem(column)->text());
     lines << cells.join(QLatin1Char('\t'));
     for (int row : rows) {
         cells.clear();
-        for (int column = 0; column < ColumnCount; ++column) {
+        for (int column : columns) {
             const QTableWidgetItem* item = Grid1->item(row, column);
             const QVariant full = item ? item->data(FullTextRole) : QVariant();
             cells << (full.isValid() ? full.toString() : item ? OneCell(item->text()) : QString());
@@ -394,6 +455,32 @@ QByteArray TResultsForm::CsvBytes() const
     }
     if (polygonRows_ > 0) csv += polygonRows(polygonFile_, polygons_.result, polygons_.cutOutAreas);
     return csv;
+}
+
+QString TResultsForm::ColumnName(int column)
+{
+    if (column < FirstChosenColumn || column >= ColumnCount) return {};
+    return QString::fromLatin1(kChosenColumnNames[column - FirstChosenColumn]);
+}
+
+QStringList TResultsForm::ShownColumns() const
+{
+    QStringList names;
+    for (int column = FirstChosenColumn; column < ColumnCount; ++column)
+        if (!Grid1->isColumnHidden(column)) names << ColumnName(column);
+    return names;
+}
+
+void TResultsForm::SetShownColumns(const QStringList& names)
+{
+    for (QAction* action : ColumnsMenu->actions()) {
+        const int column = action->data().toInt();
+        const bool shown = names.contains(ColumnName(column));
+        // Set quietly: only the user's own choice is news.
+        const QSignalBlocker quiet(action);
+        action->setChecked(shown);
+        Grid1->setColumnHidden(column, !shown);
+    }
 }
 
 void TResultsForm::UpdateButtons()

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTableWidget;
 
@@ -40,8 +41,22 @@ public:
         HoleAreaColumn,
         CentroidXColumn,
         CentroidYColumn,
+        FeretMaxColumn,
+        FeretAngleColumn,
+        FeretMinColumn,
+        MajorAxisColumn,
+        MinorAxisColumn,
+        OrientationColumn,
+        ConvexAreaColumn,
+        SolidityColumn,
+        CircularityColumn,
+        AspectRatioColumn,
+        EquivalentDiameterColumn,
         ColumnCount
     };
+    // The columns from Area on are the user's to show or hide (the Columns... button); the
+    // ones before always show.
+    static constexpr int FirstChosenColumn = AreaColumn;
 
     // One Calculate: the picture's name, when it ran, and what it found (with its figures); or
     // the polygons of a picture, kept when they left it, with what each region's cut-outs take
@@ -79,16 +94,26 @@ public:
     // The captions in langCode; an unrecognised code gives the English ones.
     void SetLanguage(const QString& langCode);
 
-    // The selected rows, or all rows when none is selected, after a header row: cells separated
-    // by tabs, rows ended by a line break, numbers with the locale's decimal separator.
+    // The selected rows, or all rows when none is selected, after a header row: the columns
+    // shown, cells separated by tabs, rows ended by a line break, numbers with the locale's
+    // decimal separator.
     QString CopyText() const;
-    // Every block as arealyx-cli measure --per-figure writes it.
+    // Every block as arealyx-cli measure --per-figure writes it, every column.
     QByteArray CsvBytes() const;
+
+    // The chosen columns by their CSV names ("area", "feret_max"), in table order.
+    QStringList ShownColumns() const;
+    // Shows exactly the chosen columns named; unknown names are passed over.
+    void SetShownColumns(const QStringList& names);
+    // The CSV name of a chosen column, empty for the others.
+    static QString ColumnName(int column);
 
     QTableWidget* Grid1 = nullptr;
     QPushButton* btnCopy = nullptr;
     QPushButton* btnSaveCsv = nullptr;
     QPushButton* btnClear = nullptr;
+    QPushButton* btnColumns = nullptr;
+    QMenu* ColumnsMenu = nullptr; // a checkable action for each chosen column
     // Under the table, shown while the newest block's fill left out many specks.
     QLabel* labSpecks = nullptr;
 
@@ -96,6 +121,8 @@ public:
     std::function<void()> OnCopy;
     // The window was closed or hidden.
     std::function<void()> OnHidden;
+    // The user showed or hid a column.
+    std::function<void()> OnColumnsChosen;
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The main window's working values that outlive a picture, most of them kept in the settings
@@ -32,4 +33,6 @@ struct WorkspaceState {
     std::optional<QRect> ResultsGeometry;
     // The Results window was open when the program last closed: the first Calculate shows it.
     bool ResultsReopen = false;
+    // The columns the user chose to show in the Results window; none until chosen or read.
+    std::optional<QStringList> ResultsColumns;
 };

@@ -855,6 +855,17 @@ private slots:
                                Exact(f.Bounds.bottom()),
                                Exact(double(f.PixelCount))};
         };
+        // The shape's columns after touches_edge, as the core gives them.
+        auto shape = [&](int number) {
+            const FigureResults v = ComputeFigureResults(core.Figures[std::size_t(number - 1)],
+                                                         kUnitMillimetres, 300, 300);
+            QStringList values;
+            for (double value : {v.FeretMaxValue, v.FeretAngle, v.FeretMinValue, v.MajorAxisValue,
+                                 v.MinorAxisValue, v.Orientation, v.ConvexAreaValue, v.Solidity,
+                                 v.Circularity, v.AspectRatio, v.EquivalentDiameterValue})
+                values << Exact(value);
+            return values;
+        };
         QCOMPARE(expected(2)[5], "1");
         QCOMPARE(expected(3).mid(9), (QStringList{"60", "60", "79", "69", "200"}));
 
@@ -876,10 +887,19 @@ private slots:
         QCOMPARE(records.size(), 2);
         // The JSON names where the resolution came from only for info; both files are BMPs.
         const QStringList fileKeys = {"file", "dpi_x", "dpi_y", "unit"};
-        const QStringList figureKeys = {
-            "figure", "area",      "perimeter",  "height",           "width",
-            "holes",  "hole_area", "centroid_x", "centroid_y",       "left",
-            "top",    "right",     "bottom",     "fill_pixel_count", "touches_edge"};
+        const QStringList figureKeys = {"figure",       "area",
+                                        "perimeter",    "height",
+                                        "width",        "holes",
+                                        "hole_area",    "centroid_x",
+                                        "centroid_y",   "left",
+                                        "top",          "right",
+                                        "bottom",       "fill_pixel_count",
+                                        "touches_edge", "feret_max",
+                                        "feret_angle",  "feret_min",
+                                        "major_axis",   "minor_axis",
+                                        "orientation",  "convex_area",
+                                        "solidity",     "circularity",
+                                        "aspect_ratio", "equivalent_diameter"};
         QList<QStringList> wantRows;
         for (const QJsonValue record : records) {
             QStringList file;
@@ -902,7 +922,7 @@ private slots:
         QCOMPARE(wantRows.size(), 4);
         QCOMPARE(wantRows[0].mid(0, 5), (QStringList{path, "300", "300", "mm", "BMP header"}));
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(wantRows[i].mid(5), expected(i + 1) << "false");
+            QCOMPARE(wantRows[i].mid(5), expected(i + 1) << "false" << shape(i + 1));
 
         const Run csv = RunCli(QStringList(common) << "--format"
                                                    << "csv" << path << empty);
@@ -1083,7 +1103,7 @@ private slots:
         QStringList edges;
         for (const QString& row : rows) {
             holeCount += row.section(',', 10, 10).toInt();
-            edges << row.section(',', -1);
+            edges << row.section(',', -12, -12); // before the shape's eleven fields
         }
         QCOMPARE(holeCount, holes);
         QCOMPARE(edges.join(','), touchesEdge);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -53,10 +54,11 @@ QString Cell(const TResultsForm& results, int row, int column)
     return full.isValid() ? full.toString() : item->text();
 }
 
+// The cells before the shape's, which the shape tests check on shapes of known geometry.
 QStringList Row(const TResultsForm& results, int row)
 {
     QStringList cells;
-    for (int column = 0; column < TResultsForm::ColumnCount; ++column)
+    for (int column = 0; column < TResultsForm::FeretMaxColumn; ++column)
         cells << Cell(results, row, column);
     return cells;
 }
@@ -231,11 +233,10 @@ private slots:
         const QString time = results.Blocks().at(0).time.toString(QStringLiteral("HH:mm:ss"));
         const QString contour = n(kSquareContour * 0.01);
         const QStringList lines = {
-            "File\tTime\tdpi X\tdpi Y\tUnit\tFigure\tArea\tPerimeter\tHeight\tWidth\tHoles\tHole "
-            "area\tCentroid X\tCentroid Y",
-            "test.bmp\t" + time + "\t254\t254\tcm\t\t" + d("0.02\t0.72\t0.29\t0.39") + "\t\t\t\t",
-            "\t\t\t\t\t1\t" + d("0.01") + "\t" + contour + "\t" + d("0.1\t0.1\t0\t0\t0.46\t0.16"),
-            "\t\t\t\t\t2\t" + d("0.01") + "\t" + contour + "\t" + d("0.1\t0.1\t0\t0\t0.16\t0.36")};
+            "File\tTime\tdpi X\tdpi Y\tUnit\tFigure\tArea\tPerimeter\tHeight\tWidth\tHoles",
+            "test.bmp\t" + time + "\t254\t254\tcm\t\t" + d("0.02\t0.72\t0.29\t0.39") + "\t",
+            "\t\t\t\t\t1\t" + d("0.01") + "\t" + contour + "\t" + d("0.1\t0.1\t0"),
+            "\t\t\t\t\t2\t" + d("0.01") + "\t" + contour + "\t" + d("0.1\t0.1\t0")};
         QString expected = lines[0] + '\n';
         for (int row : copied)
             expected += lines[row + 1] + '\n';
@@ -306,17 +307,28 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString contour = arealyx::ExactNumber(kSquareContour * 0.01);
         // One table: a row per figure under its calculation's columns, and one row with empty
-        // figure columns for the calculation that found none.
-        QCOMPARE(QString::fromUtf8(file.readAll()),
-                 "file,dpi_x,dpi_y,unit,source,figure,area,perimeter,height,width,holes,"
-                 "hole_area,centroid_x,centroid_y,left,top,right,bottom,fill_pixel_count,"
-                 "touches_edge\n"
-                 "test.bmp,254,254,cm,BMP header,,,,,,,,,,,,,,,\n"
-                 "test.bmp,254,254,cm,BMP header,1,0.01," +
-                     contour +
-                     ",0.1,0.1,0,0,0.46,0.16,41,11,50,20,100,false\n"
-                     "test.bmp,254,254,cm,BMP header,2,0.01," +
-                     contour + ",0.1,0.1,0,0,0.16,0.36,11,31,20,40,100,false\n");
+        // figure columns for the calculation that found none. Every column, shown or not, as the
+        // command line writes it; the shape's own values are checked on shapes of known geometry.
+        QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], "file,dpi_x,dpi_y,unit,source,figure,area,perimeter,height,width,holes,"
+                           "hole_area,centroid_x,centroid_y,left,top,right,bottom,fill_pixel_count,"
+                           "touches_edge,feret_max,feret_angle,feret_min,major_axis,minor_axis,"
+                           "orientation,convex_area,solidity,circularity,aspect_ratio,"
+                           "equivalent_diameter");
+        for (QString& line : lines)
+            if (!line.isEmpty()) {
+                QCOMPARE(line.count(','), 30);
+                // The shape's eleven fields come last.
+                line = line.section(',', 0, -12);
+            }
+        QCOMPARE(lines.mid(1).join('\n'), "test.bmp,254,254,cm,BMP header,,,,,,,,,,,,,,,\n"
+                                          "test.bmp,254,254,cm,BMP header,1,0.01," +
+                                              contour +
+                                              ",0.1,0.1,0,0,0.46,0.16,41,11,50,20,100,false\n"
+                                              "test.bmp,254,254,cm,BMP header,2,0.01," +
+                                              contour +
+                                              ",0.1,0.1,0,0,0.16,0.36,11,31,20,40,100,false\n");
 
         // A folder that is not there: the message names the file, the rows stay.
         form.SaveResultsDialog1 = [&] {
@@ -365,7 +377,8 @@ private slots:
         QCOMPARE(lines.size(), 4);
         for (const QString& line : lines.mid(1, 2))
             QVERIFY2(line.startsWith(cell + ",254,254,cm,BMP header,"), qPrintable(line));
-        QVERIFY2(lines[1].endsWith(",0.46,0.16,41,11,50,20,100,false"), qPrintable(lines[1]));
+        QVERIFY2(lines[1].section(',', 0, -12).endsWith(",0.46,0.16,41,11,50,20,100,false"),
+                 qPrintable(lines[1]));
     }
 
     // The real file dialog adds ".csv" to a bare name and asks itself before replacing a file.
@@ -471,6 +484,44 @@ private slots:
         TForm1 again;
         again.mnuResultsClick();
         QCOMPARE(QRect(again.ResultsForm1->pos(), again.ResultsForm1->size()), place);
+    }
+
+    // The columns chosen under Columns... come back in the next run, through the settings file;
+    // the first run shows the five of the default.
+    void columnsKeptInTheSettingsFile()
+    {
+        {
+            TForm1 form;
+            form.mnuResultsClick();
+            TResultsForm& results = *form.ResultsForm1;
+            QCOMPARE(results.ShownColumns(),
+                     QStringList({"area", "perimeter", "height", "width", "holes"}));
+            for (QAction* action : results.ColumnsMenu->actions()) {
+                const QString name = TResultsForm::ColumnName(action->data().toInt());
+                if (name == "perimeter" || name == "feret_max" || name == "solidity")
+                    action->trigger();
+            }
+            QVERIFY(results.Grid1->isColumnHidden(TResultsForm::PerimeterColumn));
+            QVERIFY(!results.Grid1->isColumnHidden(TResultsForm::FeretMaxColumn));
+            form.close();
+        }
+        QFile ini(scratch_->configSettingsPath());
+        QVERIFY(ini.open(QIODevice::ReadOnly));
+        QVERIFY(ini.readAll().contains("Columns=area,height,width,holes,feret_max,solidity\n"));
+        TForm1 again;
+        again.mnuResultsClick();
+        const TResultsForm& results = *again.ResultsForm1;
+        QCOMPARE(results.ShownColumns(),
+                 QStringList({"area", "height", "width", "holes", "feret_max", "solidity"}));
+        for (int column = TResultsForm::FirstChosenColumn; column < TResultsForm::ColumnCount;
+             ++column) {
+            const bool shown = results.ShownColumns().contains(TResultsForm::ColumnName(column));
+            QCOMPARE(results.Grid1->isColumnHidden(column), !shown);
+            QCOMPARE(results.ColumnsMenu->actions()
+                         .at(column - TResultsForm::FirstChosenColumn)
+                         ->isChecked(),
+                     shown);
+        }
     }
 
     // Open when the program last closed, the window comes back with the first Calculate, in its

@@ -79,7 +79,8 @@ private slots:
         }
         QCOMPARE(results.Grid1->horizontalScrollBar()->maximum(), 0);
         for (int column = 0; column < TResultsForm::ColumnCount; ++column) {
-            // No header is cut: each column is as wide as its caption needs.
+            if (results.Grid1->isColumnHidden(column)) continue;
+            // No header is cut: each column shown is as wide as its caption needs.
             const QHeaderView& header = *results.Grid1->horizontalHeader();
             const int needed = header.fontMetrics().horizontalAdvance(
                 results.Grid1->horizontalHeaderItem(column)->text());

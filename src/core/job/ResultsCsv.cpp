@@ -134,6 +134,22 @@ const std::vector<FigureColumn>& FigureColumns()
         {"fill_pixel_count",
          [](const Figure& f, const N&) { return QJsonValue(qint64(f.PixelCount)); }},
         {"touches_edge", [](const Figure& f, const N&) { return QJsonValue(f.TouchesEdge); }},
+        {"feret_max", [](const Figure&, const N& n) { return QJsonValue(n.values.FeretMaxValue); }},
+        {"feret_angle", [](const Figure&, const N& n) { return QJsonValue(n.values.FeretAngle); }},
+        {"feret_min", [](const Figure&, const N& n) { return QJsonValue(n.values.FeretMinValue); }},
+        {"major_axis",
+         [](const Figure&, const N& n) { return QJsonValue(n.values.MajorAxisValue); }},
+        {"minor_axis",
+         [](const Figure&, const N& n) { return QJsonValue(n.values.MinorAxisValue); }},
+        {"orientation", [](const Figure&, const N& n) { return QJsonValue(n.values.Orientation); }},
+        {"convex_area",
+         [](const Figure&, const N& n) { return QJsonValue(n.values.ConvexAreaValue); }},
+        {"solidity", [](const Figure&, const N& n) { return QJsonValue(n.values.Solidity); }},
+        {"circularity", [](const Figure&, const N& n) { return QJsonValue(n.values.Circularity); }},
+        {"aspect_ratio",
+         [](const Figure&, const N& n) { return QJsonValue(n.values.AspectRatio); }},
+        {"equivalent_diameter",
+         [](const Figure&, const N& n) { return QJsonValue(n.values.EquivalentDiameterValue); }},
     };
     return columns;
 }

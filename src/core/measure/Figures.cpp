@@ -1,6 +1,7 @@
 #include "core/measure/Figures.h"
 
 #include "core/Rgb32.h"
+#include "core/measure/FigureShape.h"
 #include "core/measure/FloodFill.h"
 #include "core/measure/Measurement.h"
 #include "core/measure/PixelMatch.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -55,9 +57,10 @@ template <typename T> void ReleaseIfLarge(std::vector<T>& list)
 // above it (never a fill pixel, so never visited). That plane is the fill's marks plane.
 class FigureFinder {
 public:
-    FigureFinder(const QImage& image, std::uint32_t target, double yScale, bool everyFigure)
+    FigureFinder(const QImage& image, std::uint32_t target, int dpiX, int dpiY, bool everyFigure)
         : pixels_(image.constBits()), stride_(image.bytesPerLine()), width_(image.width()),
-          height_(image.height()), target_(target), yScale_(yScale), everyFigure_(everyFigure),
+          height_(image.height()), target_(target), dpiX_(dpiX), dpiY_(dpiY),
+          yScale_(double(dpiX) / double(dpiY)), everyFigure_(everyFigure),
           words_((width_ + 63) / 64), topRowTraced_(std::size_t(words_), 0)
     {
         qsizetype perRow = 0;
@@ -66,7 +69,7 @@ public:
         // Steiner: the half-pixel rim adds the perimeter of the half-pixel disk, an ellipse in
         // physical units when the two resolutions differ.
         const double a = 0.5;
-        const double b = 0.5 * yScale;
+        const double b = 0.5 * yScale_;
         const double h = (a - b) * (a - b) / ((a + b) * (a + b));
         rim_ = std::numbers::pi * (a + b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));
     }
@@ -77,6 +80,7 @@ public:
         std::fill(marks_, marks_ + marksPerRow_ * height_, std::uint64_t{0});
         ReleaseIfLarge(stack_);
         ReleaseIfLarge(turns_);
+        ReleaseIfLarge(rowEnds_);
     }
 
     FigureAnalysis Run()
@@ -165,6 +169,10 @@ private:
         double sumY = 0;
         int left = seedX, right = seedX, top = seedY, bottom = seedY;
         bool outer = true;
+        // The shape's sums and each row's ends, only when the figure keeps a record: the seed is
+        // the figure's top row, so rows count down from it.
+        PixelMoments moments;
+        rowEnds_.clear();
         stack_.clear();
         stack_.push_back({seedX, seedY});
         while (!stack_.empty()) {
@@ -180,6 +188,14 @@ private:
             right = std::max(right, r);
             top = std::min(top, y);
             bottom = std::max(bottom, y);
+            if (everyFigure_) {
+                moments.AddRun(l - seedX, r - seedX, y - seedY);
+                const std::size_t row = std::size_t(y - seedY);
+                if (row >= rowEnds_.size())
+                    rowEnds_.resize(row + 1, {std::numeric_limits<int>::max(), -1});
+                rowEnds_[row] = {std::min(rowEnds_[row].first, l),
+                                 std::max(rowEnds_[row].second, r)};
+            }
             std::uint64_t* seen = Visited(y);
             std::uint64_t* traced = Traced(y);
             for (int i = l >> 6; i <= r >> 6; ++i) {
@@ -221,7 +237,21 @@ private:
         f.Bounds = QRect(QPoint(left, top), QPoint(right, bottom));
         f.CentroidX = sumX / double(f.PixelCount) + 0.5;
         f.CentroidY = sumY / double(f.PixelCount) + 0.5;
+        if (everyFigure_) MeasureShape(f, moments);
         return f;
+    }
+
+    void MeasureShape(Figure& f, const PixelMoments& moments)
+    {
+        const PixelMoments::Ellipse e = moments.EquivalentEllipse(dpiX_, dpiY_);
+        f.MajorAxis = e.major;
+        f.MinorAxis = e.minor;
+        f.Orientation = e.orientation;
+        const HullShape hull = hull_.Measure(f.Bounds.top(), rowEnds_, dpiX_, dpiY_);
+        f.FeretMax = hull.feretMax;
+        f.FeretAngle = hull.feretAngle;
+        f.FeretMin = hull.feretMin;
+        f.ConvexArea = hull.convexArea;
     }
 
     struct Outline {
@@ -340,6 +370,8 @@ private:
     int width_;
     int height_;
     std::uint32_t target_;
+    double dpiX_;
+    double dpiY_;
     double yScale_;
     bool everyFigure_;
     double rim_ = 0;
@@ -349,6 +381,8 @@ private:
     std::vector<std::uint64_t> topRowTraced_;
     std::vector<std::pair<int, int>> stack_;
     std::vector<Turn> turns_;
+    std::vector<std::pair<int, int>> rowEnds_;
+    OutlineHull hull_;
     std::int64_t speckCount_ = 0;
     std::int64_t speckArea_ = 0;
 };
@@ -381,7 +415,7 @@ FigureAnalysis AnalyzeFigures(const QImage& pixels, Color fillColor, int dpiX, i
     CheckResolution(dpiX, dpiY);
     if (pixels.isNull() || (static_cast<std::uint32_t>(fillColor) & ~kRgbBits) != 0) return {};
     const QImage image = InRgb32(pixels, Argb32::TakeAsIs);
-    return FigureFinder(image, ColorToRgb(fillColor) & kRgbBits, double(dpiX) / double(dpiY),
+    return FigureFinder(image, ColorToRgb(fillColor) & kRgbBits, dpiX, dpiY,
                         detail == FigureDetail::EveryFigure)
         .Run();
 }
@@ -418,6 +452,19 @@ FigureResults ComputeFigureResults(const Figure& figure, int unitIndex, int dpiX
     r.HoleAreaValue = double(figure.HoleArea) * ux * uy;
     r.CentroidXValue = figure.CentroidX * ux;
     r.CentroidYValue = figure.CentroidY * uy;
+    r.FeretMaxValue = figure.FeretMax * perInch;
+    r.FeretAngle = figure.FeretAngle;
+    r.FeretMinValue = figure.FeretMin * perInch;
+    r.MajorAxisValue = figure.MajorAxis * perInch;
+    r.MinorAxisValue = figure.MinorAxis * perInch;
+    r.Orientation = figure.Orientation;
+    r.ConvexAreaValue = figure.ConvexArea * perInch * perInch;
+    // The ratios do not depend on the unit; none of them without a record's shape.
+    if (r.ConvexAreaValue > 0) r.Solidity = r.AreaValue / r.ConvexAreaValue;
+    if (r.PerimeterValue > 0)
+        r.Circularity = 4 * std::numbers::pi * r.AreaValue / (r.PerimeterValue * r.PerimeterValue);
+    if (figure.MinorAxis > 0) r.AspectRatio = figure.MajorAxis / figure.MinorAxis;
+    r.EquivalentDiameterValue = std::sqrt(4 * r.AreaValue / std::numbers::pi);
     return r;
 }
 

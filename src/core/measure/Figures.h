@@ -24,6 +24,17 @@ struct Figure {
     // Pixels enclosed by the hole outlines; anything drawn inside a hole counts as hole.
     std::int64_t HoleArea = 0;
     bool TouchesEdge = false; // a pixel in the picture's first or last row or column
+    // The shape, in inches and square inches; angles in degrees, 0 to 180 counter-clockwise from
+    // the picture's x axis as seen on screen. Left at 0 by a totals-only analysis. The calipers
+    // and the convex area take the outer outline (a hole changes none of them); the ellipse takes
+    // the figure's own pixels (a hole changes it).
+    double FeretMax = 0;   // the longest caliper length across the outline
+    double FeretAngle = 0; // its direction
+    double FeretMin = 0;   // the narrowest caliper width over all directions
+    double MajorAxis = 0;  // the full axes of the ellipse with the pixels' second moments
+    double MinorAxis = 0;
+    double Orientation = 0; // the direction of the major axis
+    double ConvexArea = 0;  // inside the convex hull of the outline
 };
 
 // A hole of at most this many pixels is a speck: what a fill by colour leaves out of a noisy scan
@@ -57,9 +68,9 @@ FigureAnalysis AnalyzeFigures(const QImage& pixels, Color fillColor, int dpiX, i
 
 // The most the analysis of a picture of `pixels` pixels may hold in its plane and records: one
 // bit per pixel, and with EveryFigure sizeof(Figure) and an eighth for the deque's blocks for at
-// most one figure in two pixels (a checkerboard), 41 bytes a pixel. The one figure's working lists
-// come on top; they stay far below a byte a pixel unless that single figure's outline is ragged all
-// over the picture.
+// most one figure in two pixels (a checkerboard), 72 bytes a pixel with the shape's seven numbers.
+// The one figure's working lists (its spans, outline corners and row ends) come on top; they stay
+// far below a byte a pixel unless that single figure's outline is ragged all over the picture.
 std::int64_t FigureAnalysisBytes(std::int64_t pixels, FigureDetail detail);
 
 // Whether the fill left out enough specks to matter: at least kSpeckWarningCount specks that
@@ -82,6 +93,21 @@ struct FigureResults {
     double HoleAreaValue = 0;
     double CentroidXValue = 0;
     double CentroidYValue = 0;
+    // The shape (see Figure): lengths in the unit, the convex area in the unit squared, angles in
+    // degrees; solidity = area / convex area, circularity = 4 pi area / contour perimeter^2 (1
+    // for a disk, smaller for any other shape or with holes), aspect ratio = major / minor axis,
+    // equivalent diameter = the diameter of the disk of the same area.
+    double FeretMaxValue = 0;
+    double FeretAngle = 0;
+    double FeretMinValue = 0;
+    double MajorAxisValue = 0;
+    double MinorAxisValue = 0;
+    double Orientation = 0;
+    double ConvexAreaValue = 0;
+    double Solidity = 0;
+    double Circularity = 0;
+    double AspectRatio = 0;
+    double EquivalentDiameterValue = 0;
 };
 
 // A unit other than the three gives zeros. Throws std::invalid_argument as AnalyzeFigures does.

@@ -49,6 +49,12 @@ FigureResults ResultScale::FigureOf(const Figure& figure) const
     v.WidthValue *= l;
     v.CentroidXValue *= l;
     v.CentroidYValue *= l;
+    v.FeretMaxValue *= l;
+    v.FeretMinValue *= l;
+    v.MajorAxisValue *= l;
+    v.MinorAxisValue *= l;
+    v.EquivalentDiameterValue *= l;
+    v.ConvexAreaValue *= a;
     return v;
 }
 

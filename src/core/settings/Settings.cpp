@@ -35,6 +35,7 @@ QString Section()
 // The Results window's keys, in the order they are written.
 constexpr const char* kGeometryKeys[] = {"Left", "Top", "Width", "Height"};
 constexpr const char* kOpenKey = "Open";
+constexpr const char* kColumnsKey = "Columns";
 
 } // namespace
 
@@ -134,6 +135,21 @@ bool ReadResultsOpen(const QString& iniPath)
                                                   QString::fromLatin1(kOpenKey), QString())) == 1;
 }
 
+std::optional<QStringList> ReadResultsColumns(const QString& iniPath)
+{
+    const Profile profile(iniPath);
+    const QString section = QString::fromLatin1(kResultsSection);
+    const QString key = QString::fromLatin1(kColumnsKey);
+    // A missing key and an empty one differ: the user may hide every chosen column.
+    const QString missing = QStringLiteral("\x01");
+    const QString text = profile.ReadString(section, key, missing);
+    if (text == missing) return std::nullopt;
+    QStringList names;
+    for (const QString& name : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        names << name.trimmed();
+    return names;
+}
+
 double ReadLastMapScale(const QString& iniPath)
 {
     const Profile profile(iniPath);
@@ -166,7 +182,8 @@ void WriteAreaUnit(const QString& iniPath, AreaUnit unit)
 }
 
 void WriteSettings(const QString& iniPath, const Settings& settings,
-                   const std::optional<QRect>& resultsGeometry, bool resultsOpen)
+                   const std::optional<QRect>& resultsGeometry, bool resultsOpen,
+                   const std::optional<QStringList>& resultsColumns)
 {
     // Read again at the moment of writing, so lines another run wrote meanwhile survive.
     Profile profile(iniPath);
@@ -186,6 +203,9 @@ void WriteSettings(const QString& iniPath, const Settings& settings,
         profile.WriteInteger(QString::fromLatin1(kResultsSection), QString::fromLatin1(kOpenKey),
                              resultsOpen ? 1 : 0);
     }
+    if (resultsColumns)
+        profile.WriteString(QString::fromLatin1(kResultsSection), QString::fromLatin1(kColumnsKey),
+                            resultsColumns->join(QLatin1Char(',')));
     profile.Save();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <span>
 
@@ -65,6 +66,10 @@ inline constexpr const char* kResultsSection = "Results";
 std::optional<QRect> ReadResultsGeometry(const QString& iniPath);
 // Key "Open" of the same section: whether the window was open when the program last closed.
 bool ReadResultsOpen(const QString& iniPath);
+// Key "Columns" of the same section: the columns the user shows, by their CSV names separated by
+// commas ("area,perimeter,feret_max"); nullopt when the key is missing, so the window's own
+// choice applies.
+std::optional<QStringList> ReadResultsColumns(const QString& iniPath);
 
 // The drawing scale 1:N last used, key "MapScale" of section "Data" (N as a number, "100"): 1 when
 // the key is missing or does not read as N of at least 1. Kept apart from the six keys, so a file
@@ -85,10 +90,11 @@ void WriteAreaUnit(const QString& iniPath, AreaUnit unit);
 
 // Writes all six keys into the file as it is on disk now, keeping its other lines, and the
 // Results window's place and whether it is open when there is a place (a run that never opened it
-// leaves the section alone). Throws UserError "Unable to write to <path>: <why>." and leaves the
-// file as it was.
+// leaves the section alone), and its columns when there are any. Throws UserError "Unable to
+// write to <path>: <why>." and leaves the file as it was.
 void WriteSettings(const QString& iniPath, const Settings& settings,
                    const std::optional<QRect>& resultsGeometry = std::nullopt,
-                   bool resultsOpen = false);
+                   bool resultsOpen = false,
+                   const std::optional<QStringList>& resultsColumns = std::nullopt);
 
 } // namespace arealyx
