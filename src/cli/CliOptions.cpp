@@ -384,6 +384,18 @@ const QList<OptionSection>& OptionTable()
               "(default: half of what the system has available); a file\n"
               "starts only when the size its header declares fits, and one\n"
               "larger than the whole limit runs alone"},
+             {"--progress", "", Takers::Both,
+              [](const QString&, const QString&, ParseState& state) {
+                  state.options.progress = true;
+              },
+              "show the files done, the rate and the time left on stderr\n"
+              "whatever stderr is and however few the files: in place on a\n"
+              "terminal, else a line a second for a log. Without it they\n"
+              "show on a terminal for more than three files"},
+             {"-q, --quiet", "", Takers::Both,
+              [](const QString&, const QString&, ParseState& state) { state.options.quiet = true; },
+              "no progress and no warnings or notes on stderr; a file that\n"
+              "fails is still named there"},
              // Answered before the arguments are read, so they have no parser.
              {"-h, --help", "", Takers::Both, nullptr, "show this help"},
              {"--version", "", Takers::Both, nullptr, "show the version"},
@@ -476,6 +488,8 @@ CliOptions ParseArguments(const QStringList& arguments)
                          ? QStringLiteral("--marks")
                          : QStringLiteral("--square"),
                      job.dpiX ? QStringLiteral("--dpi") : QStringLiteral("--scale-line")));
+    if (options.progress && options.quiet)
+        throw UsageError(QStringLiteral("--progress and --quiet contradict each other; give one"));
     if (!job.saveFilledAs.isEmpty() && options.files.size() > 1)
         throw UsageError(QStringLiteral("--save-filled takes exactly one input file (got %1)")
                              .arg(options.files.size()));

@@ -33,7 +33,7 @@ void Write(std::FILE* stream, const QByteArray& bytes)
 }
 
 // The settings file in the current directory decides, as it does for the window started there.
-int AutoPosterizeFor(PosterizeChoice choice)
+int AutoPosterizeFor(PosterizeChoice choice, bool quiet)
 {
     switch (choice) {
     case PosterizeChoice::On:
@@ -46,7 +46,8 @@ int AutoPosterizeFor(PosterizeChoice choice)
     QString notRead;
     const int autoPosterize =
         ReadSettings(LocateSettingsFile(QDir::currentPath()), &notRead).AutoPosterize;
-    if (!notRead.isEmpty()) Write(stderr, ("arealyx-cli: warning: " + notRead + u'\n').toUtf8());
+    if (!notRead.isEmpty() && !quiet)
+        Write(stderr, ("arealyx-cli: warning: " + notRead + u'\n').toUtf8());
     return autoPosterize;
 }
 
@@ -176,6 +177,16 @@ private:
     QByteArray chunk_;
 };
 
+// A few files end before anyone looks; a terminal shows the rest in place, --progress forces it.
+OrderedOutput::ProgressStyle ProgressStyleFor(const CliOptions& options, int count)
+{
+    constexpr int kFewFiles = 3;
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    if (options.quiet || (!options.progress && (!terminal || count <= kFewFiles)))
+        return OrderedOutput::ProgressStyle::Off;
+    return terminal ? OrderedOutput::ProgressStyle::InPlace : OrderedOutput::ProgressStyle::Lines;
+}
+
 int DefaultJobs()
 {
     return int(std::max(1u, std::thread::hardware_concurrency()));
@@ -207,7 +218,7 @@ int main(int argc, char** argv)
     }
     // Only the measurement's posterize depends on the settings file; info never reads it.
     if (options.command == Command::Measure)
-        options.job.autoPosterize = AutoPosterizeFor(options.posterize);
+        options.job.autoPosterize = AutoPosterizeFor(options.posterize, options.quiet);
 
     // The output names the files as the user reads them; the readers open them by their bytes.
     QStringList shown;
@@ -225,7 +236,7 @@ int main(int argc, char** argv)
     ResultWriter writer(options.command, options.format, options.perFigure, options.minArea);
     writer.SetPlanColumns(options.job.units.has_value(), !options.job.polygons.isEmpty());
     OrderedOutput output(count, writer.Separator());
-    output.EnableProgress(count > 1 && isatty(STDERR_FILENO));
+    output.EnableProgress(ProgressStyleFor(options, count));
     CatchStopSignals();
     options.job.pdf.cancel = &gStop;
     bool anyFailed = false;
@@ -233,6 +244,7 @@ int main(int argc, char** argv)
     // Written by the cost of file i and read by its work, on the same worker thread.
     std::vector<std::optional<QSize>> declared(static_cast<std::size_t>(count));
     output.Direct(writer.Begin());
+    output.ShowProgress(0, count);
     RunInOrder(
         count, options.jobs > 0 ? options.jobs : DefaultJobs(),
         BatchMemory{options.memoryLimit > 0 ? options.memoryLimit : DefaultMemoryBudget(),
@@ -249,7 +261,8 @@ int main(int argc, char** argv)
                     [](std::int64_t room) { TrimSparePicture(room); }},
         [&](int i) {
             // The rows are written here, while the file's memory is still counted as its own.
-            output.Err(i, PdfOptionsIgnored(options, options.files[i], said[i]).toUtf8());
+            if (!options.quiet)
+                output.Err(i, PdfOptionsIgnored(options, options.files[i], said[i]).toUtf8());
             FileOutcome outcome = RunOne(options, options.files[i], declared[std::size_t(i)]);
             if (outcome.result) {
                 output.BeginRecord(i);
@@ -257,8 +270,9 @@ int main(int argc, char** argv)
                 writer.Record(shown[i], *outcome.result,
                               [&rows](const QByteArray& piece) { rows.Add(piece); });
                 rows.Flush();
-                for (const QString& line : WarningsAbout(options, said[i], *outcome.result))
-                    output.Err(i, line.toUtf8());
+                if (!options.quiet)
+                    for (const QString& line : WarningsAbout(options, said[i], *outcome.result))
+                        output.Err(i, line.toUtf8());
                 outcome.result.reset();
             } else if (!outcome.interrupted) {
                 output.Err(
