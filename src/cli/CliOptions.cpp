@@ -281,6 +281,18 @@ const QList<OptionSection>& OptionTable()
               },
               "save the filled picture as OUT (.jpg, .bmp or .png), with the\n"
               "file's resolution; one input file only"},
+             {"--overlay", "DIR", Takers::Measure,
+              [](const QString&, const QString& text, ParseState& state) {
+                  if (text.isEmpty()) throw UsageError(QStringLiteral("--overlay wants a folder"));
+                  state.options.overlayDir = text;
+                  state.options.job.keepPicture = true;
+              },
+              "for each file measured, a PNG in DIR (made when missing) of\n"
+              "the picture as measured: each figure's outline and holes, its\n"
+              "number as in --per-figure, the photo's reference circled,\n"
+              "polygons outlined, and a caption. Named after the file\n"
+              "(leaf.jpg gives leaf.png; a second leaf gives leaf-2.png); a\n"
+              "file that fails gets none"},
              {"--per-figure", "", Takers::Measure,
               [](const QString&, const QString&, ParseState& state) {
                   state.options.perFigure = true;
@@ -476,7 +488,8 @@ CliOptions ParseArguments(const QStringList& arguments)
         throw UsageError(QStringLiteral("--objects works with --find objects"));
     // Set scale's length is the real one: on a drawing at 1:N the line is N times shorter.
     if (job.scaleLine && job.units) job.scaleLine->known.mapScale = job.units->mapScale;
-    job.everyFigure = options.perFigure;
+    // The numbers on a picture of the outlines need every figure's record.
+    job.everyFigure = options.perFigure || job.keepPicture;
     if (job.scaleLine && job.dpiX)
         throw UsageError(QStringLiteral("--dpi and --scale-line both set the resolution; give "
                                         "one of them"));

@@ -3,15 +3,19 @@
 #include "cli/CliOptions.h"
 #include "cli/OrderedOutput.h"
 #include "cli/OutputFormat.h"
+#include "cli/OverlayFiles.h"
 
 #include "core/FileNames.h"
 #include "core/UserError.h"
 #include "core/batch/MemoryBudget.h"
+#include "core/draw/Overlay.h"
 #include "core/image/DeclaredSize.h"
 #include "core/image/PictureMemory.h"
 #include "core/settings/Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <atomic>
@@ -187,6 +191,24 @@ OrderedOutput::ProgressStyle ProgressStyleFor(const CliOptions& options, int cou
     return terminal ? OrderedOutput::ProgressStyle::InPlace : OrderedOutput::ProgressStyle::Lines;
 }
 
+// The picture of the outlines of a measured file, written whole or not at all; the reason it was
+// not, or nothing.
+QString WriteOverlay(const CliOptions& options, MeasureJobResult& result, const QString& shown,
+                     const QString& path)
+{
+    try {
+        const QImage pixels =
+            OverlayOfResult(result, QFileInfo(shown).fileName(), options.job.polygons,
+                            options.job.fillColor, options.minArea, QStringLiteral("eng"));
+        SavePictureFile(Picture{pixels, {}}, path, result.dpiX, result.dpiY);
+    } catch (const UserError& e) {
+        return e.message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Not enough memory for the picture of the outlines.");
+    }
+    return {};
+}
+
 int DefaultJobs()
 {
     return int(std::max(1u, std::thread::hardware_concurrency()));
@@ -224,6 +246,7 @@ int main(int argc, char** argv)
     QStringList shown;
     // Messages on stderr keep to one line whatever the name holds.
     QStringList said;
+    const QStringList rawFiles = options.files;
     for (QString& file : options.files) {
         shown << ShownFileName(file);
         said << MessageFileName(file);
@@ -231,6 +254,29 @@ int main(int argc, char** argv)
     }
     if (!options.job.saveFilledAs.isEmpty())
         options.job.saveFilledAs = OpenableFileName(options.job.saveFilledAs);
+    QStringList overlays;
+    // Text on the pictures of the outlines needs the fonts, which need an application; it never
+    // needs a display.
+    int appArgc = 3;
+    char platform[] = "-platform";
+    char offscreen[] = "offscreen";
+    char* appArgv[] = {argv[0], platform, offscreen, nullptr};
+    std::optional<QGuiApplication> fonts;
+    if (!options.overlayDir.isEmpty()) {
+        if (!QDir().mkpath(OpenableFileName(options.overlayDir))) {
+            Write(stderr, QStringLiteral("arealyx-cli: cannot make the folder %1 for --overlay\n")
+                              .arg(MessageFileName(options.overlayDir))
+                              .toUtf8());
+            return 2;
+        }
+        for (const QString& path : OverlayPaths(rawFiles, options.overlayDir))
+            overlays << OpenableFileName(path);
+        // Its start-up notes (no runtime folder, say) are not the user's business.
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString&) {});
+        fonts.emplace(appArgc, appArgv);
+        qInstallMessageHandler(previous);
+    }
 
     const int count = int(options.files.size());
     ResultWriter writer(options.command, options.format, options.perFigure, options.minArea);
@@ -273,6 +319,14 @@ int main(int argc, char** argv)
                 if (!options.quiet)
                     for (const QString& line : WarningsAbout(options, said[i], *outcome.result))
                         output.Err(i, line.toUtf8());
+                if (!overlays.isEmpty()) {
+                    outcome.error = WriteOverlay(options, *outcome.result, shown[i], overlays[i]);
+                    outcome.error.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                    if (!outcome.error.isEmpty())
+                        output.Err(i, QStringLiteral("arealyx-cli: %1: %2\n")
+                                          .arg(said[i], outcome.error)
+                                          .toUtf8());
+                }
                 outcome.result.reset();
             } else if (!outcome.interrupted) {
                 output.Err(

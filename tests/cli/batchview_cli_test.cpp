@@ -5,6 +5,7 @@
 
 #include "core/image/PngFile.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 
@@ -168,6 +169,39 @@ private slots:
         const Run forced =
             RunOnTerminal(QStringList{"info", "--progress"} << files, dir_.filePath("info.txt"));
         QVERIFY2(forced.err.contains("0 of 3 files done"), forced.err.constData());
+    }
+
+    // Each measured file gets a picture of its own size named after it: the same name twice, a
+    // name another file would take next, and a name that is a measured file itself each take the
+    // first free name instead; a file that fails gets none.
+    void overlayNames()
+    {
+        QDir(dir_.path()).mkpath("a");
+        QDir(dir_.path()).mkpath("b");
+        QDir(dir_.path()).mkpath("pictures");
+        const QStringList files = {
+            WriteFile(dir_, "a/leaf.png", SquareFile(true)),
+            WriteFile(dir_, "b/leaf.png", SquareFile(true)),
+            WriteFile(dir_, "leaf-2.png", SquareFile(true)),
+            WriteFile(dir_, "pictures/sheet.png", SquareFile(true)),
+            WriteFile(dir_, "broken.png", QByteArray("\x89PNG not a picture")),
+        };
+        const QByteArray sheetBefore = ReadFile(files[3]);
+        const QString out = dir_.filePath("pictures");
+        const Run run =
+            RunCli(QStringList{"measure", "--format", "csv", "--overlay", out} << files);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts).size(), 5);
+        QCOMPARE(QString::fromUtf8(run.err).split('\n', Qt::SkipEmptyParts).size(), 1);
+        QCOMPARE(ReadFile(files[3]), sheetBefore);
+        QStringList made = QDir(out).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(made, QStringList(
+                           {"leaf-2-2.png", "leaf-2.png", "leaf.png", "sheet-2.png", "sheet.png"}));
+        for (const char* name : {"leaf.png", "leaf-2.png", "leaf-2-2.png", "sheet-2.png"}) {
+            const PngContents png = ReadPngFile(QDir(out).filePath(name));
+            QCOMPARE(png.picture.pixels.size(), QSize(60, 40));
+            QCOMPARE(png.resolution.dpiX, 300);
+        }
     }
 
     void progressText_data()

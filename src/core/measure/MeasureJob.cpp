@@ -198,7 +198,8 @@ MeasureJobResult DescribePdfPage(const QString& path, const PdfPageRequest& requ
 MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
 {
     OpenedPicture opened = OpenPictureFile(path, job.pdf);
-    if (job.reference) StraightenOpened(opened, *job.reference);
+    const ReferenceOutline reference =
+        job.reference ? StraightenOpened(opened, *job.reference) : ReferenceOutline{};
     MeasureJobResult r = DescribeOpened(opened);
     r.dpiX = job.dpiX.value_or(opened.dpiX);
     r.dpiY = job.dpiY.value_or(opened.dpiY);
@@ -303,6 +304,10 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
     if (!partOfObject)
         r.specksLeftOut = SpecksLeftOut(opened.picture.pixels, job.fillColor, r.measurement.scan,
                                         r.figuresAnalyzed ? &r.figures : nullptr);
+    if (job.keepPicture) {
+        r.picture = std::move(opened.picture.pixels);
+        r.reference = reference;
+    }
     return r;
 }
 

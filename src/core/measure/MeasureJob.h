@@ -83,6 +83,9 @@ struct MeasureJob {
     // A photo straightened from its reference right after opening; the results use the
     // straightened picture and its resolution.
     std::optional<PhotoReference> reference;
+    // Hand the picture as measured (filled) and the reference's place in it back with the result,
+    // for a picture of the outlines.
+    bool keepPicture = false;
 };
 
 // The fewest pixels a figure of at least `area` (in the unit squared) has at the resolution, by
@@ -122,6 +125,9 @@ struct MeasureJobResult {
         std::int64_t paintedPixels = 0;
     };
     QList<SeedDoubt> fillDoubts;
+    // With keepPicture: the picture the results were counted on, and where the reference lay.
+    QImage picture;
+    ReferenceOutline reference;
 };
 
 // Whether the fill left out enough tiny specks to make the area read short: at least
