@@ -84,7 +84,7 @@ void TForm1::btnCalcClick()
                                                figures ? &*figures : nullptr);
         if (figures)
             results_->AddBlock(measurement, std::move(*figures), specksLeftOut, State.UnitIndex,
-                               known ? std::optional(units) : std::nullopt);
+                               State.CurFillColor, known ? std::optional(units) : std::nullopt);
         wait.reset();
 
         ShowResult(Edit1, results.AreaValue);

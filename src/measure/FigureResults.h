@@ -37,14 +37,19 @@ public:
     // A Results window left open when the program last closed comes back with the first
     // Calculate; one the user closes in this run stays closed.
     void ReopenForCalculate();
-    // Calculate's part: the figures of the fill colour, numbered, as a block of rows. The
-    // measurement's results are in `units` when given (the window's units at the picture's scale),
-    // else in the unit of unitIndex.
+    // Calculate's part: the figures of the fill colour, numbered, as a block of rows, and their
+    // numbers and outlines over the picture. The measurement's results are in `units` when given
+    // (the window's units at the picture's scale), else in the unit of unitIndex.
     void AddBlock(const arealyx::Measurement& measurement, arealyx::FigureAnalysis figures,
-                  std::optional<double> specksLeftOut, int unitIndex,
+                  std::optional<double> specksLeftOut, int unitIndex, arealyx::Color fillColor,
                   std::optional<arealyx::ResultUnits> units = std::nullopt);
     void Copy();
     void SaveCsv();
+    // Save picture with outlines: the picture with the last Calculate's figures outlined and
+    // numbered, its polygons and a caption, as a PNG; only while those figures are still on it.
+    void SaveOverlay();
+    std::optional<QString> RunOverlayDialog();
+    std::function<std::optional<QString>()> OverlayDialog;
     // Clear: the rows go, and with them the figures' numbers and the polygons on the picture.
     void Clear();
     // The document's polygons as rows, in the window's units, once the window exists.
@@ -62,4 +67,5 @@ private:
     arealyx::PictureDocument& document_;
     const Prompts& prompts_;
     WorkspaceState& state_;
+    arealyx::Color fillColor_ = 0; // of the last Calculate's figures
 };

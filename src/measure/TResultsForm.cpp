@@ -136,11 +136,15 @@ TResultsForm::TResultsForm(QWidget* parent)
     btnCopy->setObjectName(QStringLiteral("btnCopy"));
     btnSaveCsv = new QPushButton(this);
     btnSaveCsv->setObjectName(QStringLiteral("btnSaveCsv"));
+    btnSaveOverlay = new QPushButton(this);
+    btnSaveOverlay->setObjectName(QStringLiteral("btnSaveOverlay"));
+    btnSaveOverlay->setEnabled(false);
     btnClear = new QPushButton(this);
     btnClear->setObjectName(QStringLiteral("btnClear"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnCopy);
     buttons->addWidget(btnSaveCsv);
+    buttons->addWidget(btnSaveOverlay);
     buttons->addStretch(1);
     buttons->addWidget(btnClear);
     labSpecks = new QLabel(this);
@@ -176,6 +180,7 @@ void TResultsForm::SetLanguage(const QString& langCode)
     Grid1->setHorizontalHeaderLabels(headers);
     btnCopy->setText(arealyx::MessageText(ShownText::ResultsCopyButton, langCode));
     btnSaveCsv->setText(arealyx::MessageText(ShownText::ResultsSaveButton, langCode));
+    btnSaveOverlay->setText(arealyx::MessageText(ShownText::ResultsSaveOverlayButton, langCode));
     btnClear->setText(arealyx::MessageText(ShownText::ResultsClearButton, langCode));
     langCode_ = langCode;
     // The polygons' names are in the language too.

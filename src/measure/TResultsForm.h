@@ -88,6 +88,7 @@ public:
     QTableWidget* Grid1 = nullptr;
     QPushButton* btnCopy = nullptr;
     QPushButton* btnSaveCsv = nullptr;
+    QPushButton* btnSaveOverlay = nullptr;
     QPushButton* btnClear = nullptr;
     // Under the table, shown while the newest block's fill left out many specks.
     QLabel* labSpecks = nullptr;

@@ -27,7 +27,8 @@ constexpr int kWordBits = 64;
 class BitRows {
 public:
     BitRows(int width, int height)
-        : words_((width + kWordBits - 1) / kWordBits), bits_(std::size_t(words_) * std::size_t(height), 0)
+        : words_((width + kWordBits - 1) / kWordBits),
+          bits_(std::size_t(words_) * std::size_t(height), 0)
     {
     }
     int Words() const { return words_; }
@@ -197,6 +198,37 @@ void DrawCaption(QPainter& painter, QSize size, const QString& caption, int pixe
 }
 
 } // namespace
+
+FigureEdges FigureEdgesOf(const QImage& picture, Color fillColor)
+{
+    FigureEdges found;
+    found.colour = OverlayOutlineColour(fillColor);
+    std::vector<PixelRun>& runs = found.runs;
+    if (picture.isNull()) return found;
+    const QImage pixels =
+        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+            ? picture
+            : picture.convertToFormat(QImage::Format_RGB32);
+    const BitRows edges = EdgeBits(FillBits(pixels, fillColor), pixels.height(), 0);
+    const int words = edges.Words();
+    for (int y = 0; y < pixels.height(); ++y) {
+        const Word* row = edges.Row(y);
+        int start = -1;
+        for (int x = 0; x <= pixels.width(); ++x) {
+            const bool on = x < pixels.width() && (row[x / kWordBits] >> (x % kWordBits) & 1) != 0;
+            if (on && start < 0) start = x;
+            if (!on && start >= 0) {
+                runs.push_back({y, start, x - 1});
+                start = -1;
+            }
+            // Whole empty words are passed at once.
+            if (!on && start < 0 && x % kWordBits == 0 && x / kWordBits < words &&
+                row[x / kWordBits] == 0)
+                x += kWordBits - 1;
+        }
+    }
+    return found;
+}
 
 QRgb OverlayOutlineColour(Color fillColor)
 {

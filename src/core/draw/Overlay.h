@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Color.h"
+#include "core/draw/FigureEdges.h"
 #include "core/measure/MeasureJob.h"
 #include "core/measure/Polygon.h"
 #include "core/photo/PhotoReference.h"
@@ -26,9 +27,6 @@ struct OverlayContent {
     ReferenceOutline reference;    // circled
     QString caption;               // one line along the bottom
 };
-
-// The figures' outline colour: of magenta, red and blue the one farthest from the fill colour.
-QRgb OverlayOutlineColour(Color fillColor);
 
 // The outlines' width and the numbers' height in pixels, growing with the picture so both still
 // read when it is scaled down to a screen (about a thousand pixels for the longer side).
