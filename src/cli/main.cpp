@@ -272,8 +272,8 @@ int main(int argc, char** argv)
         for (const QString& path : OverlayPaths(rawFiles, options.overlayDir))
             overlays << OpenableFileName(path);
         // Its start-up notes (no runtime folder, say) are not the user's business.
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString&) {});
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         fonts.emplace(appArgc, appArgv);
         qInstallMessageHandler(previous);
     }
