@@ -69,7 +69,7 @@ void TForm1::btnCalcClick()
                                 measured);
         specksLeftOut = measured.specksLeftOut;
         const arealyx::MeasureResults results = measured.measurement.results;
-        if (measured.figuresAnalyzed) results_->AddBlock(std::move(measured));
+        if (measured.figuresAnalyzed) results_->AddBlock(std::move(measured), State.CurFillColor);
         wait.reset();
 
         ShowResult(Edit1, results.AreaValue);

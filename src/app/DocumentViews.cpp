@@ -29,8 +29,9 @@ void TForm1::ConnectDocument()
     });
     connect(Document, &PictureDocument::pictureInstalled, this, &TForm1::ShowInstalledPicture);
     connect(Document, &PictureDocument::contentsChanged, Image1, &PictureView::PictureChanged);
-    connect(Document, &PictureDocument::figuresChanged, this,
-            [this] { Image1->SetFigureNumbers(Document->FigureCentres()); });
+    connect(Document, &PictureDocument::figuresChanged, this, [this] {
+        Image1->SetFigureNumbers(Document->FigureCentres(), Document->FigureEdges());
+    });
     connect(Document, &PictureDocument::historyChanged, this, &TForm1::UpdateHistoryCommands);
     connect(Document, &PictureDocument::resolutionChanged, this, &TForm1::ShowResolutionChange);
     connect(Document, &PictureDocument::nameChanged, this, &TForm1::ShowPictureName);

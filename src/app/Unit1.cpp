@@ -205,6 +205,8 @@ void TForm1::BuildRooms()
     results_ = new FigureResults(this, ResultsForm1, *Document, prompts_, State);
     SaveResultsDialog1 = [this] { return results_->RunSaveDialog(); };
     results_->SaveDialog = [this] { return SaveResultsDialog1(); };
+    SaveOverlayDialog1 = [this] { return results_->RunOverlayDialog(); };
+    results_->OverlayDialog = [this] { return SaveOverlayDialog1(); };
     results_->LastOpenPath = [this] { return files_->LastOpenPath(); };
     connect(mnuResults, &QAction::triggered, this, &TForm1::mnuResultsClick);
 

@@ -159,6 +159,7 @@ public:
     // as CSV is replaceable so tests can answer it.
     TResultsForm* ResultsForm1 = nullptr; // made on first use, owned by the window
     std::function<std::optional<QString>()> SaveResultsDialog1;
+    std::function<std::optional<QString>()> SaveOverlayDialog1; // Save picture with outlines
     void mnuResultsClick();
     bool ResultsOpen() const;
     void ResultsCopyClick();

@@ -281,6 +281,18 @@ const QList<OptionSection>& OptionTable()
               },
               "save the filled picture as OUT (.jpg, .bmp or .png), with the\n"
               "file's resolution; one input file only"},
+             {"--overlay", "DIR", Takers::Measure,
+              [](const QString&, const QString& text, ParseState& state) {
+                  if (text.isEmpty()) throw UsageError(QStringLiteral("--overlay wants a folder"));
+                  state.options.overlayDir = text;
+                  state.options.job.keepPicture = true;
+              },
+              "for each file measured, a PNG in DIR (made when missing) of\n"
+              "the picture as measured: each figure's outline and holes, its\n"
+              "number as in --per-figure, the photo's reference circled,\n"
+              "polygons outlined, and a caption. Named after the file\n"
+              "(leaf.jpg gives leaf.png; a second leaf gives leaf-2.png); a\n"
+              "file that fails gets none"},
              {"--per-figure", "", Takers::Measure,
               [](const QString&, const QString&, ParseState& state) {
                   state.options.perFigure = true;
@@ -384,6 +396,18 @@ const QList<OptionSection>& OptionTable()
               "(default: half of what the system has available); a file\n"
               "starts only when the size its header declares fits, and one\n"
               "larger than the whole limit runs alone"},
+             {"--progress", "", Takers::Both,
+              [](const QString&, const QString&, ParseState& state) {
+                  state.options.progress = true;
+              },
+              "show the files done, the rate and the time left on stderr\n"
+              "whatever stderr is and however few the files: in place on a\n"
+              "terminal, else a line a second for a log. Without it they\n"
+              "show on a terminal for more than three files"},
+             {"-q, --quiet", "", Takers::Both,
+              [](const QString&, const QString&, ParseState& state) { state.options.quiet = true; },
+              "no progress and no warnings or notes on stderr; a file that\n"
+              "fails is still named there"},
              // Answered before the arguments are read, so they have no parser.
              {"-h, --help", "", Takers::Both, nullptr, "show this help"},
              {"--version", "", Takers::Both, nullptr, "show the version"},
@@ -464,7 +488,8 @@ CliOptions ParseArguments(const QStringList& arguments)
         throw UsageError(QStringLiteral("--objects works with --find objects"));
     // Set scale's length is the real one: on a drawing at 1:N the line is N times shorter.
     if (job.scaleLine && job.units) job.scaleLine->known.mapScale = job.units->mapScale;
-    job.everyFigure = options.perFigure;
+    // The numbers on a picture of the outlines need every figure's record.
+    job.everyFigure = options.perFigure || job.keepPicture;
     if (job.scaleLine && job.dpiX)
         throw UsageError(QStringLiteral("--dpi and --scale-line both set the resolution; give "
                                         "one of them"));
@@ -476,6 +501,8 @@ CliOptions ParseArguments(const QStringList& arguments)
                          ? QStringLiteral("--marks")
                          : QStringLiteral("--square"),
                      job.dpiX ? QStringLiteral("--dpi") : QStringLiteral("--scale-line")));
+    if (options.progress && options.quiet)
+        throw UsageError(QStringLiteral("--progress and --quiet contradict each other; give one"));
     if (!job.saveFilledAs.isEmpty() && options.files.size() > 1)
         throw UsageError(QStringLiteral("--save-filled takes exactly one input file (got %1)")
                              .arg(options.files.size()));

@@ -1,5 +1,7 @@
 #include "cli/OrderedOutput.h"
 
+#include <QString>
+#include <cmath>
 #include <utility>
 
 namespace arealyx::cli {
@@ -106,20 +108,63 @@ bool OrderedOutput::AnyRecord()
     return anyRecord_;
 }
 
+void OrderedOutput::EnableProgress(ProgressStyle style)
+{
+    progressStyle_ = style;
+    progressStart_ = std::chrono::steady_clock::now();
+}
+
 void OrderedOutput::ShowProgress(int finished, int count)
 {
-    if (!progressEnabled_) return;
+    if (progressStyle_ == ProgressStyle::Off) return;
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    const bool inPlace = progressStyle_ == ProgressStyle::InPlace;
+    // More often would only cost the terminal's time; a log needs far less.
+    const auto interval = inPlace ? milliseconds(100) : milliseconds(1000);
+    const bool last = finished >= count;
+    if (anyProgress_ && now - progressLast_ < interval && !(last && !inPlace)) return;
+    anyProgress_ = true;
+    progressLast_ = now;
+    const QByteArray text =
+        ProgressText(finished, count, duration<double>(now - progressStart_).count());
     const std::lock_guard lock(mutex_);
     std::fflush(out_);
-    std::fprintf(err_, "\r%d of %d files done", finished, count);
+    if (inPlace) {
+        std::fputs("\r\033[K", err_);
+        std::fputs(text.constData(), err_);
+        progressShown_ = true;
+    } else {
+        std::fprintf(err_, "arealyx-cli: %s\n", text.constData());
+    }
     std::fflush(err_);
-    progressShown_ = true;
 }
 
 void OrderedOutput::ClearProgress()
 {
     const std::lock_guard lock(mutex_);
     ClearProgressLocked();
+}
+
+QByteArray ProgressText(int finished, int count, double elapsedSeconds)
+{
+    QString text = QStringLiteral("%1 of %2 files done").arg(finished).arg(count);
+    if (finished <= 0 || elapsedSeconds <= 0) return text.toUtf8();
+    const double rate = finished / elapsedSeconds;
+    // Two figures are all a rate that drifts from file to file can tell.
+    text += QStringLiteral(", %1 files/s").arg(QString::number(rate, 'g', rate < 10 ? 2 : 3));
+    if (finished >= count) return text.toUtf8();
+    const auto left = static_cast<long long>(std::ceil((count - finished) / rate));
+    const long long hours = left / 3600;
+    const long long minutes = left / 60 % 60;
+    const long long seconds = left % 60;
+    const QString clock =
+        hours > 0 ? QStringLiteral("%1:%2:%3")
+                        .arg(hours)
+                        .arg(minutes, 2, 10, QLatin1Char('0'))
+                        .arg(seconds, 2, 10, QLatin1Char('0'))
+                  : QStringLiteral("%1:%2").arg(minutes).arg(seconds, 2, 10, QLatin1Char('0'));
+    return (text + QStringLiteral(", %1 left").arg(clock)).toUtf8();
 }
 
 } // namespace arealyx::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -31,9 +32,12 @@ public:
     // Whether any file began a record.
     bool AnyRecord();
 
-    // "12 of 300 files done" kept on one line of a terminal's stderr, cleared before any other
-    // output is written; silent when disabled.
-    void EnableProgress(bool enabled) { progressEnabled_ = enabled; }
+    // "12 of 300 files done, 4.1 files/s, 1:11 left" on stderr: kept on one line of a terminal
+    // and cleared before any other output is written (InPlace), or as lines of their own for a
+    // log (Lines); silent when Off. A terminal's line changes at most every tenth of a second, a
+    // log gets a line a second at most and the last one always.
+    enum class ProgressStyle { Off, InPlace, Lines };
+    void EnableProgress(ProgressStyle style);
     void ShowProgress(int finished, int count);
     void ClearProgress();
 
@@ -63,8 +67,15 @@ private:
     std::int64_t holdBytes_;
     int head_ = 0; // the file whose turn it is
     bool anyRecord_ = false;
-    bool progressEnabled_ = false;
-    bool progressShown_ = false;
+    ProgressStyle progressStyle_ = ProgressStyle::Off;
+    bool progressShown_ = false; // a line stands in place on the terminal
+    std::chrono::steady_clock::time_point progressStart_;
+    std::chrono::steady_clock::time_point progressLast_;
+    bool anyProgress_ = false;
 };
+
+// The progress line's text for `finished` of `count` files `elapsedSeconds` after the start:
+// the rate and the time left once a file is done.
+QByteArray ProgressText(int finished, int count, double elapsedSeconds);
 
 } // namespace arealyx::cli

@@ -25,6 +25,9 @@ struct CliOptions {
     MeasureJob job;         // everything but autoPosterize, which is settled once the command runs
     bool perFigure = false; // a row for every figure after each file's row
     double minArea = 0;     // in the unit squared: smaller figures get no row (nor are found)
+    QString overlayDir;     // a picture of the outlines of each measured file goes there
+    bool progress = false;  // progress on stderr even when it is no terminal, or for few files
+    bool quiet = false;     // no progress and no warnings or notes on stderr; failures still
     QStringList pdfOptionsGiven; // --page, --pdf-dpi, --pdf-time-limit as typed: warned about
                                  // for a file that is no PDF
 };

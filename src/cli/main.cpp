@@ -3,15 +3,19 @@
 #include "cli/CliOptions.h"
 #include "cli/OrderedOutput.h"
 #include "cli/OutputFormat.h"
+#include "cli/OverlayFiles.h"
 
 #include "core/FileNames.h"
 #include "core/UserError.h"
 #include "core/batch/MemoryBudget.h"
 #include "core/file/DeclaredSize.h"
 #include "core/image/PictureMemory.h"
+#include "core/job/Overlay.h"
 #include "core/settings/Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <atomic>
@@ -33,7 +37,7 @@ void Write(std::FILE* stream, const QByteArray& bytes)
 }
 
 // The settings file in the current directory decides, as it does for the window started there.
-int AutoPosterizeFor(PosterizeChoice choice)
+int AutoPosterizeFor(PosterizeChoice choice, bool quiet)
 {
     switch (choice) {
     case PosterizeChoice::On:
@@ -46,7 +50,8 @@ int AutoPosterizeFor(PosterizeChoice choice)
     QString notRead;
     const int autoPosterize =
         ReadSettings(LocateSettingsFile(QDir::currentPath()), &notRead).AutoPosterize;
-    if (!notRead.isEmpty()) Write(stderr, ("arealyx-cli: warning: " + notRead + u'\n').toUtf8());
+    if (!notRead.isEmpty() && !quiet)
+        Write(stderr, ("arealyx-cli: warning: " + notRead + u'\n').toUtf8());
     return autoPosterize;
 }
 
@@ -176,6 +181,34 @@ private:
     QByteArray chunk_;
 };
 
+// A few files end before anyone looks; a terminal shows the rest in place, --progress forces it.
+OrderedOutput::ProgressStyle ProgressStyleFor(const CliOptions& options, int count)
+{
+    constexpr int kFewFiles = 3;
+    const bool terminal = isatty(STDERR_FILENO) != 0;
+    if (options.quiet || (!options.progress && (!terminal || count <= kFewFiles)))
+        return OrderedOutput::ProgressStyle::Off;
+    return terminal ? OrderedOutput::ProgressStyle::InPlace : OrderedOutput::ProgressStyle::Lines;
+}
+
+// The picture of the outlines of a measured file, written whole or not at all; the reason it was
+// not, or nothing.
+QString WriteOverlay(const CliOptions& options, MeasureJobResult& result, const QString& shown,
+                     const QString& path)
+{
+    try {
+        const QImage pixels =
+            OverlayOfResult(result, QFileInfo(shown).fileName(), options.job.polygons,
+                            options.job.fillColor, options.minArea, QStringLiteral("eng"));
+        SavePictureFile(Picture{pixels, {}}, path, result.resolution.dpiX, result.resolution.dpiY);
+    } catch (const UserError& e) {
+        return e.message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Not enough memory for the picture of the outlines.");
+    }
+    return {};
+}
+
 int DefaultJobs()
 {
     return int(std::max(1u, std::thread::hardware_concurrency()));
@@ -207,12 +240,13 @@ int main(int argc, char** argv)
     }
     // Only the measurement's posterize depends on the settings file; info never reads it.
     if (options.command == Command::Measure)
-        options.job.autoPosterize = AutoPosterizeFor(options.posterize);
+        options.job.autoPosterize = AutoPosterizeFor(options.posterize, options.quiet);
 
     // The output names the files as the user reads them; the readers open them by their bytes.
     QStringList shown;
     // Messages on stderr keep to one line whatever the name holds.
     QStringList said;
+    const QStringList rawFiles = options.files;
     for (QString& file : options.files) {
         shown << ShownFileName(file);
         said << MessageFileName(file);
@@ -220,12 +254,35 @@ int main(int argc, char** argv)
     }
     if (!options.job.saveFilledAs.isEmpty())
         options.job.saveFilledAs = OpenableFileName(options.job.saveFilledAs);
+    QStringList overlays;
+    // Text on the pictures of the outlines needs the fonts, which need an application; it never
+    // needs a display.
+    int appArgc = 3;
+    char platform[] = "-platform";
+    char offscreen[] = "offscreen";
+    char* appArgv[] = {argv[0], platform, offscreen, nullptr};
+    std::optional<QGuiApplication> fonts;
+    if (!options.overlayDir.isEmpty()) {
+        if (!QDir().mkpath(OpenableFileName(options.overlayDir))) {
+            Write(stderr, QStringLiteral("arealyx-cli: cannot make the folder %1 for --overlay\n")
+                              .arg(MessageFileName(options.overlayDir))
+                              .toUtf8());
+            return 2;
+        }
+        for (const QString& path : OverlayPaths(rawFiles, options.overlayDir))
+            overlays << OpenableFileName(path);
+        // Its start-up notes (no runtime folder, say) are not the user's business.
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        fonts.emplace(appArgc, appArgv);
+        qInstallMessageHandler(previous);
+    }
 
     const int count = int(options.files.size());
     ResultWriter writer(options.command, options.format, options.perFigure, options.minArea);
     writer.SetPlanColumns(options.job.units.has_value(), !options.job.polygons.isEmpty());
     OrderedOutput output(count, writer.Separator());
-    output.EnableProgress(count > 1 && isatty(STDERR_FILENO));
+    output.EnableProgress(ProgressStyleFor(options, count));
     CatchStopSignals();
     options.job.pdf.cancel = &gStop;
     bool anyFailed = false;
@@ -233,6 +290,7 @@ int main(int argc, char** argv)
     // Written by the cost of file i and read by its work, on the same worker thread.
     std::vector<std::optional<QSize>> declared(static_cast<std::size_t>(count));
     output.Direct(writer.Begin());
+    output.ShowProgress(0, count);
     RunInOrder(
         count, options.jobs > 0 ? options.jobs : DefaultJobs(),
         BatchMemory{options.memoryLimit > 0 ? options.memoryLimit : DefaultMemoryBudget(),
@@ -249,7 +307,8 @@ int main(int argc, char** argv)
                     [](std::int64_t room) { TrimSparePicture(room); }},
         [&](int i) {
             // The rows are written here, while the file's memory is still counted as its own.
-            output.Err(i, PdfOptionsIgnored(options, options.files[i], said[i]).toUtf8());
+            if (!options.quiet)
+                output.Err(i, PdfOptionsIgnored(options, options.files[i], said[i]).toUtf8());
             FileOutcome outcome = RunOne(options, options.files[i], declared[std::size_t(i)]);
             if (outcome.result) {
                 output.BeginRecord(i);
@@ -257,8 +316,17 @@ int main(int argc, char** argv)
                 writer.Record(shown[i], *outcome.result,
                               [&rows](const QByteArray& piece) { rows.Add(piece); });
                 rows.Flush();
-                for (const QString& line : WarningsAbout(options, said[i], *outcome.result))
-                    output.Err(i, line.toUtf8());
+                if (!options.quiet)
+                    for (const QString& line : WarningsAbout(options, said[i], *outcome.result))
+                        output.Err(i, line.toUtf8());
+                if (!overlays.isEmpty()) {
+                    outcome.error = WriteOverlay(options, *outcome.result, shown[i], overlays[i]);
+                    outcome.error.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                    if (!outcome.error.isEmpty())
+                        output.Err(i, QStringLiteral("arealyx-cli: %1: %2\n")
+                                          .arg(said[i], outcome.error)
+                                          .toUtf8());
+                }
                 outcome.result.reset();
             } else if (!outcome.interrupted) {
                 output.Err(

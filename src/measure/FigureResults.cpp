@@ -2,6 +2,7 @@
 
 #include "core/document/PictureDocument.h"
 #include "core/i18n/ShownTexts.h"
+#include "core/job/Overlay.h"
 #include "core/job/ResultsCsv.h"
 #include "core/measure/Figures.h"
 #include "measure/TResultsForm.h"
@@ -51,6 +52,11 @@ FigureResults::FigureResults(QWidget* window, TResultsForm*& form,
     connect(&document_, &arealyx::PictureDocument::polygonsLeaving, this, [this] {
         if (form_ != nullptr) form_->KeepPolygonRows();
     });
+    // The outlines can be saved while the figures they number are the picture's.
+    connect(&document_, &arealyx::PictureDocument::figuresChanged, this, [this] {
+        if (form_ != nullptr)
+            form_->btnSaveOverlay->setEnabled(!document_.FigureCentres().isEmpty());
+    });
 }
 
 QString FigureResults::RowsName() const
@@ -77,6 +83,24 @@ std::optional<QString> FigureResults::RunSaveDialog()
     if (!document_.Name().isEmpty())
         dialog.selectFile(QFileInfo(document_.Name()).completeBaseName() +
                           QStringLiteral("-results.csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> FigureResults::RunOverlayDialog()
+{
+    QFileDialog dialog(
+        form_, arealyx::MessageText(arealyx::ShownText::ResultsSaveOverlayTitle, state_.LangCode));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("PNG (*.png)"));
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    if (const QString opened = LastOpenPath(); !opened.isEmpty())
+        dialog.setDirectory(QFileInfo(opened).absolutePath());
+    if (!document_.Name().isEmpty())
+        dialog.selectFile(QFileInfo(document_.Name()).completeBaseName() +
+                          QStringLiteral("-outlines.png"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
@@ -113,6 +137,7 @@ void FigureResults::Open()
             document_.SetFigureCentres({});
         };
         connect(form_->btnSaveCsv, &QPushButton::clicked, this, &FigureResults::SaveCsv);
+        connect(form_->btnSaveOverlay, &QPushButton::clicked, this, &FigureResults::SaveOverlay);
         connect(form_->btnClear, &QPushButton::clicked, this, &FigureResults::Clear);
         ShowPolygons();
         // A window deleted from outside leaves no dangling pointer behind.
@@ -124,13 +149,17 @@ void FigureResults::Open()
     form_->activateWindow();
 }
 
-void FigureResults::AddBlock(arealyx::MeasureJobResult r)
+void FigureResults::AddBlock(arealyx::MeasureJobResult r, arealyx::Color fillColor)
 {
+    fillColor_ = fillColor;
+    const arealyx::Picture& picture = document_.picture();
     QList<QPointF> centres;
     centres.reserve(qsizetype(r.figures.Figures.size()));
     for (const arealyx::Figure& figure : r.figures.Figures)
         centres << QPointF(figure.CentroidX, figure.CentroidY);
-    document_.SetFigureCentres(std::move(centres));
+    document_.SetFigureCentres(std::move(centres),
+                               std::make_shared<const arealyx::FigureEdges>(
+                                   arealyx::FigureEdgesOf(picture.pixels, fillColor)));
     TResultsForm::Block block;
     block.file = RowsName();
     block.time = QDateTime::currentDateTime();
@@ -150,6 +179,28 @@ void FigureResults::SaveCsv()
     const std::optional<QString> path = SaveDialog();
     if (!path) return;
     prompts_.RunCommand([&] { arealyx::SaveTextFile(*path, form_->CsvBytes()); });
+}
+
+void FigureResults::SaveOverlay()
+{
+    if (form_ == nullptr || document_.FigureCentres().isEmpty()) return;
+    // The last Calculate's block: its figures are the ones numbered on the picture.
+    const QList<TResultsForm::Block>& blocks = form_->Blocks();
+    const auto last = std::find_if(blocks.rbegin(), blocks.rend(),
+                                   [](const TResultsForm::Block& b) { return !b.polygons; });
+    if (last == blocks.rend()) return;
+    const std::optional<QString> path = OverlayDialog();
+    if (!path) return;
+    prompts_.RunCommand([&] {
+        arealyx::MeasureJobResult result = last->result;
+        // Drawn on a copy: the picture itself never gets the outlines.
+        result.picture = document_.picture().pixels;
+        const QImage pixels =
+            arealyx::OverlayOfResult(result, QFileInfo(document_.Name()).fileName(),
+                                     document_.Polygons(), fillColor_, 0, state_.LangCode);
+        arealyx::SavePictureFile(arealyx::Picture{pixels, {}}, *path, result.resolution.dpiX,
+                                 result.resolution.dpiY);
+    });
 }
 
 void FigureResults::Clear()

@@ -37,10 +37,16 @@ public:
     // A Results window left open when the program last closed comes back with the first
     // Calculate; one the user closes in this run stays closed.
     void ReopenForCalculate();
-    // Calculate's part: what it measured, with its figures numbered, as a block of rows.
-    void AddBlock(arealyx::MeasureJobResult measured);
+    // Calculate's part: what it measured, with its figures numbered, as a block of rows, and their
+    // numbers and outlines (the edges of fillColor) over the picture.
+    void AddBlock(arealyx::MeasureJobResult measured, arealyx::Color fillColor);
     void Copy();
     void SaveCsv();
+    // Save picture with outlines: the picture with the last Calculate's figures outlined and
+    // numbered, its polygons and a caption, as a PNG; only while those figures are still on it.
+    void SaveOverlay();
+    std::optional<QString> RunOverlayDialog();
+    std::function<std::optional<QString>()> OverlayDialog;
     // Clear: the rows go, and with them the figures' numbers and the polygons on the picture.
     void Clear();
     // The document's polygons as rows, in the window's units, once the window exists.
@@ -58,4 +64,5 @@ private:
     arealyx::PictureDocument& document_;
     const Prompts& prompts_;
     WorkspaceState& state_;
+    arealyx::Color fillColor_ = 0; // of the last Calculate's figures
 };

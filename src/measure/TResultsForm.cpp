@@ -165,6 +165,9 @@ TResultsForm::TResultsForm(QWidget* parent)
     btnCopy->setObjectName(QStringLiteral("btnCopy"));
     btnSaveCsv = new QPushButton(this);
     btnSaveCsv->setObjectName(QStringLiteral("btnSaveCsv"));
+    btnSaveOverlay = new QPushButton(this);
+    btnSaveOverlay->setObjectName(QStringLiteral("btnSaveOverlay"));
+    btnSaveOverlay->setEnabled(false);
     btnClear = new QPushButton(this);
     btnClear->setObjectName(QStringLiteral("btnClear"));
     btnColumns = new QPushButton(this);
@@ -187,6 +190,7 @@ TResultsForm::TResultsForm(QWidget* parent)
     buttons->addWidget(btnCopy);
     buttons->addWidget(btnSaveCsv);
     buttons->addWidget(btnColumns);
+    buttons->addWidget(btnSaveOverlay);
     buttons->addStretch(1);
     buttons->addWidget(btnClear);
     labSpecks = new QLabel(this);
@@ -224,6 +228,7 @@ void TResultsForm::SetLanguage(const QString& langCode)
     Grid1->setHorizontalHeaderLabels(headers);
     btnCopy->setText(arealyx::MessageText(ShownText::ResultsCopyButton, langCode));
     btnSaveCsv->setText(arealyx::MessageText(ShownText::ResultsSaveButton, langCode));
+    btnSaveOverlay->setText(arealyx::MessageText(ShownText::ResultsSaveOverlayButton, langCode));
     btnClear->setText(arealyx::MessageText(ShownText::ResultsClearButton, langCode));
     btnColumns->setText(arealyx::MessageText(ShownText::ResultsColumnsButton, langCode));
     for (QAction* action : ColumnsMenu->actions())

@@ -111,6 +111,7 @@ public:
     QTableWidget* Grid1 = nullptr;
     QPushButton* btnCopy = nullptr;
     QPushButton* btnSaveCsv = nullptr;
+    QPushButton* btnSaveOverlay = nullptr;
     QPushButton* btnClear = nullptr;
     QPushButton* btnColumns = nullptr;
     QMenu* ColumnsMenu = nullptr; // a checkable action for each chosen column

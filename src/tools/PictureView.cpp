@@ -47,6 +47,7 @@ void PictureView::SetPicture(const QImage* picture)
 {
     picture_ = picture;
     numbers_.clear();
+    edges_.reset();
     SetZoom(zoom_);
 }
 
@@ -134,8 +135,9 @@ void PictureView::Reduce(const QRect& displayed)
 void PictureView::PictureChanged(const QRect& changed)
 {
     if (picture_ == nullptr || picture_->isNull()) return;
-    if (!numbers_.isEmpty()) {
+    if (!numbers_.isEmpty() || edges_) {
         numbers_.clear();
+        edges_.reset();
         update();
     }
     const QRect inPicture = changed.intersected(picture_->rect());
@@ -175,7 +177,9 @@ void PictureView::SetTint(std::shared_ptr<const std::vector<TintRun>> runs)
     update();
 }
 
-void PictureView::PaintTint(QPainter& painter, const QRect& exposed) const
+void PictureView::PaintRuns(QPainter& painter, const QRect& exposed,
+                            const std::vector<TintRun>& runs, const QColor& colour,
+                            double opacity) const
 {
     // The runs go opaque into a layer of the exposed size, which is then laid over the picture
     // half transparent: reduced, several runs share a displayed pixel without darkening it more.
@@ -183,12 +187,11 @@ void PictureView::PaintTint(QPainter& painter, const QRect& exposed) const
     layer.fill(Qt::transparent);
     QPainter tint(&layer);
     tint.translate(-exposed.topLeft());
-    const QColor colour(255, 0, 160);
     const int firstRow = static_cast<int>(std::floor(exposed.top() / zoom_));
     const int lastRow = static_cast<int>(std::ceil((exposed.bottom() + 1) / zoom_));
-    auto run = std::lower_bound(tint_->begin(), tint_->end(), firstRow,
+    auto run = std::lower_bound(runs.begin(), runs.end(), firstRow,
                                 [](const TintRun& r, int y) { return r.y < y; });
-    for (; run != tint_->end() && run->y <= lastRow; ++run) {
+    for (; run != runs.end() && run->y <= lastRow; ++run) {
         const int left = static_cast<int>(std::floor(run->x1 * zoom_));
         const int top = static_cast<int>(std::floor(run->y * zoom_));
         const int right = std::max(left + 1, static_cast<int>(std::ceil((run->x2 + 1) * zoom_)));
@@ -198,7 +201,7 @@ void PictureView::PaintTint(QPainter& painter, const QRect& exposed) const
     }
     tint.end();
     painter.save();
-    painter.setOpacity(0.5);
+    painter.setOpacity(opacity);
     painter.drawImage(exposed.topLeft(), layer);
     painter.restore();
 }
@@ -260,9 +263,11 @@ void PictureView::PaintPolygons(QPainter& painter) const
     painter.restore();
 }
 
-void PictureView::SetFigureNumbers(QList<QPointF> centres)
+void PictureView::SetFigureNumbers(QList<QPointF> centres,
+                                   std::shared_ptr<const arealyx::FigureEdges> edges)
 {
     numbers_ = std::move(centres);
+    edges_ = std::move(edges);
     update();
 }
 
@@ -355,7 +360,9 @@ void PictureView::paintEvent(QPaintEvent* event)
         const QRectF target(x0 * zoom_, y0 * zoom_, (x1 - x0) * zoom_, (y1 - y0) * zoom_);
         painter.drawImage(target, *picture_, QRectF(x0, y0, x1 - x0, y1 - y0));
     }
-    if (tint_) PaintTint(painter, exposed);
+    if (tint_) PaintRuns(painter, exposed, *tint_, QColor(255, 0, 160), 0.5);
+    // The outline picture's colour, opaque: the edges read on the fill colour and the paper.
+    if (edges_) PaintRuns(painter, exposed, edges_->runs, QColor(edges_->colour), 1.0);
     if (!reference_.points.isEmpty()) PaintReference(painter);
     if (!polygons_.isEmpty() || !openPolygon_.isEmpty()) PaintPolygons(painter);
     if (!numbers_.isEmpty()) {

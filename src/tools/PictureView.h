@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/draw/FigureEdges.h"
 #include "core/measure/Polygon.h"
 
 #include <QImage>
@@ -46,9 +47,12 @@ public:
 
     // Numbers 1, 2, ... shown at these picture points (the figures' centroids, in picture pixels
     // from the top-left corner), drawn over the picture and never into it. Handing the picture
-    // again means its pixels changed, so it removes them.
-    void SetFigureNumbers(QList<QPointF> centres);
+    // again means its pixels changed, so it removes them. The figures' edge pixels, when given,
+    // are shown the same way in a colour of their own.
+    void SetFigureNumbers(QList<QPointF> centres,
+                          std::shared_ptr<const arealyx::FigureEdges> edges = nullptr);
     const QList<QPointF>& FigureNumbers() const { return numbers_; }
+    bool HasFigureEdges() const { return edges_ != nullptr; }
     // Where number `index` (from 0) is drawn, in the view's pixels.
     QRect FigureNumberRect(int index) const;
 
@@ -63,11 +67,7 @@ public:
 
     // Pixels shown tinted over the picture, never in it (what Find figures would paint): runs
     // of row y from column x1 to x2 inclusive, in picture pixels, sorted by row; null for none.
-    struct TintRun {
-        int y;
-        int x1;
-        int x2;
-    };
+    using TintRun = arealyx::PixelRun;
     void SetTint(std::shared_ptr<const std::vector<TintRun>> runs);
     bool HasTint() const { return tint_ != nullptr; }
 
@@ -126,7 +126,10 @@ private:
     std::shared_ptr<const std::vector<TintRun>> tint_;
     ReferenceOverlay reference_;
     void PaintReference(QPainter& painter) const;
-    void PaintTint(QPainter& painter, const QRect& exposed) const;
+    std::shared_ptr<const arealyx::FigureEdges> edges_;
+    // Runs of picture pixels in `colour` over the exposed part, at `opacity`.
+    void PaintRuns(QPainter& painter, const QRect& exposed, const std::vector<TintRun>& runs,
+                   const QColor& colour, double opacity) const;
     int wheelRemainder_ = 0; // the part of a step that touchpads deliver in eighths
     // Below 100 %: the picture as shown, made tile by tile when first painted.
     QImage reduced_;

@@ -610,7 +610,8 @@ private slots:
               "--pen-color",   "--unit",         "--dpi",        "--scale-line", "--posterize",
               "--black-white", "--save-filled",  "--per-figure", "--min-area",   "--find",
               "--threshold",   "--exclude-edge", "--format",     "-j N",         "--memory-limit",
-              "--version",     "--marks",        "--square",     "--objects"})
+              "--version",     "--marks",        "--square",     "--objects",    "--progress",
+              "--quiet"})
             QVERIFY2(run.out.contains(option), option);
         const Run version = RunCli({"--version"});
         QCOMPARE(version.exitCode, 0);

@@ -2,6 +2,7 @@
 // as CSV, its language and its place in the settings file.
 #include "UiFixtures.h"
 #include "core/NumberFormat.h"
+#include "core/draw/FigureEdges.h"
 #include "core/job/ResultsCsv.h"
 #include "measure/TResultsForm.h"
 #include "tools/PictureView.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -190,6 +192,84 @@ private slots:
         QCOMPARE(results.Grid1->rowCount(), 0);
         QVERIFY(results.Blocks().isEmpty());
         QVERIFY(form.Image1->FigureNumbers().isEmpty());
+    }
+
+    // While the Results window is open the figures' edges are drawn over the view, never into
+    // the picture; Save picture with outlines writes them with the numbers into a PNG of the
+    // picture's size, and only while those figures are the picture's.
+    void outlinesShownAndSaved()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // Two squares large enough that their numbers leave most of their rims in view.
+        const QList<QRect> insides = {QRect(21, 21, 60, 60), QRect(111, 61, 60, 60)};
+        InstallForTest(
+            form, DrawingWithFrames({200, 150}, {QRect(20, 20, 61, 61), QRect(110, 60, 61, 61)}),
+            254);
+        QTest::mouseClick(form.btnBrush, Qt::LeftButton);
+        for (const QRect& inside : insides) // the drip puts the seed 2 right and 15 below
+            QTest::mouseClick(form.Image1, Qt::LeftButton, {}, inside.center() - QPoint(2, 15));
+        form.mnuResultsClick();
+        TResultsForm& results = *form.ResultsForm1;
+        QVERIFY(!results.btnSaveOverlay->isEnabled());
+        const QImage before = form.Document->picture().pixels.copy();
+        form.btnCalcClick();
+        QVERIFY(results.btnSaveOverlay->isEnabled());
+        QCOMPARE(form.Document->picture().pixels, before);
+        QCOMPARE(form.Image1->FigureNumbers().size(), 2);
+        const QRgb outline = arealyx::OverlayOutlineColour(form.State.CurFillColor) & 0xFFFFFF;
+        // The pixels of both squares at least 12 pixels from their centres whose colour is not
+        // `want` says of an edge pixel and of one inside; the first of them is named.
+        const auto wrong = [&](const QImage& image,
+                               const std::function<std::optional<QRgb>(int, int, bool)>& want) {
+            QStringList found;
+            for (const QRect& inside : insides)
+                for (int y = inside.top(); y <= inside.bottom(); ++y)
+                    for (int x = inside.left(); x <= inside.right(); ++x) {
+                        const QPointF centre = QRectF(inside).center();
+                        if (std::abs(x + 0.5 - centre.x()) < 12 &&
+                            std::abs(y + 0.5 - centre.y()) < 12)
+                            continue;
+                        const bool edge = x == inside.left() || x == inside.right() ||
+                                          y == inside.top() || y == inside.bottom();
+                        const std::optional<QRgb> colour = want(x, y, edge);
+                        if (colour && (image.pixel(x, y) & 0xFFFFFF) != *colour)
+                            found << QStringLiteral("%1,%2").arg(x).arg(y);
+                    }
+            return found.join(' ');
+        };
+        const QImage shown = form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(wrong(shown,
+                       [&](int x, int y, bool edge) -> std::optional<QRgb> {
+                           return edge ? outline : before.pixel(x, y) & 0xFFFFFF;
+                       }),
+                 QString());
+
+        QStringList messages;
+        form.ShowMessage = [&](const QString& title, const QString& text) {
+            messages << title << text;
+        };
+        const QString path = scratch_->filePath(QStringLiteral("outlines.png"));
+        form.SaveOverlayDialog1 = [&] { return std::optional<QString>(path); };
+        QTest::mouseClick(results.btnSaveOverlay, Qt::LeftButton);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+        const arealyx::OpenedPicture saved = arealyx::OpenPictureFile(path);
+        QCOMPARE(saved.picture.pixels.size(), before.size());
+        QCOMPARE(saved.resolution.dpiX, 254);
+        // Above the caption along the bottom.
+        QCOMPARE(wrong(saved.picture.pixels,
+                       [&](int, int y, bool edge) -> std::optional<QRgb> {
+                           if (edge && y < 120) return outline;
+                           return std::nullopt;
+                       }),
+                 QString());
+        QCOMPARE(form.Document->picture().pixels, before);
+
+        // Changed pixels take the outlines away with the numbers, and the button with them.
+        form.mnuUndoClick();
+        QVERIFY(!form.Image1->HasFigureEdges());
+        QVERIFY(!results.btnSaveOverlay->isEnabled());
     }
 
     void copy_data()
@@ -469,7 +549,7 @@ private slots:
 
     void placeKeptInTheSettingsFile()
     {
-        const QRect place(120, 90, 500, 300);
+        const QRect place(120, 90, 640, 300);
         {
             TForm1 form;
             form.mnuResultsClick();
@@ -480,7 +560,7 @@ private slots:
         QFile ini(scratch_->configSettingsPath());
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QVERIFY(
-            ini.readAll().contains("[Results]\nLeft=120\nTop=90\nWidth=500\nHeight=300\nOpen=1\n"));
+            ini.readAll().contains("[Results]\nLeft=120\nTop=90\nWidth=640\nHeight=300\nOpen=1\n"));
         TForm1 again;
         again.mnuResultsClick();
         QCOMPARE(QRect(again.ResultsForm1->pos(), again.ResultsForm1->size()), place);
@@ -528,7 +608,7 @@ private slots:
     // place; closed then, or closed by the user in this run, it stays closed.
     void reopenedByTheFirstCalculate()
     {
-        const QRect place(150, 110, 520, 310);
+        const QRect place(150, 110, 660, 310);
         const auto lastRun = [&](bool leaveOpen) {
             TForm1 form;
             form.mnuResultsClick();

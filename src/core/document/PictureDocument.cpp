@@ -27,6 +27,7 @@ void PictureDocument::Install(Picture picture, const PictureOrigin& origin, Deco
     name_ = origin.path.isEmpty() ? QString() : QFileInfo(origin.path).fileName();
     pdfPage_ = origin.pdfPage;
     figureCentres_.clear();
+    figureEdges_.reset();
     eras_.assign(1, CurrentEra());
     decoded_.assign(1, std::move(decoded));
     era_ = 0;
@@ -64,6 +65,7 @@ void PictureDocument::InstallAsStep(Picture picture, const PictureOrigin& origin
     era_ = int(eras_.size()) - 1;
     NoteRecorded(countBefore);
     figureCentres_.clear();
+    figureEdges_.reset();
     PolygonsLeave();
     ClearPolygons(); // traced over the photo, they mean nothing on the straightened picture
     emit pictureInstalled();
@@ -127,6 +129,7 @@ void PictureDocument::StepShown(bool replaced)
     if (replaced && EnterSnapshotEra()) {
         // Another picture, perhaps of another size, with its own resolution.
         figureCentres_.clear();
+        figureEdges_.reset();
         ClearPolygons();
         emit pictureInstalled();
         emit resolutionChanged();
@@ -190,9 +193,11 @@ void PictureDocument::ClearHistory()
     emit historyChanged();
 }
 
-void PictureDocument::SetFigureCentres(QList<QPointF> centres)
+void PictureDocument::SetFigureCentres(QList<QPointF> centres,
+                                       std::shared_ptr<const arealyx::FigureEdges> edges)
 {
     figureCentres_ = std::move(centres);
+    figureEdges_ = std::move(edges);
     emit figuresChanged();
 }
 
@@ -226,6 +231,7 @@ void PictureDocument::PixelsChanged(const QRect& changed)
     if (changed.isEmpty()) return;
     if (!figureCentres_.isEmpty()) {
         figureCentres_.clear();
+        figureEdges_.reset();
         emit figuresChanged();
     }
     // A polygon traced over the old pixels may no longer match what is drawn.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/document/DecodedSource.h"
+#include "core/draw/FigureEdges.h"
 #include "core/image/History.h"
 #include "core/image/Picture.h"
 #include "core/image/ResolutionOrigin.h"
@@ -12,6 +13,7 @@
 #include <QRect>
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace arealyx {
@@ -102,9 +104,12 @@ public:
     void ClearHistory();
 
     // The figures last found on the picture, by their centres in picture pixels in reading
-    // order; any change to the pixels takes them away, since their numbers would lie.
+    // order, and the pixels along their edges (null when not asked for); any change to the pixels
+    // takes them away, since their numbers would lie.
     const QList<QPointF>& FigureCentres() const { return figureCentres_; }
-    void SetFigureCentres(QList<QPointF> centres);
+    const std::shared_ptr<const arealyx::FigureEdges>& FigureEdges() const { return figureEdges_; }
+    void SetFigureCentres(QList<QPointF> centres,
+                          std::shared_ptr<const arealyx::FigureEdges> edges = nullptr);
 
     // The polygons placed on the picture, cut-outs among them, in the order they were closed.
     // They are drawn over the pixels, never into them, so placing one is no undo step; like the
@@ -161,6 +166,7 @@ private:
     QString path_;
     QString name_;
     QList<QPointF> figureCentres_;
+    std::shared_ptr<const arealyx::FigureEdges> figureEdges_;
     std::vector<Era> eras_;
     std::vector<DecodedSource> decoded_; // each era's picture as decoded
     std::array<int, History::kSlotCount> slotEra_{};

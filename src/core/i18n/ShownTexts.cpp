@@ -841,6 +841,39 @@ constexpr ShownTextRow kRows[] = {
       "soustraite deux fois. Retirez des sommets avec Retour arrière, ou appuyez sur Échap pour "
       "l'abandonner."},
      nullptr},
+    {S::OverlayCaption,
+     {"%1 \u00B7 %2 dpi (%3) \u00B7 %4 \u00B7 %5 \u00B7 %6",
+      "%1 \u00B7 %2 dpi (%3) \u00B7 %4 \u00B7 %5 \u00B7 %6",
+      "%1 \u00B7 %2 dpi (%3) \u00B7 %4 \u00B7 %5 \u00B7 %6",
+      "%1 \u00B7 %2 dpi (%3) \u00B7 %4 \u00B7 %5 \u00B7 %6",
+      "%1 \u00B7 %2 dpi (%3) \u00B7 %4 \u00B7 %5 \u00B7 %6"},
+     nullptr},
+    {S::OverlayFigures,
+     {"%1 figures", "фигур: %1", "фігур: %1", "%1 Figuren", "%1 figures"},
+     nullptr},
+    {S::OverlayFiguresOne,
+     {"%1 figure", "фигур: %1", "фігур: %1", "%1 Figur", "%1 figure"},
+     nullptr},
+    {S::OverlayThreshold,
+     {"threshold %1", "порог %1", "поріг %1", "Schwelle %1", "seuil %1"},
+     nullptr},
+    {S::OverlayAutomaticThreshold,
+     {"threshold %1 (automatic)", "порог %1 (автоматически)", "поріг %1 (автоматично)",
+      "Schwelle %1 (automatisch)", "seuil %1 (automatique)"},
+     nullptr},
+    {S::OverlayFillColour,
+     {"the fill colour as it stood", "цвет заливки как есть", "колір заливки як є",
+      "die Füllfarbe, wie sie war", "la couleur de remplissage telle quelle"},
+     nullptr},
+    {S::ResultsSaveOverlayButton,
+     {"Save picture with outlines...", "Сохранить рисунок с контурами...",
+      "Зберегти малюнок з контурами...", "Bild mit Umrissen speichern...",
+      "Enregistrer l'image avec les contours..."},
+     nullptr},
+    {S::ResultsSaveOverlayTitle,
+     {"Save picture with outlines", "Сохранить рисунок с контурами", "Зберегти малюнок з контурами",
+      "Bild mit Umrissen speichern", "Enregistrer l'image avec les contours"},
+     nullptr},
 };
 
 constexpr std::array<HelpPage, kLanguageCount> kFrontHelpPages = {
@@ -851,7 +884,7 @@ constexpr bool RowsInOrder()
 {
     for (std::size_t i = 0; i < std::size(kRows); ++i)
         if (static_cast<std::size_t>(kRows[i].id) != i) return false;
-    return std::size(kRows) == static_cast<std::size_t>(S::CutOutOverlapsMessage) + 1;
+    return std::size(kRows) == static_cast<std::size_t>(S::ResultsSaveOverlayTitle) + 1;
 }
 static_assert(RowsInOrder());
 

@@ -181,6 +181,18 @@ enum class ShownText {
     PolygonCrossesItselfMessage,
     CutOutCrossesSideMessage,
     CutOutOverlapsMessage,
+    // A picture of the outlines: its caption line (%1 the file, %2 the resolution in dpi, %3
+    // where it came from, %4 the unit, %5 the figures, %6 how they were told from the paper),
+    // the figures (%1 their number), the threshold given (%1) or found (%1), or the fill colour
+    // measured as it stood; and the Results window's button and file dialog that save one.
+    OverlayCaption,
+    OverlayFigures,
+    OverlayFiguresOne,
+    OverlayThreshold,
+    OverlayAutomaticThreshold,
+    OverlayFillColour,
+    ResultsSaveOverlayButton,
+    ResultsSaveOverlayTitle,
 };
 
 // The text for langCode; nullopt for an unrecognised code, which then shows nothing new: a

@@ -96,7 +96,8 @@ MeasureJobResult DescribePdfPage(const QString& path, const PdfPageRequest& requ
 MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
 {
     OpenedPicture opened = OpenPictureFile(path, job.pdf);
-    if (job.reference) StraightenOpened(opened, *job.reference);
+    const ReferenceOutline reference =
+        job.reference ? StraightenOpened(opened, *job.reference) : ReferenceOutline{};
     MeasureJobResult r = DescribeOpened(opened);
     r.resolution.dpiX = job.dpiX.value_or(opened.resolution.dpiX);
     r.resolution.dpiY = job.dpiY.value_or(opened.resolution.dpiY);
@@ -179,6 +180,10 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
                     job.everyFigure ? FigureDetail::EveryFigure : FigureDetail::TotalsOnly,
                     !partOfObject},
                    r);
+    if (job.keepPicture) {
+        r.picture = std::move(opened.picture.pixels);
+        r.reference = reference;
+    }
     return r;
 }
 

@@ -68,6 +68,9 @@ struct MeasureJob {
     // A photo straightened from its reference right after opening; the results use the
     // straightened picture and its resolution.
     std::optional<PhotoReference> reference;
+    // Hand the picture as measured (filled) and the reference's place in it back with the result,
+    // for a picture of the outlines.
+    bool keepPicture = false;
 };
 
 // What opening told about the file: its size, depth and resolutions; no measurement yet.

@@ -10,6 +10,7 @@
 #include "core/measure/Polygon.h"
 #include "core/measure/ResultScale.h"
 #include "core/pdf/PdfPage.h"
+#include "core/photo/PhotoReference.h"
 
 #include <QImage>
 #include <QList>
@@ -55,6 +56,9 @@ struct MeasureJobResult {
         std::int64_t paintedPixels = 0;
     };
     QList<SeedDoubt> fillDoubts;
+    // With keepPicture: the picture the results were counted on, and where the reference lay.
+    QImage picture;
+    ReferenceOutline reference;
 
     // The units and resolution every number above is in.
     ResultScale Scale() const { return {resolution.dpiX, resolution.dpiY, unitIndex, units}; }

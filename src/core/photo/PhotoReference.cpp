@@ -7,6 +7,8 @@
 #include "core/photo/ReferenceSquare.h"
 #include "core/photo/Straighten.h"
 
+#include <QLineF>
+
 namespace arealyx {
 
 namespace {
@@ -37,10 +39,11 @@ QString PhotoReference::SizeText() const
     return QStringLiteral("%1 \u00D7 %2 %3").arg(width).arg(height).arg(label);
 }
 
-void StraightenOpened(OpenedPicture& opened, const PhotoReference& reference)
+ReferenceOutline StraightenOpened(OpenedPicture& opened, const PhotoReference& reference)
 {
     const QString eng = QStringLiteral("eng");
     StraightenedPhoto straightened;
+    ReferenceOutline outline;
     if (reference.kind == PhotoReference::Kind::Marks) {
         const FoundMarks marks = FindReferenceMarks(
             opened.picture.pixels, reference.WidthInches() / reference.HeightInches());
@@ -48,17 +51,26 @@ void StraightenOpened(OpenedPicture& opened, const PhotoReference& reference)
         straightened = StraightenFromMarks(opened.picture.pixels, marks.centres, marks.radii,
                                            reference.WidthInches(), reference.HeightInches());
         opened.resolution.source = ResolutionSource::ReferenceMarks;
+        for (std::size_t i = 0; i < marks.centres.size(); ++i) {
+            const QPointF centre = straightened.fromPhoto.Map(marks.centres[i]);
+            const QPointF rim =
+                straightened.fromPhoto.Map(marks.centres[i] + QPointF(marks.radii[i], 0));
+            outline.marks.push_back({centre, QLineF(centre, rim).length()});
+        }
     } else {
         const FoundSquare square = FindReferenceSquare(opened.picture.pixels);
         if (!square.found) throw UserError(MessageText(ShownText::SquareNotFoundMessage, eng));
         straightened =
             StraightenFromSquare(opened.picture.pixels, square.corners, reference.WidthInches());
         opened.resolution.source = ResolutionSource::ReferenceSquare;
+        for (const QPointF& corner : square.corners)
+            outline.square.push_back(straightened.fromPhoto.Map(corner));
     }
     opened.picture.pixels = std::move(straightened.pixels);
     opened.picture.format = PixelFormat{};
     opened.resolution.dpiX = opened.resolution.dpiY = straightened.dpi;
     opened.resolution.fileDpiX = opened.resolution.fileDpiY = straightened.dpi;
+    return outline;
 }
 
 } // namespace arealyx

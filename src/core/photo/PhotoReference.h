@@ -2,7 +2,9 @@
 
 #include "core/file/OpenFile.h"
 
+#include <QPointF>
 #include <QString>
+#include <vector>
 
 namespace arealyx {
 
@@ -22,11 +24,22 @@ struct PhotoReference {
     QString SizeText() const;
 };
 
+// Where the reference lies in the straightened picture, for a person to check it was the
+// reference: the marks' centres and radii, or the square's corners.
+struct ReferenceOutline {
+    struct Mark {
+        QPointF centre;
+        double radius = 0;
+    };
+    std::vector<Mark> marks;
+    std::vector<QPointF> square;
+};
+
 // Finds the reference on the opened photo and puts the straightened picture in its place: the
 // picture, its resolution both as the fields' and as the file's (saving writes what was
 // measured), and the source (reference marks or reference square). The photo is read at full
 // quality, before any posterizing. Throws UserError saying what was missing; the opened picture
-// is then left as it was.
-void StraightenOpened(OpenedPicture& opened, const PhotoReference& reference);
+// is then left as it was. Returns where the reference lies in the straightened picture.
+ReferenceOutline StraightenOpened(OpenedPicture& opened, const PhotoReference& reference);
 
 } // namespace arealyx
