@@ -1,0 +1,274 @@
+#include "core/detect/SplitObjects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace arealyx {
+namespace {
+
+// Levels of the distance per pixel: fine enough that rounding never decides a split.
+constexpr double kLevelsPerPixel = 8;
+// A peak must rise at least this far above its saddle, in pixels: the outline's staircase makes
+// ripples of less along every ridge.
+constexpr double kSmallestDepthPixels = 1;
+constexpr std::int32_t kOutside = -1;
+constexpr std::int32_t kUnlabelled = 0;
+constexpr std::int32_t kQueued = -2;
+constexpr std::int32_t kLine = -3;
+constexpr double kFar = 1e20;
+
+// One line of the exact transform (Felzenszwalb and Huttenlocher): out[p] is the least of
+// weight (p - q)² + in[q], from the lower envelope of the parabolas rooted at every q.
+void Envelope1D(const double* in, int n, double weight, double* out, SplitWorkspace& w)
+{
+    w.vertex.resize(std::size_t(n));
+    w.envelope.resize(std::size_t(n) + 1);
+    int* v = w.vertex.data();
+    double* z = w.envelope.data();
+    int k = 0;
+    v[0] = 0;
+    z[0] = -std::numeric_limits<double>::infinity();
+    z[1] = std::numeric_limits<double>::infinity();
+    const auto meet = [&](int q, int r) {
+        return ((in[q] + weight * q * q) - (in[r] + weight * r * r)) / (2 * weight * (q - r));
+    };
+    for (int q = 1; q < n; ++q) {
+        double s = meet(q, v[k]);
+        while (s <= z[k]) {
+            --k;
+            s = meet(q, v[k]);
+        }
+        ++k;
+        v[k] = q;
+        z[k] = s;
+        z[k + 1] = std::numeric_limits<double>::infinity();
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[k + 1] < q)
+            ++k;
+        const double d = q - v[k];
+        out[q] = weight * d * d + in[v[k]];
+    }
+}
+
+// The distance of every set cell to the nearest clear one as a level, kOutside for clear
+// cells; the grid's border is clear. Returns the highest level.
+std::int32_t DistanceLevels(int width, int height, double across, double down, SplitWorkspace& w)
+{
+    const std::size_t cells = std::size_t(width) * std::size_t(height);
+    w.distance.resize(cells);
+    w.level.resize(cells);
+    w.line.resize(std::size_t(std::max(width, height)));
+    w.lineOut.resize(w.line.size());
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y)
+            w.line[std::size_t(y)] = w.set[std::size_t(y) * width + x] ? kFar : 0;
+        Envelope1D(w.line.data(), height, down * down, w.lineOut.data(), w);
+        for (int y = 0; y < height; ++y)
+            w.distance[std::size_t(y) * width + x] = float(w.lineOut[std::size_t(y)]);
+    }
+    std::int32_t highest = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = std::size_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            w.line[std::size_t(x)] = w.distance[row + x];
+        Envelope1D(w.line.data(), width, across * across, w.lineOut.data(), w);
+        for (int x = 0; x < width; ++x) {
+            if (!w.set[row + x]) {
+                w.level[row + x] = kOutside;
+                continue;
+            }
+            const auto level =
+                std::int32_t(std::sqrt(w.lineOut[std::size_t(x)]) * kLevelsPerPixel);
+            w.level[row + x] = level;
+            highest = std::max(highest, level);
+        }
+    }
+    return highest;
+}
+
+// The set cells from the highest level down, in row order within a level.
+void SortByLevel(std::int32_t highest, SplitWorkspace& w)
+{
+    w.counts.assign(std::size_t(highest) + 2, 0);
+    for (const std::int32_t level : w.level)
+        if (level >= 0) ++w.counts[std::size_t(highest - level) + 1];
+    for (std::size_t i = 1; i < w.counts.size(); ++i)
+        w.counts[i] += w.counts[i - 1];
+    w.order.resize(std::size_t(w.counts.back()));
+    for (std::size_t i = 0; i < w.level.size(); ++i)
+        if (w.level[i] >= 0) w.order[std::size_t(w.counts[std::size_t(highest - w.level[i])]++)] =
+            std::int32_t(i);
+}
+
+std::int32_t Root(std::vector<std::int32_t>& parent, std::int32_t i)
+{
+    while (parent[std::size_t(i)] != i) {
+        parent[std::size_t(i)] = parent[std::size_t(parent[std::size_t(i)])];
+        i = parent[std::size_t(i)];
+    }
+    return i;
+}
+
+// The peaks that stand out: the distance flooded from the top down, 8-connected; where two
+// parts meet, the lower peak is a marker when it rises far enough above the meeting level. The
+// surviving part keeps the higher peak (the earlier in order on a tie), so the answer does not
+// depend on which neighbour is looked at first.
+std::vector<std::int32_t> Markers(int width, SplitWorkspace& w)
+{
+    std::vector<std::int32_t>& parent = w.parent;
+    parent.assign(w.level.size(), -1);
+    // The peak of each part is held at its root; in order, so a smaller position is higher.
+    std::vector<std::int32_t>& peakRank = w.counts;
+    peakRank.assign(w.level.size(), 0);
+    std::vector<std::int32_t> markers;
+    const auto deepEnough = [&](std::int32_t peakLevel, std::int32_t saddle) {
+        const double need = std::max(kSmallestDepthPixels * kLevelsPerPixel,
+                                     (1 - kSplitNeckShare) * double(peakLevel));
+        return double(peakLevel - saddle) >= need;
+    };
+    const int steps[8] = {-1, 1, -width, width, -width - 1, -width + 1, width - 1, width + 1};
+    for (std::size_t rank = 0; rank < w.order.size(); ++rank) {
+        const std::int32_t p = w.order[rank];
+        parent[std::size_t(p)] = p;
+        peakRank[std::size_t(p)] = std::int32_t(rank);
+        const std::int32_t saddle = w.level[std::size_t(p)];
+        for (const int step : steps) {
+            const std::int32_t n = p + step;
+            if (parent[std::size_t(n)] < 0) continue;
+            const std::int32_t a = Root(parent, p);
+            const std::int32_t b = Root(parent, n);
+            if (a == b) continue;
+            const bool aHigher = peakRank[std::size_t(a)] < peakRank[std::size_t(b)];
+            const std::int32_t high = aHigher ? a : b;
+            const std::int32_t low = aHigher ? b : a;
+            const std::int32_t lowPeak = w.order[std::size_t(peakRank[std::size_t(low)])];
+            if (deepEnough(w.level[std::size_t(lowPeak)], saddle)) markers.push_back(lowPeak);
+            parent[std::size_t(low)] = high;
+        }
+    }
+    if (!w.order.empty()) markers.push_back(w.order.front());
+    std::sort(markers.begin(), markers.end());
+    return markers;
+}
+
+// Meyer's flooding from the markers, 4-connected, highest distance first and first come first
+// served within a level; a pixel reached by two basins is a dividing line and floods no further.
+// Returns each basin's area (index 0 unused).
+std::vector<std::int64_t> Flood(const std::vector<std::int32_t>& markers, int width,
+                                std::int32_t highest, SplitWorkspace& w)
+{
+    for (std::size_t i = 0; i < w.level.size(); ++i)
+        w.label[i] = w.level[i] < 0 ? kOutside : kUnlabelled;
+    w.buckets.resize(std::size_t(highest) + 1);
+    const int steps[4] = {-1, 1, -width, width};
+    std::vector<std::int64_t> area(markers.size() + 1, 0);
+    const auto spread = [&](std::int32_t p, std::int32_t ceiling) {
+        for (const int step : steps) {
+            const std::int32_t n = p + step;
+            if (w.label[std::size_t(n)] != kUnlabelled) continue;
+            w.label[std::size_t(n)] = kQueued;
+            w.buckets[std::size_t(std::min(w.level[std::size_t(n)], ceiling))].push_back(n);
+        }
+    };
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        w.label[std::size_t(markers[i])] = std::int32_t(i + 1);
+        ++area[i + 1];
+    }
+    for (const std::int32_t m : markers)
+        spread(m, highest);
+    for (std::int32_t level = highest; level >= 0; --level) {
+        std::vector<std::int32_t>& bucket = w.buckets[std::size_t(level)];
+        for (std::size_t i = 0; i < bucket.size(); ++i) {
+            const std::int32_t p = bucket[i];
+            std::int32_t basin = 0;
+            bool line = false;
+            for (const int step : steps) {
+                const std::int32_t l = w.label[std::size_t(p + step)];
+                if (l <= 0) continue;
+                if (basin == 0)
+                    basin = l;
+                else if (l != basin)
+                    line = true;
+            }
+            if (line) {
+                w.label[std::size_t(p)] = kLine;
+                continue;
+            }
+            w.label[std::size_t(p)] = basin;
+            ++area[std::size_t(basin)];
+            spread(p, level);
+        }
+        bucket.clear();
+    }
+    // A pixel closed in by lines alone is part of the line.
+    for (std::int32_t& l : w.label)
+        if (l == kUnlabelled) l = kLine;
+    return area;
+}
+
+} // namespace
+
+SplitResult SplitObject(std::span<const MaskRun> runs, const QRect& box, int pictureWidth,
+                        int pictureHeight, const SplitSettings& settings,
+                        SplitWorkspace& workspace)
+{
+    SplitResult result;
+    SplitWorkspace& w = workspace;
+    // One clear cell around the box: the paper beyond the object, or the picture's edge.
+    const int width = box.width() + 2;
+    const int height = box.height() + 2;
+    const std::size_t cells = std::size_t(width) * std::size_t(height);
+    w.set.assign(cells, 0);
+    for (const MaskRun& run : runs) {
+        char* row = w.set.data() + std::size_t(run.y - box.top() + 1) * width;
+        std::fill(row + (run.x1 - box.left() + 1), row + (run.x2 - box.left() + 2), char(1));
+    }
+    const double unit = std::min(settings.pixelWidth, settings.pixelHeight);
+    const std::int32_t highest = DistanceLevels(width, height, settings.pixelWidth / unit,
+                                                settings.pixelHeight / unit, w);
+    SortByLevel(highest, w);
+    std::vector<std::int32_t> markers = Markers(width, w);
+    w.label.resize(cells);
+    std::vector<std::int64_t> area;
+    while (markers.size() > 1) {
+        area = Flood(markers, width, highest, w);
+        // A piece under the smallest figure gives its peak back to its neighbours.
+        std::vector<std::int32_t> kept;
+        for (std::size_t i = 0; i < markers.size(); ++i)
+            if (area[i + 1] >= settings.minimumPixels) kept.push_back(markers[i]);
+        if (kept.size() == markers.size()) break;
+        markers = std::move(kept);
+    }
+    if (markers.size() <= 1) return result;
+
+    result.pieces = int(markers.size());
+    result.touchesEdge.assign(markers.size(), 0);
+    result.area.assign(area.begin() + 1, area.end());
+    for (int y = 1; y + 1 < height; ++y) {
+        const std::int32_t* row = w.label.data() + std::size_t(y) * width;
+        const int pictureY = y - 1 + box.top();
+        for (int x = 1; x + 1 < width;) {
+            const std::int32_t l = row[x];
+            int end = x + 1;
+            while (end + 1 < width && row[end] == l)
+                ++end;
+            const int x1 = x - 1 + box.left();
+            const int x2 = end - 2 + box.left();
+            if (l > 0) {
+                result.runs.push_back({pictureY, x1, x2, l - 1});
+                if (pictureY == 0 || pictureY == pictureHeight - 1 || x1 == 0 ||
+                    x2 == pictureWidth - 1)
+                    result.touchesEdge[std::size_t(l - 1)] = 1;
+            } else if (l == kLine) {
+                result.dividers.push_back({pictureY, x1, x2, -1});
+            }
+            x = end;
+        }
+    }
+    return result;
+}
+
+} // namespace arealyx
