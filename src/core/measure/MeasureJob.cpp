@@ -246,6 +246,9 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
         options.threshold = job.threshold;
         options.objects = job.objects;
         options.excludeEdge = job.excludeEdge;
+        options.split = job.split;
+        options.dpiX = r.dpiX;
+        options.dpiY = r.dpiY;
         SetMinimumFigure(options,
                          minimumArea
                              ? MinimumFigurePixels(*minimumArea, r.unitIndex, r.dpiX, r.dpiY)
@@ -265,6 +268,7 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
         }
         PaintFoundFigures(opened.picture.pixels, *found, job.fillColor);
         found->spans = {};
+        found->dividers = {};
         r.found = std::move(found);
     } else {
         PosterizeOnOpening(opened.picture, job.autoPosterize);
