@@ -29,9 +29,11 @@ double PixelsPerSquareUnit(const arealyx::ResultUnits& units, int dpiX, int dpiY
 std::shared_ptr<const std::vector<PictureView::TintRun>> TintOf(const arealyx::FoundFigures& found)
 {
     auto runs = std::make_shared<std::vector<PictureView::TintRun>>();
-    runs->reserve(found.spans.size());
+    runs->reserve(found.spans.size() + found.dividers.size());
     for (const arealyx::FoundSpan& span : found.spans)
         runs->push_back({span.y, span.x1, span.x2});
+    for (const arealyx::FoundSpan& span : found.dividers)
+        runs->push_back({span.y, span.x1, span.x2, true});
     std::stable_sort(runs->begin(), runs->end(),
                      [](const auto& a, const auto& b) { return a.y < b.y; });
     return runs;
@@ -59,6 +61,9 @@ arealyx::FindOptions FigureFinder::OptionsOf(const TFindForm& form) const
         std::max<std::int64_t>(1, std::llround(std::ceil(form.Minimum() * perSquare - 1e-9))),
         document_.DpiX(), document_.DpiY());
     options.excludeEdge = form.ExcludeEdge();
+    options.split = form.Split();
+    options.dpiX = document_.DpiX();
+    options.dpiY = document_.DpiY();
     return options;
 }
 
@@ -106,7 +111,7 @@ void FigureFinder::Find()
     view_->SetTint(nullptr);
     if (!accepted) return;
     const bool done = prompts_.RunCommand([&] {
-        if (found.spans.empty()) return;
+        if (found.spans.empty() && found.dividers.empty()) return;
         arealyx::PictureEdit edit(document_);
         const QRect painted = arealyx::PaintFoundFigures(edit.Pixels(), found, state_.CurFillColor);
         // Noted even when empty: the paint went through the pixels, and the history must know

@@ -63,10 +63,12 @@ public:
 
     // Pixels shown tinted over the picture, never in it (what Find figures would paint): runs
     // of row y from column x1 to x2 inclusive, in picture pixels, sorted by row; null for none.
+    // A divider run (a line between split objects) is shown opaque, so it stays visible.
     struct TintRun {
         int y;
         int x1;
         int x2;
+        bool divider = false;
     };
     void SetTint(std::shared_ptr<const std::vector<TintRun>> runs);
     bool HasTint() const { return tint_ != nullptr; }

@@ -1056,8 +1056,7 @@ private slots:
         QTest::newRow("touching disks, one object")
             << "touching" << QStringList{"--find", "objects"} << 1 << 0 << "false";
         QTest::newRow("touching disks, split")
-            << "touching" << QStringList{"--find", "objects", "--split"} << 2 << 0
-            << "false,false";
+            << "touching" << QStringList{"--find", "objects", "--split"} << 2 << 0 << "false,false";
         // The same disks, light on a dark ground: found alike; forced darker, the ground is the
         // object, with the lone disk and the ringed one as its holes and the ring's dark inside
         // an object of its own.

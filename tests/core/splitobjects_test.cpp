@@ -90,8 +90,8 @@ std::vector<Shape> Grains(int count, unsigned seed)
     std::vector<Shape> shapes;
     const double middle = 9 * kMm;
     for (int i = 0; i < count; ++i) {
-        Ellipse e{middle, middle, (2.2 + 0.8 * unit(random)) * kMm, (1.1 + 0.5 * unit(random)) * kMm,
-                  kPi * unit(random)};
+        Ellipse e{middle, middle, (2.2 + 0.8 * unit(random)) * kMm,
+                  (1.1 + 0.5 * unit(random)) * kMm, kPi * unit(random)};
         if (!shapes.empty()) {
             const Shape& target = shapes[std::size_t(random()) % shapes.size()];
             const double dir = 2 * kPi * unit(random);
@@ -129,7 +129,8 @@ Shape LobedLeaf()
 Shape Ring()
 {
     const double cx = 6 * kMm, cy = 6 * kMm;
-    return {{{cx, cy, 4 * kMm, 3 * kMm, 0.4}}, {{cx + 0.8 * kMm, cy, 1.2 * kMm, 1.2 * kMm, 0}},
+    return {{{cx, cy, 4 * kMm, 3 * kMm, 0.4}},
+            {{cx + 0.8 * kMm, cy, 1.2 * kMm, 1.2 * kMm, 0}},
             QPointF(cx - 2.5 * kMm, cy)};
 }
 
@@ -162,7 +163,8 @@ QImage Draw(const std::vector<Shape>& shapes, std::vector<double>& share)
                     for (const int s : covering)
                         share[std::size_t(s)] += 1.0 / covering.size() / (kSamples * kSamples);
                 }
-            const int grey = int(std::lround(245 - (245 - 40) * hits / double(kSamples * kSamples)));
+            const int grey =
+                int(std::lround(245 - (245 - 40) * hits / double(kSamples * kSamples)));
             row[x] = qRgb(grey, grey, grey);
         }
     }

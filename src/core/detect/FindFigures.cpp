@@ -76,7 +76,8 @@ FoundFigures CollectSplit(const MaskRegions& objects, const std::vector<char>& k
             continue;
         }
         found.count += split.pieces;
-        found.touchingEdge += int(std::count(split.touchesEdge.begin(), split.touchesEdge.end(), 1));
+        found.touchingEdge +=
+            int(std::count(split.touchesEdge.begin(), split.touchesEdge.end(), 1));
         for (const MaskRun& run : split.runs)
             found.spans.push_back({run.y, run.x1, run.x2});
         for (const MaskRun& run : split.dividers)
@@ -139,9 +140,8 @@ FoundFigures FindObjects(BitMask ink, const FindOptions& options)
         leftOut += bigEnough && options.excludeEdge && region.touchesEdge;
         small += !bigEnough;
     }
-    FoundFigures found = options.split
-                             ? CollectSplit(objects, keep, options, ink.width, ink.height)
-                             : Collect(objects, keep);
+    FoundFigures found = options.split ? CollectSplit(objects, keep, options, ink.width, ink.height)
+                                       : Collect(objects, keep);
     found.leftOutAtEdge = leftOut;
     found.leftOutForSize = small;
     return found;

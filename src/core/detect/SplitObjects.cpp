@@ -80,8 +80,7 @@ std::int32_t DistanceLevels(int width, int height, double across, double down, S
                 w.level[row + x] = kOutside;
                 continue;
             }
-            const auto level =
-                std::int32_t(std::sqrt(w.lineOut[std::size_t(x)]) * kLevelsPerPixel);
+            const auto level = std::int32_t(std::sqrt(w.lineOut[std::size_t(x)]) * kLevelsPerPixel);
             w.level[row + x] = level;
             highest = std::max(highest, level);
         }
@@ -99,8 +98,8 @@ void SortByLevel(std::int32_t highest, SplitWorkspace& w)
         w.counts[i] += w.counts[i - 1];
     w.order.resize(std::size_t(w.counts.back()));
     for (std::size_t i = 0; i < w.level.size(); ++i)
-        if (w.level[i] >= 0) w.order[std::size_t(w.counts[std::size_t(highest - w.level[i])]++)] =
-            std::int32_t(i);
+        if (w.level[i] >= 0)
+            w.order[std::size_t(w.counts[std::size_t(highest - w.level[i])]++)] = std::int32_t(i);
 }
 
 std::int32_t Root(std::vector<std::int32_t>& parent, std::int32_t i)
@@ -212,8 +211,7 @@ std::vector<std::int64_t> Flood(const std::vector<std::int32_t>& markers, int wi
 } // namespace
 
 SplitResult SplitObject(std::span<const MaskRun> runs, const QRect& box, int pictureWidth,
-                        int pictureHeight, const SplitSettings& settings,
-                        SplitWorkspace& workspace)
+                        int pictureHeight, const SplitSettings& settings, SplitWorkspace& workspace)
 {
     SplitResult result;
     SplitWorkspace& w = workspace;
@@ -227,8 +225,8 @@ SplitResult SplitObject(std::span<const MaskRun> runs, const QRect& box, int pic
         std::fill(row + (run.x1 - box.left() + 1), row + (run.x2 - box.left() + 2), char(1));
     }
     const double unit = std::min(settings.pixelWidth, settings.pixelHeight);
-    const std::int32_t highest = DistanceLevels(width, height, settings.pixelWidth / unit,
-                                                settings.pixelHeight / unit, w);
+    const std::int32_t highest =
+        DistanceLevels(width, height, settings.pixelWidth / unit, settings.pixelHeight / unit, w);
     SortByLevel(highest, w);
     std::vector<std::int32_t> markers = Markers(width, w);
     w.label.resize(cells);
