@@ -69,6 +69,15 @@ std::vector<Shape> TouchingDisks(int count, double r1, double r2, double share)
     return shapes;
 }
 
+// Three disks of 3 mm, rims overlapping by 5 % of the radius, round a pocket of paper small
+// enough to be filled as a pinhole: where they meet is still told by the pocket.
+std::vector<Shape> DisksRoundAPocket()
+{
+    const double r = 3 * kMm, side = 1.95 * r, cx = 2 * r, cy = 2 * r;
+    return {Disk(cx, cy, r), Disk(cx + side, cy, r),
+            Disk(cx + side / 2, cy + side * std::sqrt(3.0) / 2, r)};
+}
+
 bool Overlaps(const Ellipse& e, const std::vector<Shape>& placed)
 {
     for (int i = 0; i < 180; ++i) {
@@ -207,6 +216,7 @@ private slots:
         QTest::newRow("a disk and one of half its radius, 10 %")
             << TouchingDisks(2, r, r / 2, 0.10);
         QTest::newRow("a chain of four disks, 10 %") << TouchingDisks(4, r, r, 0.10);
+        QTest::newRow("three disks round a pocket under the dust size") << DisksRoundAPocket();
         unsigned seed = 11;
         for (int count = 2; count <= 4; ++count)
             for (int trial = 0; trial < 3; ++trial, ++seed)

@@ -37,7 +37,7 @@ FoundFigures Collect(const MaskRegions& labelled, const std::vector<char>& keep)
 
 // The kept objects split at their necks: each split object's runs give way to its pieces' runs.
 FoundFigures CollectSplit(const MaskRegions& objects, const std::vector<char>& keep,
-                          const FindOptions& options, int width, int height)
+                          const FindOptions& options, const BitMask& ink)
 {
     // The runs grouped by object, each group still in row order.
     std::vector<std::size_t> first(objects.regions.size() + 1, 0);
@@ -67,7 +67,7 @@ FoundFigures CollectSplit(const MaskRegions& objects, const std::vector<char>& k
             right = std::max(right, run.x2);
         }
         const QRect box(QPoint(left, runs.front().y), QPoint(right, runs.back().y));
-        const SplitResult split = SplitObject(runs, box, width, height, settings, workspace);
+        const SplitResult split = SplitObject(runs, ink, box, settings, workspace);
         if (split.pieces <= 1) {
             ++found.count;
             found.touchingEdge += objects.regions[r].touchesEdge;
@@ -109,6 +109,8 @@ FoundFigures FindEnclosed(const BitMask& ink, std::int64_t minimumPixels)
 
 FoundFigures FindObjects(BitMask ink, const FindOptions& options)
 {
+    // The split measures its distances on the ink as thresholded.
+    const BitMask thresholded = options.split ? ink : BitMask();
     // A hole is judged on the ink closed by one pixel, so a rim broken by a partly covered pixel
     // or two still holds it; only the pixels that seal such a rim are added to the object, so
     // outlines elsewhere keep their exact edge.
@@ -140,8 +142,8 @@ FoundFigures FindObjects(BitMask ink, const FindOptions& options)
         leftOut += bigEnough && options.excludeEdge && region.touchesEdge;
         small += !bigEnough;
     }
-    FoundFigures found = options.split ? CollectSplit(objects, keep, options, ink.width, ink.height)
-                                       : Collect(objects, keep);
+    FoundFigures found =
+        options.split ? CollectSplit(objects, keep, options, thresholded) : Collect(objects, keep);
     found.leftOutAtEdge = leftOut;
     found.leftOutForSize = small;
     return found;

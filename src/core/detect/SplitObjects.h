@@ -53,9 +53,9 @@ struct SplitWorkspace {
 };
 
 // Splits the object made of `runs` (one 4-connected region, holes left clear) whose pixels lie
-// inside `box`, on a picture of pictureWidth x pictureHeight pixels.
-SplitResult SplitObject(std::span<const MaskRun> runs, const QRect& box, int pictureWidth,
-                        int pictureHeight, const SplitSettings& settings,
-                        SplitWorkspace& workspace);
+// inside `box`. `ink` is the picture's ink as thresholded, before pinholes were filled and
+// broken rims sealed: distances are measured to what is not ink.
+SplitResult SplitObject(std::span<const MaskRun> runs, const BitMask& ink, const QRect& box,
+                        const SplitSettings& settings, SplitWorkspace& workspace);
 
 } // namespace arealyx
