@@ -17,6 +17,12 @@ constexpr std::int32_t kUnlabelled = 0;
 constexpr std::int32_t kQueued = -2;
 constexpr std::int32_t kLine = -3;
 constexpr double kFar = 1e20;
+// Cells of the grid: paper, the object's ink, and the object's pixels that are not ink (holes
+// filled as pinholes, rims sealed): the distance runs to these as to the paper, so a pocket
+// between three grains still marks where they meet.
+constexpr char kPaper = 0;
+constexpr char kInk = 1;
+constexpr char kFilled = 2;
 
 // One line of the exact transform (Felzenszwalb and Huttenlocher): out[p] is the least of
 // weight (p - q)² + in[q], from the lower envelope of the parabolas rooted at every q.
@@ -64,7 +70,7 @@ std::int32_t DistanceLevels(int width, int height, double across, double down, S
     w.lineOut.resize(w.line.size());
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y)
-            w.line[std::size_t(y)] = w.set[std::size_t(y) * width + x] ? kFar : 0;
+            w.line[std::size_t(y)] = w.set[std::size_t(y) * width + x] == kInk ? kFar : 0;
         Envelope1D(w.line.data(), height, down * down, w.lineOut.data(), w);
         for (int y = 0; y < height; ++y)
             w.distance[std::size_t(y) * width + x] = float(w.lineOut[std::size_t(y)]);
@@ -76,7 +82,7 @@ std::int32_t DistanceLevels(int width, int height, double across, double down, S
             w.line[std::size_t(x)] = w.distance[row + x];
         Envelope1D(w.line.data(), width, across * across, w.lineOut.data(), w);
         for (int x = 0; x < width; ++x) {
-            if (!w.set[row + x]) {
+            if (w.set[row + x] == kPaper) {
                 w.level[row + x] = kOutside;
                 continue;
             }
@@ -210,8 +216,8 @@ std::vector<std::int64_t> Flood(const std::vector<std::int32_t>& markers, int wi
 
 } // namespace
 
-SplitResult SplitObject(std::span<const MaskRun> runs, const QRect& box, int pictureWidth,
-                        int pictureHeight, const SplitSettings& settings, SplitWorkspace& workspace)
+SplitResult SplitObject(std::span<const MaskRun> runs, const BitMask& ink, const QRect& box,
+                        const SplitSettings& settings, SplitWorkspace& workspace)
 {
     SplitResult result;
     SplitWorkspace& w = workspace;
@@ -219,10 +225,11 @@ SplitResult SplitObject(std::span<const MaskRun> runs, const QRect& box, int pic
     const int width = box.width() + 2;
     const int height = box.height() + 2;
     const std::size_t cells = std::size_t(width) * std::size_t(height);
-    w.set.assign(cells, 0);
+    w.set.assign(cells, kPaper);
     for (const MaskRun& run : runs) {
-        char* row = w.set.data() + std::size_t(run.y - box.top() + 1) * width;
-        std::fill(row + (run.x1 - box.left() + 1), row + (run.x2 - box.left() + 2), char(1));
+        char* row = w.set.data() + std::size_t(run.y - box.top() + 1) * width - box.left() + 1;
+        for (int x = run.x1; x <= run.x2; ++x)
+            row[x] = ink.Test(x, run.y) ? kInk : kFilled;
     }
     const double unit = std::min(settings.pixelWidth, settings.pixelHeight);
     const std::int32_t highest =
@@ -257,8 +264,7 @@ SplitResult SplitObject(std::span<const MaskRun> runs, const QRect& box, int pic
             const int x2 = end - 2 + box.left();
             if (l > 0) {
                 result.runs.push_back({pictureY, x1, x2, l - 1});
-                if (pictureY == 0 || pictureY == pictureHeight - 1 || x1 == 0 ||
-                    x2 == pictureWidth - 1)
+                if (pictureY == 0 || pictureY == ink.height - 1 || x1 == 0 || x2 == ink.width - 1)
                     result.touchesEdge[std::size_t(l - 1)] = 1;
             } else if (l == kLine) {
                 result.dividers.push_back({pictureY, x1, x2, -1});
