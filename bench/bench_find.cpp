@@ -204,10 +204,6 @@ void BM_SplitGrains(benchmark::State& state)
         PaintFoundFigures(image, found, kLime);
         const double seconds = bench::Seconds(t0);
         (apart ? figures : clusters) = found.count;
-        if (apart && getenv("SPLIT_DUMP")) {
-            image.copy(0, 0, 1200, 1200).save("/tmp/split_page.png");
-            page.save("/tmp/grains_page.png");
-        }
         (apart ? split : whole) += seconds;
         return seconds;
     };

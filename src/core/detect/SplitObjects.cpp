@@ -68,12 +68,27 @@ std::int32_t DistanceLevels(int width, int height, double across, double down, S
     w.level.resize(cells);
     w.line.resize(std::size_t(std::max(width, height)));
     w.lineOut.resize(w.line.size());
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y)
-            w.line[std::size_t(y)] = w.set[std::size_t(y) * width + x] == kInk ? kFar : 0;
-        Envelope1D(w.line.data(), height, down * down, w.lineOut.data(), w);
-        for (int y = 0; y < height; ++y)
-            w.distance[std::size_t(y) * width + x] = float(w.lineOut[std::size_t(y)]);
+    // Down each column the nearest cell that is not ink is found by a scan each way, row by
+    // row for the cache; the rows then need the full transform.
+    std::vector<int>& gap = w.vertex;
+    gap.assign(std::size_t(width), 0);
+    for (int y = 0; y < height; ++y) {
+        const char* set = w.set.data() + std::size_t(y) * width;
+        float* out = w.distance.data() + std::size_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            gap[std::size_t(x)] = set[x] == kInk ? gap[std::size_t(x)] + 1 : 0;
+            out[x] = float(gap[std::size_t(x)]);
+        }
+    }
+    gap.assign(std::size_t(width), 0);
+    for (int y = height - 1; y >= 0; --y) {
+        const char* set = w.set.data() + std::size_t(y) * width;
+        float* out = w.distance.data() + std::size_t(y) * width;
+        for (int x = 0; x < width; ++x) {
+            gap[std::size_t(x)] = set[x] == kInk ? gap[std::size_t(x)] + 1 : 0;
+            const double d = std::min<double>(out[x], gap[std::size_t(x)]) * down;
+            out[x] = float(d * d);
+        }
     }
     std::int32_t highest = 0;
     for (int y = 0; y < height; ++y) {
