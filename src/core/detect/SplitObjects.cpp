@@ -123,22 +123,13 @@ void SortByLevel(std::int32_t highest, SplitWorkspace& w)
             w.order[std::size_t(w.counts[std::size_t(highest - w.level[i])]++)] = std::int32_t(i);
 }
 
-std::int32_t Root(std::vector<std::int32_t>& parent, std::int32_t i)
-{
-    while (parent[std::size_t(i)] != i) {
-        parent[std::size_t(i)] = parent[std::size_t(parent[std::size_t(i)])];
-        i = parent[std::size_t(i)];
-    }
-    return i;
-}
-
 // The peaks that stand out: the distance flooded from the top down, 8-connected; where two
 // parts meet, the lower peak is a marker when it rises far enough above the meeting level. The
 // surviving part keeps the higher peak (the earlier in order on a tie), so the answer does not
 // depend on which neighbour is looked at first.
 std::vector<std::int32_t> Markers(int width, SplitWorkspace& w)
 {
-    std::vector<std::int32_t>& parent = w.parent;
+    std::vector<int>& parent = w.parent;
     parent.assign(w.level.size(), -1);
     // The peak of each part is held at its root; in order, so a smaller position is higher.
     std::vector<std::int32_t>& peakRank = w.counts;
@@ -158,8 +149,8 @@ std::vector<std::int32_t> Markers(int width, SplitWorkspace& w)
         for (const int step : steps) {
             const std::int32_t n = p + step;
             if (parent[std::size_t(n)] < 0) continue;
-            const std::int32_t a = Root(parent, p);
-            const std::int32_t b = Root(parent, n);
+            const std::int32_t a = RootOf(parent, p);
+            const std::int32_t b = RootOf(parent, n);
             if (a == b) continue;
             const bool aHigher = peakRank[std::size_t(a)] < peakRank[std::size_t(b)];
             const std::int32_t high = aHigher ? a : b;

@@ -46,7 +46,7 @@ struct SplitWorkspace {
     std::vector<std::int32_t> label;
     std::vector<std::int32_t> order;
     std::vector<std::int32_t> counts;
-    std::vector<std::int32_t> parent;
+    std::vector<int> parent;
     std::vector<std::vector<std::int32_t>> buckets;
     std::vector<double> line, lineOut, envelope;
     std::vector<int> vertex;
