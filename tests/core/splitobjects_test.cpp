@@ -134,13 +134,13 @@ Shape LobedLeaf()
     return leaf;
 }
 
-// A washer-like grain: an ellipse with a hole off its middle.
-Shape Ring()
+// A washer-like grain: an ellipse of 4 x 3 mm (semi-axes) with a hole `off` mm right of its
+// middle; `inside` is left of the hole.
+Shape Ring(double cx, double cy, double a, double b, double off, double hole)
 {
-    const double cx = 6 * kMm, cy = 6 * kMm;
-    return {{{cx, cy, 4 * kMm, 3 * kMm, 0.4}},
-            {{cx + 0.8 * kMm, cy, 1.2 * kMm, 1.2 * kMm, 0}},
-            QPointF(cx - 2.5 * kMm, cy)};
+    return {{{cx, cy, a * kMm, b * kMm, 0}},
+            {{cx + off * kMm, cy, hole * kMm, hole * kMm, 0}},
+            QPointF(cx + (off - hole - 0.5 * (a - hole + off)) * kMm, cy)};
 }
 
 // Dark grey on white paper, antialiased by supersampling; `share` gets each object's area with
@@ -222,7 +222,13 @@ private slots:
             for (int trial = 0; trial < 3; ++trial, ++seed)
                 QTest::addRow("%d grains, seed %u", count, seed) << Grains(count, seed);
         QTest::newRow("a leaf with deep lobes") << std::vector<Shape>{LobedLeaf()};
-        QTest::newRow("a grain with a hole") << std::vector<Shape>{Ring()};
+        QTest::newRow("a grain with a hole")
+            << std::vector<Shape>{Ring(6 * kMm, 6 * kMm, 4, 3, 0.8, 1.2)};
+        // The hole cuts the ridge of the distance in two peaks, but a hole stays in one figure.
+        QTest::newRow("a long grain with a hole through its middle")
+            << std::vector<Shape>{Ring(8 * kMm, 5 * kMm, 6, 3, 0, 1.5)};
+        QTest::newRow("two touching grains, each with a hole") << std::vector<Shape>{
+            Ring(5 * kMm, 5 * kMm, 3, 3, 0, 1), Ring(10.85 * kMm, 5 * kMm, 3, 3, 0, 1)};
     }
 
     // Every object is one figure of its own, apart in the painted pixels as well (4-connected),

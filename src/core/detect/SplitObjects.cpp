@@ -165,17 +165,18 @@ std::vector<std::int32_t> Markers(int width, SplitWorkspace& w)
     return markers;
 }
 
-// Meyer's flooding from the markers, 4-connected, highest distance first and first come first
-// served within a level; a pixel reached by two basins is a dividing line and floods no further.
-// Returns each basin's area (index 0 unused).
-std::vector<std::int64_t> Flood(const std::vector<std::int32_t>& markers, int width,
+// Meyer's flooding from the markers, each into its basin (several may share one), 4-connected,
+// highest distance first and first come first served within a level; a pixel reached by two basins
+// is a dividing line and floods no further. Returns each basin's area (index 0 unused).
+std::vector<std::int64_t> Flood(const std::vector<std::int32_t>& markers,
+                                const std::vector<int>& basin, int basins, int width,
                                 std::int32_t highest, SplitWorkspace& w)
 {
     for (std::size_t i = 0; i < w.level.size(); ++i)
         w.label[i] = w.level[i] < 0 ? kOutside : kUnlabelled;
     w.buckets.resize(std::size_t(highest) + 1);
     const int steps[4] = {-1, 1, -width, width};
-    std::vector<std::int64_t> area(markers.size() + 1, 0);
+    std::vector<std::int64_t> area(std::size_t(basins) + 1, 0);
     const auto spread = [&](std::int32_t p, std::int32_t ceiling) {
         for (const int step : steps) {
             const std::int32_t n = p + step;
@@ -185,8 +186,8 @@ std::vector<std::int64_t> Flood(const std::vector<std::int32_t>& markers, int wi
         }
     };
     for (std::size_t i = 0; i < markers.size(); ++i) {
-        w.label[std::size_t(markers[i])] = std::int32_t(i + 1);
-        ++area[i + 1];
+        w.label[std::size_t(markers[i])] = basin[i];
+        ++area[std::size_t(basin[i])];
     }
     for (const std::int32_t m : markers)
         spread(m, highest);
@@ -220,6 +221,89 @@ std::vector<std::int64_t> Flood(const std::vector<std::int32_t>& markers, int wi
     return area;
 }
 
+// The rims of the object's holes: for each region of paper (8-connected) that does not reach
+// the grid's border, the object's cells beside it.
+std::vector<std::vector<std::int32_t>> HoleRims(int width, int height, SplitWorkspace& w)
+{
+    std::vector<std::int32_t>& seen = w.counts;
+    seen.assign(w.set.size(), 0);
+    std::vector<std::int32_t> stack;
+    const int around[8] = {-1, 1, -width, width, -width - 1, -width + 1, width - 1, width + 1};
+    // Spreads over the paper from `start`; returns the object's cells met, when `rim` is asked.
+    const auto spread = [&](std::int32_t start, std::vector<std::int32_t>* rim) {
+        seen[std::size_t(start)] = 1;
+        stack.assign(1, start);
+        while (!stack.empty()) {
+            const std::int32_t p = stack.back();
+            stack.pop_back();
+            const int px = p % width, py = p / width;
+            for (int k = 0; k < 8; ++k) {
+                const int nx = px + (k == 0 || k == 4 || k == 6 ? -1 : k == 1 || k == 5 || k == 7);
+                const int ny = py + (k == 2 || k == 4 || k == 5 ? -1 : k == 3 || k == 6 || k == 7);
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                const std::int32_t n = p + around[k];
+                if (w.set[std::size_t(n)] != kPaper) {
+                    if (rim && k < 4) rim->push_back(n);
+                    continue;
+                }
+                if (seen[std::size_t(n)]) continue;
+                seen[std::size_t(n)] = 1;
+                stack.push_back(n);
+            }
+        }
+    };
+    spread(0, nullptr); // the grid's corner is always paper beyond the object
+    std::vector<std::vector<std::int32_t>> rims;
+    for (std::size_t i = 0; i < w.set.size(); ++i)
+        if (w.set[i] == kPaper && !seen[i]) {
+            rims.emplace_back();
+            spread(std::int32_t(i), &rims.back());
+        }
+    return rims;
+}
+
+// Numbers the basins 1 to n in the order of their first marker; returns n.
+int Renumber(std::vector<int>& basin)
+{
+    std::vector<int> number(basin.size() + 1, 0);
+    int next = 0;
+    for (int& b : basin) {
+        if (number[std::size_t(b)] == 0) number[std::size_t(b)] = ++next;
+        b = number[std::size_t(b)];
+    }
+    return next;
+}
+
+// A hole stays inside one figure: the basins that share a hole's rim become one. Returns
+// whether any did.
+bool JoinAroundHoles(const std::vector<std::vector<std::int32_t>>& rims, std::vector<int>& basin,
+                     int basins, const SplitWorkspace& w)
+{
+    std::vector<int> parent(std::size_t(basins) + 1);
+    for (std::size_t i = 0; i < parent.size(); ++i)
+        parent[i] = int(i);
+    bool joined = false;
+    for (const std::vector<std::int32_t>& rim : rims) {
+        int first = 0;
+        for (const std::int32_t c : rim) {
+            const std::int32_t l = w.label[std::size_t(c)];
+            if (l <= 0) continue;
+            if (first == 0) {
+                first = RootOf(parent, l);
+                continue;
+            }
+            const int root = RootOf(parent, l);
+            if (root == first) continue;
+            parent[std::size_t(std::max(root, first))] = std::min(root, first);
+            first = std::min(root, first);
+            joined = true;
+        }
+    }
+    for (int& b : basin)
+        b = RootOf(parent, b);
+    return joined;
+}
+
 } // namespace
 
 SplitResult SplitObject(std::span<const MaskRun> runs, const BitMask& ink, const QRect& box,
@@ -242,21 +326,37 @@ SplitResult SplitObject(std::span<const MaskRun> runs, const BitMask& ink, const
         DistanceLevels(width, height, settings.pixelWidth / unit, settings.pixelHeight / unit, w);
     SortByLevel(highest, w);
     std::vector<std::int32_t> markers = Markers(width, w);
+    if (markers.size() <= 1) return result;
+    std::vector<int> basin(markers.size());
+    for (std::size_t i = 0; i < basin.size(); ++i)
+        basin[i] = int(i + 1);
+    int basins = int(markers.size());
+    const std::vector<std::vector<std::int32_t>> rims = HoleRims(width, height, w);
     w.label.resize(cells);
     std::vector<std::int64_t> area;
-    while (markers.size() > 1) {
-        area = Flood(markers, width, highest, w);
-        // A piece under the smallest figure gives its peak back to its neighbours.
-        std::vector<std::int32_t> kept;
+    while (basins > 1) {
+        area = Flood(markers, basin, basins, width, highest, w);
+        // A piece under the smallest figure gives its peaks back to its neighbours.
+        std::vector<std::int32_t> keptMarkers;
+        std::vector<int> keptBasins;
         for (std::size_t i = 0; i < markers.size(); ++i)
-            if (area[i + 1] >= settings.minimumPixels) kept.push_back(markers[i]);
-        if (kept.size() == markers.size()) break;
-        markers = std::move(kept);
+            if (area[std::size_t(basin[i])] >= settings.minimumPixels) {
+                keptMarkers.push_back(markers[i]);
+                keptBasins.push_back(basin[i]);
+            }
+        if (keptMarkers.size() != markers.size()) {
+            markers = std::move(keptMarkers);
+            basin = std::move(keptBasins);
+            basins = Renumber(basin);
+            continue;
+        }
+        if (!JoinAroundHoles(rims, basin, basins, w)) break;
+        basins = Renumber(basin);
     }
-    if (markers.size() <= 1) return result;
+    if (basins <= 1) return result;
 
-    result.pieces = int(markers.size());
-    result.touchesEdge.assign(markers.size(), 0);
+    result.pieces = basins;
+    result.touchesEdge.assign(std::size_t(basins), 0);
     result.area.assign(area.begin() + 1, area.end());
     for (int y = 1; y + 1 < height; ++y) {
         const std::int32_t* row = w.label.data() + std::size_t(y) * width;
