@@ -221,6 +221,17 @@ private slots:
         for (int count = 2; count <= 4; ++count)
             for (int trial = 0; trial < 3; ++trial, ++seed)
                 QTest::addRow("%d grains, seed %u", count, seed) << Grains(count, seed);
+        {
+            // Specks of 0.6 mm² on the rim: pieces under the smallest figure are never made.
+            Shape disk = Disk(5 * kMm, 5 * kMm, r);
+            const double speck = 0.45 * kMm;
+            for (const double dir : {-2.2, -0.9}) {
+                const double reach = r + speck - 0.1 * speck;
+                disk.parts.push_back({5 * kMm + reach * std::cos(dir),
+                                      5 * kMm + reach * std::sin(dir), speck, speck, 0});
+            }
+            QTest::newRow("a disk with two touching specks") << std::vector<Shape>{disk};
+        }
         QTest::newRow("a leaf with deep lobes") << std::vector<Shape>{LobedLeaf()};
         QTest::newRow("a grain with a hole")
             << std::vector<Shape>{Ring(6 * kMm, 6 * kMm, 4, 3, 0.8, 1.2)};

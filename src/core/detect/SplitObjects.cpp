@@ -265,7 +265,7 @@ std::vector<std::vector<std::int32_t>> HoleRims(int width, int height, SplitWork
 // Numbers the basins 1 to n in the order of their first marker; returns n.
 int Renumber(std::vector<int>& basin)
 {
-    std::vector<int> number(basin.size() + 1, 0);
+    std::vector<int> number(std::size_t(*std::max_element(basin.begin(), basin.end())) + 1, 0);
     int next = 0;
     for (int& b : basin) {
         if (number[std::size_t(b)] == 0) number[std::size_t(b)] = ++next;
