@@ -37,15 +37,6 @@ void Unite(std::vector<int>& parent, int a, int b)
 
 } // namespace
 
-int RootOf(std::vector<int>& parent, int i)
-{
-    while (parent[std::size_t(i)] != i) {
-        parent[std::size_t(i)] = parent[std::size_t(parent[std::size_t(i)])];
-        i = parent[std::size_t(i)];
-    }
-    return i;
-}
-
 void SetSpan(BitMask& mask, int y, int x1, int x2)
 {
     std::uint64_t* row = mask.Row(y);

@@ -93,17 +93,28 @@ std::int32_t DistanceLevels(int width, int height, double across, double down, S
     std::int32_t highest = 0;
     for (int y = 0; y < height; ++y) {
         const std::size_t row = std::size_t(y) * width;
+        const char* set = w.set.data() + row;
+        std::int32_t* level = w.level.data() + row;
         for (int x = 0; x < width; ++x)
-            w.line[std::size_t(x)] = w.distance[row + x];
-        Envelope1D(w.line.data(), width, across * across, w.lineOut.data(), w);
-        for (int x = 0; x < width; ++x) {
-            if (w.set[row + x] == kPaper) {
-                w.level[row + x] = kOutside;
-                continue;
-            }
-            const auto level = std::int32_t(std::sqrt(w.lineOut[std::size_t(x)]) * kLevelsPerPixel);
-            w.level[row + x] = level;
-            highest = std::max(highest, level);
+            level[x] = set[x] == kPaper ? kOutside : 0;
+        // Only the ink and the cell beyond it each side: farther cells are no nearer to any ink.
+        int first = 0, last = width - 1;
+        while (first < width && set[first] != kInk)
+            ++first;
+        if (first == width) continue;
+        while (set[last] != kInk)
+            --last;
+        --first;
+        ++last;
+        const int n = last - first + 1;
+        for (int i = 0; i < n; ++i)
+            w.line[std::size_t(i)] = w.distance[row + std::size_t(first + i)];
+        Envelope1D(w.line.data(), n, across * across, w.lineOut.data(), w);
+        for (int i = 0; i < n; ++i) {
+            if (set[first + i] != kInk) continue;
+            const auto l = std::int32_t(std::sqrt(w.lineOut[std::size_t(i)]) * kLevelsPerPixel);
+            level[first + i] = l;
+            highest = std::max(highest, l);
         }
     }
     return highest;
@@ -131,33 +142,33 @@ std::vector<std::int32_t> Markers(int width, SplitWorkspace& w)
 {
     std::vector<int>& parent = w.parent;
     parent.assign(w.level.size(), -1);
-    // The peak of each part is held at its root; in order, so a smaller position is higher.
-    std::vector<std::int32_t>& peakRank = w.counts;
-    peakRank.assign(w.level.size(), 0);
     std::vector<std::int32_t> markers;
     const auto deepEnough = [&](std::int32_t peakLevel, std::int32_t saddle) {
         const double need = std::max(kSmallestDepthPixels * kLevelsPerPixel,
                                      (1 - kSplitNeckShare) * double(peakLevel));
         return double(peakLevel - saddle) >= need;
     };
+    // Each part's root is its peak, the first of its cells in order: higher, or as high and
+    // earlier in the row order.
+    const auto higher = [&](std::int32_t a, std::int32_t b) {
+        const std::int32_t la = w.level[std::size_t(a)], lb = w.level[std::size_t(b)];
+        return la > lb || (la == lb && a < b);
+    };
     const int steps[8] = {-1, 1, -width, width, -width - 1, -width + 1, width - 1, width + 1};
-    for (std::size_t rank = 0; rank < w.order.size(); ++rank) {
-        const std::int32_t p = w.order[rank];
+    for (const std::int32_t p : w.order) {
         parent[std::size_t(p)] = p;
-        peakRank[std::size_t(p)] = std::int32_t(rank);
         const std::int32_t saddle = w.level[std::size_t(p)];
+        std::int32_t a = p; // the root of p's part, followed through the merges
         for (const int step : steps) {
             const std::int32_t n = p + step;
             if (parent[std::size_t(n)] < 0) continue;
-            const std::int32_t a = RootOf(parent, p);
             const std::int32_t b = RootOf(parent, n);
             if (a == b) continue;
-            const bool aHigher = peakRank[std::size_t(a)] < peakRank[std::size_t(b)];
-            const std::int32_t high = aHigher ? a : b;
-            const std::int32_t low = aHigher ? b : a;
-            const std::int32_t lowPeak = w.order[std::size_t(peakRank[std::size_t(low)])];
-            if (deepEnough(w.level[std::size_t(lowPeak)], saddle)) markers.push_back(lowPeak);
+            const std::int32_t high = higher(a, b) ? a : b;
+            const std::int32_t low = high == a ? b : a;
+            if (deepEnough(w.level[std::size_t(low)], saddle)) markers.push_back(low);
             parent[std::size_t(low)] = high;
+            a = high;
         }
     }
     if (!w.order.empty()) markers.push_back(w.order.front());
@@ -223,42 +234,30 @@ std::vector<std::int64_t> Flood(const std::vector<std::int32_t>& markers,
 
 // The rims of the object's holes: for each region of paper (8-connected) that does not reach
 // the grid's border, the object's cells beside it.
-std::vector<std::vector<std::int32_t>> HoleRims(int width, int height, SplitWorkspace& w)
+std::vector<std::vector<std::int32_t>> HoleRims(std::span<const MaskRun> runs, const QRect& box,
+                                                int width, int height, const SplitWorkspace& w)
 {
-    std::vector<std::int32_t>& seen = w.counts;
-    seen.assign(w.set.size(), 0);
-    std::vector<std::int32_t> stack;
-    const int around[8] = {-1, 1, -width, width, -width - 1, -width + 1, width - 1, width + 1};
-    // Spreads over the paper from `start`; returns the object's cells met, when `rim` is asked.
-    const auto spread = [&](std::int32_t start, std::vector<std::int32_t>* rim) {
-        seen[std::size_t(start)] = 1;
-        stack.assign(1, start);
-        while (!stack.empty()) {
-            const std::int32_t p = stack.back();
-            stack.pop_back();
-            const int px = p % width, py = p / width;
-            for (int k = 0; k < 8; ++k) {
-                const int nx = px + (k == 0 || k == 4 || k == 6 ? -1 : k == 1 || k == 5 || k == 7);
-                const int ny = py + (k == 2 || k == 4 || k == 5 ? -1 : k == 3 || k == 6 || k == 7);
-                if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-                const std::int32_t n = p + around[k];
-                if (w.set[std::size_t(n)] != kPaper) {
-                    if (rim && k < 4) rim->push_back(n);
-                    continue;
-                }
-                if (seen[std::size_t(n)]) continue;
-                seen[std::size_t(n)] = 1;
-                stack.push_back(n);
-            }
-        }
-    };
-    spread(0, nullptr); // the grid's corner is always paper beyond the object
+    BitMask object(width, height);
+    for (const MaskRun& run : runs)
+        SetSpan(object, run.y - box.top() + 1, run.x1 - box.left() + 1, run.x2 - box.left() + 1);
+    const MaskRegions paper = LabelRegions(object, false, Connectivity::Eight);
+    std::vector<int> hole(paper.regions.size(), -1);
     std::vector<std::vector<std::int32_t>> rims;
-    for (std::size_t i = 0; i < w.set.size(); ++i)
-        if (w.set[i] == kPaper && !seen[i]) {
+    for (const MaskRun& run : paper.runs) {
+        if (paper.regions[std::size_t(run.region)].touchesEdge) continue;
+        int& h = hole[std::size_t(run.region)];
+        if (h < 0) {
+            h = int(rims.size());
             rims.emplace_back();
-            spread(std::int32_t(i), &rims.back());
         }
+        std::vector<std::int32_t>& rim = rims[std::size_t(h)];
+        const std::int32_t row = run.y * width;
+        rim.push_back(row + run.x1 - 1);
+        rim.push_back(row + run.x2 + 1);
+        for (int x = run.x1; x <= run.x2; ++x)
+            for (const std::int32_t c : {row - width + x, row + width + x})
+                if (w.set[std::size_t(c)] != kPaper) rim.push_back(c);
+    }
     return rims;
 }
 
@@ -331,7 +330,7 @@ SplitResult SplitObject(std::span<const MaskRun> runs, const BitMask& ink, const
     for (std::size_t i = 0; i < basin.size(); ++i)
         basin[i] = int(i + 1);
     int basins = int(markers.size());
-    const std::vector<std::vector<std::int32_t>> rims = HoleRims(width, height, w);
+    const std::vector<std::vector<std::int32_t>> rims = HoleRims(runs, box, width, height, w);
     w.label.resize(cells);
     std::vector<std::int64_t> area;
     while (basins > 1) {
