@@ -64,7 +64,7 @@ void Envelope1D(const double* in, int n, double weight, double* out, SplitWorksp
 std::int32_t DistanceLevels(int width, int height, double across, double down, SplitWorkspace& w)
 {
     const std::size_t cells = std::size_t(width) * std::size_t(height);
-    w.distance.resize(cells);
+    w.cell.resize(cells);
     w.level.resize(cells);
     w.line.resize(std::size_t(std::max(width, height)));
     w.lineOut.resize(w.line.size());
@@ -74,20 +74,19 @@ std::int32_t DistanceLevels(int width, int height, double across, double down, S
     gap.assign(std::size_t(width), 0);
     for (int y = 0; y < height; ++y) {
         const char* set = w.set.data() + std::size_t(y) * width;
-        float* out = w.distance.data() + std::size_t(y) * width;
+        int* out = w.cell.data() + std::size_t(y) * width;
         for (int x = 0; x < width; ++x) {
             gap[std::size_t(x)] = set[x] == kInk ? gap[std::size_t(x)] + 1 : 0;
-            out[x] = float(gap[std::size_t(x)]);
+            out[x] = gap[std::size_t(x)];
         }
     }
     gap.assign(std::size_t(width), 0);
     for (int y = height - 1; y >= 0; --y) {
         const char* set = w.set.data() + std::size_t(y) * width;
-        float* out = w.distance.data() + std::size_t(y) * width;
+        int* out = w.cell.data() + std::size_t(y) * width;
         for (int x = 0; x < width; ++x) {
             gap[std::size_t(x)] = set[x] == kInk ? gap[std::size_t(x)] + 1 : 0;
-            const double d = std::min<double>(out[x], gap[std::size_t(x)]) * down;
-            out[x] = float(d * d);
+            out[x] = std::min(out[x], gap[std::size_t(x)]);
         }
     }
     std::int32_t highest = 0;
@@ -107,8 +106,10 @@ std::int32_t DistanceLevels(int width, int height, double across, double down, S
         --first;
         ++last;
         const int n = last - first + 1;
-        for (int i = 0; i < n; ++i)
-            w.line[std::size_t(i)] = w.distance[row + std::size_t(first + i)];
+        for (int i = 0; i < n; ++i) {
+            const double d = w.cell[row + std::size_t(first + i)] * down;
+            w.line[std::size_t(i)] = d * d;
+        }
         Envelope1D(w.line.data(), n, across * across, w.lineOut.data(), w);
         for (int i = 0; i < n; ++i) {
             if (set[first + i] != kInk) continue;
@@ -140,7 +141,7 @@ void SortByLevel(std::int32_t highest, SplitWorkspace& w)
 // depend on which neighbour is looked at first.
 std::vector<std::int32_t> Markers(int width, SplitWorkspace& w)
 {
-    std::vector<int>& parent = w.parent;
+    std::vector<int>& parent = w.cell;
     parent.assign(w.level.size(), -1);
     std::vector<std::int32_t> markers;
     const auto deepEnough = [&](std::int32_t peakLevel, std::int32_t saddle) {
@@ -184,20 +185,20 @@ std::vector<std::int64_t> Flood(const std::vector<std::int32_t>& markers,
                                 std::int32_t highest, SplitWorkspace& w)
 {
     for (std::size_t i = 0; i < w.level.size(); ++i)
-        w.label[i] = w.level[i] < 0 ? kOutside : kUnlabelled;
+        w.cell[i] = w.level[i] < 0 ? kOutside : kUnlabelled;
     w.buckets.resize(std::size_t(highest) + 1);
     const int steps[4] = {-1, 1, -width, width};
     std::vector<std::int64_t> area(std::size_t(basins) + 1, 0);
     const auto spread = [&](std::int32_t p, std::int32_t ceiling) {
         for (const int step : steps) {
             const std::int32_t n = p + step;
-            if (w.label[std::size_t(n)] != kUnlabelled) continue;
-            w.label[std::size_t(n)] = kQueued;
+            if (w.cell[std::size_t(n)] != kUnlabelled) continue;
+            w.cell[std::size_t(n)] = kQueued;
             w.buckets[std::size_t(std::min(w.level[std::size_t(n)], ceiling))].push_back(n);
         }
     };
     for (std::size_t i = 0; i < markers.size(); ++i) {
-        w.label[std::size_t(markers[i])] = basin[i];
+        w.cell[std::size_t(markers[i])] = basin[i];
         ++area[std::size_t(basin[i])];
     }
     for (const std::int32_t m : markers)
@@ -209,7 +210,7 @@ std::vector<std::int64_t> Flood(const std::vector<std::int32_t>& markers,
             std::int32_t basin = 0;
             bool line = false;
             for (const int step : steps) {
-                const std::int32_t l = w.label[std::size_t(p + step)];
+                const std::int32_t l = w.cell[std::size_t(p + step)];
                 if (l <= 0) continue;
                 if (basin == 0)
                     basin = l;
@@ -217,17 +218,17 @@ std::vector<std::int64_t> Flood(const std::vector<std::int32_t>& markers,
                     line = true;
             }
             if (line) {
-                w.label[std::size_t(p)] = kLine;
+                w.cell[std::size_t(p)] = kLine;
                 continue;
             }
-            w.label[std::size_t(p)] = basin;
+            w.cell[std::size_t(p)] = basin;
             ++area[std::size_t(basin)];
             spread(p, level);
         }
         bucket.clear();
     }
     // A pixel closed in by lines alone is part of the line.
-    for (std::int32_t& l : w.label)
+    for (std::int32_t& l : w.cell)
         if (l == kUnlabelled) l = kLine;
     return area;
 }
@@ -285,7 +286,7 @@ bool JoinAroundHoles(const std::vector<std::vector<std::int32_t>>& rims, std::ve
     for (const std::vector<std::int32_t>& rim : rims) {
         int first = 0;
         for (const std::int32_t c : rim) {
-            const std::int32_t l = w.label[std::size_t(c)];
+            const std::int32_t l = w.cell[std::size_t(c)];
             if (l <= 0) continue;
             if (first == 0) {
                 first = RootOf(parent, l);
@@ -331,7 +332,6 @@ SplitResult SplitObject(std::span<const MaskRun> runs, const BitMask& ink, const
         basin[i] = int(i + 1);
     int basins = int(markers.size());
     const std::vector<std::vector<std::int32_t>> rims = HoleRims(runs, box, width, height, w);
-    w.label.resize(cells);
     std::vector<std::int64_t> area;
     while (basins > 1) {
         area = Flood(markers, basin, basins, width, highest, w);
@@ -358,7 +358,7 @@ SplitResult SplitObject(std::span<const MaskRun> runs, const BitMask& ink, const
     result.touchesEdge.assign(std::size_t(basins), 0);
     result.area.assign(area.begin() + 1, area.end());
     for (int y = 1; y + 1 < height; ++y) {
-        const std::int32_t* row = w.label.data() + std::size_t(y) * width;
+        const std::int32_t* row = w.cell.data() + std::size_t(y) * width;
         const int pictureY = y - 1 + box.top();
         for (int x = 1; x + 1 < width;) {
             const std::int32_t l = row[x];

@@ -40,13 +40,12 @@ struct SplitResult {
 
 // Buffers reused from one object to the next, so a page of small objects allocates a few times.
 struct SplitWorkspace {
-    std::vector<float> distance;
     std::vector<char> set;
     std::vector<std::int32_t> level;
-    std::vector<std::int32_t> label;
     std::vector<std::int32_t> order;
     std::vector<std::int32_t> counts;
-    std::vector<int> parent;
+    // Per cell, in turn: the distance down its column, the union-find links, the basins.
+    std::vector<int> cell;
     std::vector<std::vector<std::int32_t>> buckets;
     std::vector<double> line, lineOut, envelope;
     std::vector<int> vertex;
