@@ -356,7 +356,6 @@ SplitResult SplitObject(std::span<const MaskRun> runs, const BitMask& ink, const
 
     result.pieces = basins;
     result.touchesEdge.assign(std::size_t(basins), 0);
-    result.area.assign(area.begin() + 1, area.end());
     for (int y = 1; y + 1 < height; ++y) {
         const std::int32_t* row = w.cell.data() + std::size_t(y) * width;
         const int pictureY = y - 1 + box.top();

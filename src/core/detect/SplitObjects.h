@@ -9,9 +9,10 @@
 
 namespace arealyx {
 
-// Splitting touching objects at their necks: the exact Euclidean distance to the paper (or a
-// hole) over the object's own bounding box, one marker for each peak of that distance that
-// stands out, and a marker-controlled watershed that draws one-pixel dividing lines.
+// Splitting touching objects at their necks: the exact Euclidean distance to what is not ink
+// (the paper, a hole, a pinhole) over the object's own bounding box, one marker for each peak of
+// that distance that stands out, and a marker-controlled watershed that draws one-pixel dividing
+// lines.
 //
 // A peak stands out when the saddle joining it to a higher one lies lower than a fixed share of
 // its own height, kSplitNeckShare: two touching seeds meet through a neck much narrower than
@@ -20,7 +21,8 @@ namespace arealyx {
 //
 // The dividing line's pixels belong to neither piece, as a line drawn by the user would not:
 // the pieces' total is the object's area less the line. A piece under the smallest figure is
-// never made: its peak is given back and the watershed run again.
+// never made: its peak is given back and the watershed run again. A hole stays inside one
+// piece: pieces that share a hole's rim are joined, so a washer or a frame stays whole.
 inline constexpr double kSplitNeckShare = 0.8;
 
 struct SplitSettings {
@@ -31,11 +33,10 @@ struct SplitSettings {
 };
 
 struct SplitResult {
-    int pieces = 1;                 // 1: the object stays whole, and runs is empty
-    std::vector<MaskRun> runs;      // of the pieces, row by row, region = the piece (0 based)
-    std::vector<MaskRun> dividers;  // the dividing lines' pixels, row by row, region = -1
-    std::vector<char> touchesEdge;  // per piece: a pixel in the picture's outer rows or columns
-    std::vector<std::int64_t> area; // per piece, in pixels
+    int pieces = 1;                // 1: the object stays whole, and runs is empty
+    std::vector<MaskRun> runs;     // of the pieces, row by row, region = the piece (0 based)
+    std::vector<MaskRun> dividers; // the dividing lines' pixels, row by row, region = -1
+    std::vector<char> touchesEdge; // per piece: a pixel in the picture's outer rows or columns
 };
 
 // Buffers reused from one object to the next, so a page of small objects allocates a few times.
