@@ -357,6 +357,13 @@ const QList<OptionSection>& OptionTable()
               "takes as paper what holds most of the picture's border, or\n"
               "the larger part when the border is split (default auto). With\n"
               "lighter objects --threshold N finds luma above N"},
+             {"--split", "", Takers::Measure,
+              [](const QString&, const QString&, ParseState& state) {
+                  state.options.job.split = true;
+              },
+              "with --find objects: count touching objects apart, split\n"
+              "where they meet at a neck narrower than the smaller object;\n"
+              "the one-pixel dividing line belongs to neither figure"},
          }},
         PlanOptionSection(),
         {QStringLiteral("Options of both"),
@@ -486,6 +493,8 @@ CliOptions ParseArguments(const QStringList& arguments)
                                                 : QStringLiteral("--exclude-edge")));
     if (state.objectsGiven && job.find != FigureKind::Objects)
         throw UsageError(QStringLiteral("--objects works with --find objects"));
+    if (job.split && job.find != FigureKind::Objects)
+        throw UsageError(QStringLiteral("--split works with --find objects"));
     // Set scale's length is the real one: on a drawing at 1:N the line is N times shorter.
     if (job.scaleLine && job.units) job.scaleLine->known.mapScale = job.units->mapScale;
     // The numbers on a picture of the outlines need every figure's record.

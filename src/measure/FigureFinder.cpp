@@ -20,9 +20,11 @@ namespace {
 std::shared_ptr<const std::vector<PictureView::TintRun>> TintOf(const arealyx::FoundFigures& found)
 {
     auto runs = std::make_shared<std::vector<PictureView::TintRun>>();
-    runs->reserve(found.spans.size());
+    runs->reserve(found.spans.size() + found.dividers.size());
     for (const arealyx::FoundSpan& span : found.spans)
         runs->push_back({span.y, span.x1, span.x2});
+    for (const arealyx::FoundSpan& span : found.dividers)
+        runs->push_back({span.y, span.x1, span.x2, true});
     std::stable_sort(runs->begin(), runs->end(),
                      [](const auto& a, const auto& b) { return a.y < b.y; });
     return runs;
@@ -39,9 +41,9 @@ FigureFinder::FigureFinder(QWidget* window, arealyx::PictureDocument& document, 
 
 arealyx::FindOptions FigureFinder::OptionsOf(const TFindForm& form) const
 {
-    return arealyx::FindOptionsFor(
-        {form.Kind(), form.Threshold(), form.Objects(), form.ExcludeEdge(), form.MinimumAsked()},
-        arealyx::WindowResultScale(state_, document_));
+    return arealyx::FindOptionsFor({form.Kind(), form.Threshold(), form.Objects(),
+                                    form.ExcludeEdge(), form.Split(), form.MinimumAsked()},
+                                   arealyx::WindowResultScale(state_, document_));
 }
 
 void FigureFinder::Find()
@@ -84,7 +86,7 @@ void FigureFinder::Find()
     view_->SetTint(nullptr);
     if (!accepted) return;
     const bool done = prompts_.RunCommand([&] {
-        if (found.spans.empty()) return;
+        if (found.spans.empty() && found.dividers.empty()) return;
         arealyx::PictureEdit edit(document_);
         const QRect painted = arealyx::PaintFoundFigures(edit.Pixels(), found, state_.CurFillColor);
         // Noted even when empty: the paint went through the pixels, and the history must know

@@ -71,6 +71,9 @@ TFindForm::TFindForm(const QString& areaUnit, double minimum, const QString& lan
     cbExcludeEdge = new QCheckBox(text(ShownText::FindExcludeEdge), this);
     cbExcludeEdge->setObjectName(QStringLiteral("cbExcludeEdge"));
     column->addWidget(cbExcludeEdge);
+    cbSplit = new QCheckBox(text(ShownText::FindSplit), this);
+    cbSplit->setObjectName(QStringLiteral("cbSplit"));
+    column->addWidget(cbSplit);
     labFound = new QLabel(this);
     labFound->setObjectName(QStringLiteral("labFound"));
     column->addWidget(labFound);
@@ -87,6 +90,7 @@ TFindForm::TFindForm(const QString& areaUnit, double minimum, const QString& lan
     connect(rbObjects, &QRadioButton::toggled, this, [this] {
         // Enclosed regions never reach the edge, so the question is the objects' alone.
         cbExcludeEdge->setEnabled(rbObjects->isChecked());
+        cbSplit->setEnabled(rbObjects->isChecked());
         cbObjectTone->setEnabled(rbObjects->isChecked());
         emit OptionsChanged();
     });
@@ -103,6 +107,7 @@ TFindForm::TFindForm(const QString& areaUnit, double minimum, const QString& lan
     connect(cbObjectTone, &QComboBox::currentIndexChanged, this, &TFindForm::OptionsChanged);
     connect(edMinimum, &QDoubleSpinBox::valueChanged, this, &TFindForm::OptionsChanged);
     connect(cbExcludeEdge, &QCheckBox::toggled, this, &TFindForm::OptionsChanged);
+    connect(cbSplit, &QCheckBox::toggled, this, &TFindForm::OptionsChanged);
     labThreshold->setText(QString::number(sldThreshold->value()));
 }
 
@@ -143,6 +148,11 @@ std::optional<double> TFindForm::MinimumAsked() const
 bool TFindForm::ExcludeEdge() const
 {
     return rbObjects->isChecked() && cbExcludeEdge->isChecked();
+}
+
+bool TFindForm::Split() const
+{
+    return rbObjects->isChecked() && cbSplit->isChecked();
 }
 
 QString TFindForm::Text(ShownText id) const

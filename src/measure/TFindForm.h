@@ -16,8 +16,9 @@ class QSlider;
 
 // Find figures' questions: which kind of figure, whether objects are darker or lighter than the
 // paper (or found out), the ink threshold (the automatic one, or one set with the slider), the
-// smallest figure in the unit squared, and whether objects at the picture's edge count. It says
-// how many figures the current answers find, and how many they leave out as too small.
+// smallest figure in the unit squared, whether objects at the picture's edge count, and whether
+// touching objects are counted apart. It says how many figures the current answers find, and
+// how many they leave out as too small.
 class TFindForm : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +35,8 @@ public:
     // which stands for the default size exactly (the field rounds it to four decimals).
     std::optional<double> MinimumAsked() const;
     bool ExcludeEdge() const;
+    // Touching objects counted apart; objects only.
+    bool Split() const;
     // What the current answers find: the count, and the automatic threshold's value.
     void ShowFound(const arealyx::FoundFigures& found);
 
@@ -45,6 +48,7 @@ public:
     QLabel* labThreshold = nullptr;
     QDoubleSpinBox* edMinimum = nullptr;
     QCheckBox* cbExcludeEdge = nullptr;
+    QCheckBox* cbSplit = nullptr;
     QLabel* labFound = nullptr;
     QLabel* labLeftOut = nullptr; // hidden while nothing is left out for its size
     QPushButton* OkButton = nullptr;

@@ -189,21 +189,32 @@ void PictureView::PaintRuns(QPainter& painter, const QRect& exposed,
     tint.translate(-exposed.topLeft());
     const int firstRow = static_cast<int>(std::floor(exposed.top() / zoom_));
     const int lastRow = static_cast<int>(std::ceil((exposed.bottom() + 1) / zoom_));
-    auto run = std::lower_bound(runs.begin(), runs.end(), firstRow,
-                                [](const TintRun& r, int y) { return r.y < y; });
-    for (; run != runs.end() && run->y <= lastRow; ++run) {
-        const int left = static_cast<int>(std::floor(run->x1 * zoom_));
-        const int top = static_cast<int>(std::floor(run->y * zoom_));
-        const int right = std::max(left + 1, static_cast<int>(std::ceil((run->x2 + 1) * zoom_)));
-        const int bottom = std::max(top + 1, static_cast<int>(std::ceil((run->y + 1) * zoom_)));
-        const QRect shown(QPoint(left, top), QPoint(right - 1, bottom - 1));
-        if (shown.intersects(exposed)) tint.fillRect(shown, colour);
+    const auto shownOf = [this](const TintRun& run) {
+        const int left = static_cast<int>(std::floor(run.x1 * zoom_));
+        const int top = static_cast<int>(std::floor(run.y * zoom_));
+        const int right = std::max(left + 1, static_cast<int>(std::ceil((run.x2 + 1) * zoom_)));
+        const int bottom = std::max(top + 1, static_cast<int>(std::ceil((run.y + 1) * zoom_)));
+        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    };
+    const auto first = std::lower_bound(runs.begin(), runs.end(), firstRow,
+                                        [](const TintRun& r, int y) { return r.y < y; });
+    bool dividers = false;
+    for (auto run = first; run != runs.end() && run->y <= lastRow; ++run) {
+        dividers |= run->divider;
+        const QRect shown = shownOf(*run);
+        if (!run->divider && shown.intersects(exposed)) tint.fillRect(shown, colour);
     }
     tint.end();
     painter.save();
     painter.setOpacity(opacity);
     painter.drawImage(exposed.topLeft(), layer);
     painter.restore();
+    if (!dividers) return;
+    // Drawn last and whole: reduced, a one-pixel line would vanish in the tint around it.
+    for (auto run = first; run != runs.end() && run->y <= lastRow; ++run) {
+        const QRect shown = shownOf(*run);
+        if (run->divider && shown.intersects(exposed)) painter.fillRect(shown, Qt::white);
+    }
 }
 
 void PictureView::SetOverlayLine(std::optional<QLine> line)

@@ -578,6 +578,11 @@ private slots:
         QTest::newRow("objects without find") << QStringList{"measure", "--objects", "auto", file};
         QTest::newRow("objects of enclosed")
             << QStringList{"measure", "--find", "enclosed", "--objects", "lighter", file};
+        QTest::newRow("split without find") << QStringList{"measure", "--split", file};
+        QTest::newRow("split of enclosed")
+            << QStringList{"measure", "--find", "enclosed", "--split", file};
+        QTest::newRow("split with a value")
+            << QStringList{"measure", "--find", "objects", "--split=yes", file};
         QTest::newRow("objects greyer")
             << QStringList{"measure", "--find", "objects", "--objects", "greyer", file};
         QTest::newRow("scale line length 0")
@@ -611,7 +616,7 @@ private slots:
               "--black-white", "--save-filled",  "--per-figure", "--min-area",   "--find",
               "--threshold",   "--exclude-edge", "--format",     "-j N",         "--memory-limit",
               "--version",     "--marks",        "--square",     "--objects",    "--progress",
-              "--quiet"})
+              "--split",       "--quiet"})
             QVERIFY2(run.out.contains(option), option);
         const Run version = RunCli({"--version"});
         QCOMPARE(version.exitCode, 0);
@@ -1070,6 +1075,10 @@ private slots:
         QTest::newRow("enclosed: the leaking room is no figure")
             << "plan" << QStringList{"--find", "enclosed"} << 1 << 0 << "false";
         QTest::newRow("blank page") << "blank" << QStringList{"--find", "objects"} << 0 << 0 << "";
+        QTest::newRow("touching disks, one object")
+            << "touching" << QStringList{"--find", "objects"} << 1 << 0 << "false";
+        QTest::newRow("touching disks, split")
+            << "touching" << QStringList{"--find", "objects", "--split"} << 2 << 0 << "false,false";
         // The same disks, light on a dark ground: found alike; forced darker, the ground is the
         // object, with the lone disk and the ringed one as its holes and the ring's dark inside
         // an object of its own.
@@ -1179,6 +1188,11 @@ private:
             p.fillRect(200, 130, 20, 20, light ? QColor(110, 110, 110) : QColor(150, 150, 150));
             p.setBrush(ground);
             p.drawEllipse(QPoint(60, 100), 10, 10);
+        } else if (picture == "touching") { // two disks whose rims overlap by 4 pixels
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setBrush(object);
+            p.drawEllipse(QPointF(80, 100), 30, 30);
+            p.drawEllipse(QPointF(136, 100), 30, 30);
         } else if (picture == "plan") {
             p.setPen(QPen(Qt::black, 2));
             p.setBrush(Qt::NoBrush);

@@ -2,6 +2,7 @@
 #include "core/file/OpenFile.h"
 #include "core/image/PictureFile.h"
 #include "core/job/MeasureJob.h"
+#include "core/measure/Figures.h"
 #include "measure/TFindForm.h"
 #include "tools/PictureView.h"
 #include "ui/ScratchDirectory.h"
@@ -51,6 +52,20 @@ arealyx::Picture SquaresWithPinholes(bool light)
     painter.fillRect(QRect(145, 65, 14, 14), ground);
     for (int i = 0; i < 3; ++i)
         painter.fillRect(QRect(20 + 30 * i, 90, 2, 2), object);
+    painter.end();
+    return picture;
+}
+
+// Two disks whose rims overlap by 4 pixels, antialiased, in `ink` on white paper.
+arealyx::Picture TouchingDisks(QColor ink)
+{
+    arealyx::Picture picture = DrawingWithFrames({200, 120}, {});
+    QPainter painter(&picture.pixels);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawEllipse(QPointF(60, 60), 40, 40);
+    painter.drawEllipse(QPointF(136, 60), 40, 40);
     painter.end();
     return picture;
 }
@@ -123,6 +138,59 @@ private slots:
         QCOMPARE(form.Document->history().SnapshotCount(), 2);
         QVERIFY(form.mnuUndo->isEnabled());
         QCOMPARE(form.Edit1->text(), QStringLiteral("0.46"));
+        form.mnuUndoClick();
+        QCOMPARE(form.Document->picture().pixels, before);
+    }
+
+    // Separate touching objects: ticked, the count and the tint follow at once; OK paints two
+    // figures apart in the pixels (their dividing line is not the fill colour, even on objects
+    // painted in it already) as one undo step; Cancel changes nothing.
+    void touchingObjectsApart_data()
+    {
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("dark disks, OK") << QColor(30, 30, 30) << true;
+        QTest::newRow("disks in the fill colour, OK") << QColor(0, 255, 0) << true;
+        QTest::newRow("dark disks, Cancel") << QColor(30, 30, 30) << false;
+    }
+    void touchingObjectsApart()
+    {
+        QFETCH(QColor, ink);
+        QFETCH(bool, ok);
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        InstallForTest(form, TouchingDisks(ink), 254);
+        const QImage before = form.Document->picture().pixels.copy();
+        QString whole, apart;
+        bool tinted = false, pixelsKept = false;
+        WhenModal([&](QWidget* dialog) {
+            auto* find = qobject_cast<TFindForm*>(dialog);
+            if (find == nullptr) return;
+            whole = find->labFound->text();
+            QTest::mouseClick(find->cbSplit, Qt::LeftButton, {},
+                              QPoint(8, find->cbSplit->height() / 2));
+            QTest::qWait(20); // the queued find runs
+            apart = find->labFound->text();
+            tinted = form.Image1->HasTint();
+            pixelsKept = form.Document->picture().pixels == before;
+            (ok ? find->OkButton : find->CancelButton)->click();
+        });
+        form.mnuFind->trigger();
+        QVERIFY2(whole.startsWith(QStringLiteral("1 figure found")), qPrintable(whole));
+        QVERIFY2(apart.startsWith(QStringLiteral("2 figures found")), qPrintable(apart));
+        QVERIFY(tinted);
+        QVERIFY(pixelsKept);
+        QVERIFY(!form.Image1->HasTint());
+        if (!ok) {
+            QCOMPARE(form.Document->picture().pixels, before);
+            QCOMPARE(form.Document->history().SnapshotCount(), 1);
+            return;
+        }
+        const arealyx::FigureAnalysis painted =
+            arealyx::AnalyzeFigures(form.Document->picture().pixels, arealyx::kLime, 254, 254);
+        QCOMPARE(int(painted.Figures.size()), 2);
+        QCOMPARE(form.Document->history().SnapshotCount(), 2);
         form.mnuUndoClick();
         QCOMPARE(form.Document->picture().pixels, before);
     }

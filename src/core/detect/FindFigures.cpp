@@ -2,6 +2,7 @@
 
 #include "core/Rgb32.h"
 #include "core/detect/MaskRegions.h"
+#include "core/detect/SplitObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,62 @@ FoundFigures Collect(const MaskRegions& labelled, const std::vector<char>& keep)
     return found;
 }
 
+// The kept objects split at their necks: each split object's runs give way to its pieces' runs.
+FoundFigures CollectSplit(const MaskRegions& objects, const std::vector<char>& keep,
+                          const FindOptions& options, const BitMask& ink)
+{
+    // The runs grouped by object, each group still in row order.
+    std::vector<std::size_t> first(objects.regions.size() + 1, 0);
+    for (const MaskRun& run : objects.runs)
+        ++first[std::size_t(run.region) + 1];
+    for (std::size_t r = 1; r < first.size(); ++r)
+        first[r] += first[r - 1];
+    std::vector<MaskRun> grouped(objects.runs.size());
+    std::vector<std::size_t> next(first.begin(), first.end() - 1);
+    for (const MaskRun& run : objects.runs)
+        grouped[next[std::size_t(run.region)]++] = run;
+
+    SplitSettings settings;
+    if (options.dpiX > 0 && options.dpiY > 0) {
+        settings.pixelWidth = 1.0 / options.dpiX;
+        settings.pixelHeight = 1.0 / options.dpiY;
+    }
+    settings.minimumPixels = options.minimumPixels;
+    SplitWorkspace workspace;
+    FoundFigures found;
+    for (std::size_t r = 0; r < objects.regions.size(); ++r) {
+        if (!keep[r]) continue;
+        const std::span<const MaskRun> runs(grouped.data() + first[r], first[r + 1] - first[r]);
+        int left = runs.front().x1, right = runs.front().x2;
+        for (const MaskRun& run : runs) {
+            left = std::min(left, run.x1);
+            right = std::max(right, run.x2);
+        }
+        const QRect box(QPoint(left, runs.front().y), QPoint(right, runs.back().y));
+        const SplitResult split = SplitObject(runs, ink, box, settings, workspace);
+        if (split.pieces <= 1) {
+            ++found.count;
+            found.touchingEdge += objects.regions[r].touchesEdge;
+            for (const MaskRun& run : runs)
+                found.spans.push_back({run.y, run.x1, run.x2});
+            continue;
+        }
+        found.count += split.pieces;
+        found.touchingEdge +=
+            int(std::count(split.touchesEdge.begin(), split.touchesEdge.end(), 1));
+        for (const MaskRun& run : split.runs)
+            found.spans.push_back({run.y, run.x1, run.x2});
+        for (const MaskRun& run : split.dividers)
+            found.dividers.push_back({run.y, run.x1, run.x2});
+    }
+    const auto byRow = [](const FoundSpan& a, const FoundSpan& b) { return a.y < b.y; };
+    std::stable_sort(found.spans.begin(), found.spans.end(), byRow);
+    std::stable_sort(found.dividers.begin(), found.dividers.end(), byRow);
+    for (const FoundSpan& s : found.spans)
+        found.bounds |= QRect(s.x1, s.y, s.x2 - s.x1 + 1, 1);
+    return found;
+}
+
 // Every paper region off the edge: what a click inside each one would fill on a clean drawing.
 FoundFigures FindEnclosed(const BitMask& ink, std::int64_t minimumPixels)
 {
@@ -52,6 +109,8 @@ FoundFigures FindEnclosed(const BitMask& ink, std::int64_t minimumPixels)
 
 FoundFigures FindObjects(BitMask ink, const FindOptions& options)
 {
+    // The split measures its distances on the ink as thresholded.
+    const BitMask thresholded = options.split ? ink : BitMask();
     // A hole is judged on the ink closed by one pixel, so a rim broken by a partly covered pixel
     // or two still holds it; only the pixels that seal such a rim are added to the object, so
     // outlines elsewhere keep their exact edge.
@@ -83,7 +142,8 @@ FoundFigures FindObjects(BitMask ink, const FindOptions& options)
         leftOut += bigEnough && options.excludeEdge && region.touchesEdge;
         small += !bigEnough;
     }
-    FoundFigures found = Collect(objects, keep);
+    FoundFigures found =
+        options.split ? CollectSplit(objects, keep, options, thresholded) : Collect(objects, keep);
     found.leftOutAtEdge = leftOut;
     found.leftOutForSize = small;
     return found;
@@ -127,7 +187,7 @@ FoundFigures FindFigures(const QImage& pixels, const FindOptions& options)
 
 QRect PaintFoundFigures(QImage& pixels, const FoundFigures& found, Color fill)
 {
-    if (found.spans.empty() || pixels.isNull()) return {};
+    if ((found.spans.empty() && found.dividers.empty()) || pixels.isNull()) return {};
     MakeRgb32(pixels, Argb32::TakeAsIs);
     const QRgb paint = ColorToRgb(fill);
     const QRect inside = pixels.rect();
@@ -148,6 +208,16 @@ QRect PaintFoundFigures(QImage& pixels, const FoundFigures& found, Color fill)
             --last;
         std::fill(row + first, row + last + 1, paint);
         changed |= QRect(first, s.y, last - first + 1, 1);
+    }
+    const QRgb apart = paint ^ 0x00FFFFFF;
+    for (const FoundSpan& s : found.dividers) {
+        if (s.y < 0 || s.y >= inside.height()) continue;
+        auto* row = reinterpret_cast<QRgb*>(pixels.scanLine(s.y));
+        for (int x = std::max(0, s.x1); x <= std::min(inside.width() - 1, s.x2); ++x)
+            if (row[x] == paint) {
+                row[x] = apart;
+                changed |= QRect(x, s.y, 1, 1);
+            }
     }
     return changed;
 }

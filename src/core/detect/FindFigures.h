@@ -34,6 +34,11 @@ struct FindOptions {
     std::int64_t minimumPixels = 1;
     std::int64_t minimumHolePixels = 1; // smaller holes in objects are noise and get filled
     bool excludeEdge = false;           // leave out objects touching the picture's edge
+    // Objects: touching objects counted apart, split at their necks (see SplitObjects.h).
+    bool split = false;
+    // The picture's resolution, for distances when pixels are not square; 0 for square.
+    int dpiX = 0;
+    int dpiY = 0;
 };
 
 // A run of pixels of a found figure: row y, columns x1 to x2 inclusive.
@@ -56,6 +61,9 @@ struct FoundFigures {
     int leftOutForSize = 0;       // figures under the smallest size, left out
     std::vector<FoundSpan> spans; // every pixel to paint, row by row
     QRect bounds;                 // of the spans; empty when nothing was found
+    // The lines that divide split objects, row by row: painted in no figure, and never in the
+    // fill colour, so the pieces stay apart in the pixels too.
+    std::vector<FoundSpan> dividers;
 };
 
 // Finds the figures of the picture without changing it.
@@ -65,10 +73,12 @@ struct FoundFigures {
 // Objects: the ink regions (4-connected) of at least minimumPixels, with holes of their own kept:
 // a hole whose rim is broken by a gap of a pixel or two still counts, a notch wider than that or
 // open to the edge is not a hole, and holes smaller than minimumHolePixels (noise) are filled.
+// With split, each object found is split at its necks into pieces of at least minimumPixels.
 FoundFigures FindFigures(const QImage& pixels, const FindOptions& options);
 
 // Paints the found figures with `fill`; returns the rectangle of the pixels that changed, empty
-// when every one had the fill colour already. Everything else stays.
+// when every one had the fill colour already. A dividing line keeps its pixels' own colour,
+// unless that is the fill colour: those get the fill colour's complement. Everything else stays.
 QRect PaintFoundFigures(QImage& pixels, const FoundFigures& found, Color fill);
 
 } // namespace arealyx

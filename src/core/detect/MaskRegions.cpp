@@ -28,19 +28,10 @@ int NextSet(const std::uint64_t* row, int x, int width, std::uint64_t flip)
     return std::min(width, 64 * i + std::countr_zero(word));
 }
 
-int Find(std::vector<int>& parent, int i)
-{
-    while (parent[i] != i) {
-        parent[i] = parent[parent[i]];
-        i = parent[i];
-    }
-    return i;
-}
-
 void Unite(std::vector<int>& parent, int a, int b)
 {
-    a = Find(parent, a);
-    b = Find(parent, b);
+    a = RootOf(parent, a);
+    b = RootOf(parent, b);
     if (a != b) parent[std::max(a, b)] = std::min(a, b);
 }
 
@@ -94,7 +85,7 @@ MaskRegions LabelRegions(const BitMask& mask, bool value, Connectivity connectiv
     std::vector<int> regionOf(out.runs.size(), -1);
     for (std::size_t k = 0; k < out.runs.size(); ++k) {
         MaskRun& run = out.runs[k];
-        const int root = Find(parent, int(k));
+        const int root = RootOf(parent, int(k));
         if (regionOf[root] < 0) {
             regionOf[root] = int(out.regions.size());
             out.regions.emplace_back();

@@ -35,6 +35,16 @@ MaskRegions LabelRegions(const BitMask& mask, bool value, Connectivity connectiv
 // Sets the bits of the runs whose region `keep` accepts.
 template <class Keep> void PaintRuns(BitMask& mask, const MaskRegions& labelled, Keep keep);
 
+// The root of i in a union-find forest of parent links, halving the path on the way.
+inline int RootOf(std::vector<int>& parent, int i)
+{
+    while (parent[std::size_t(i)] != i) {
+        parent[std::size_t(i)] = parent[std::size_t(parent[std::size_t(i)])];
+        i = parent[std::size_t(i)];
+    }
+    return i;
+}
+
 // Sets bits x1 to x2 of row y.
 void SetSpan(BitMask& mask, int y, int x1, int x2);
 

@@ -12,6 +12,8 @@ struct PixelRun {
     int y;
     int x1;
     int x2;
+    // A line between split objects in a preview: shown opaque, so it stays visible.
+    bool divider = false;
 };
 
 // The figures' outline colour: of magenta, red and blue the one farthest from the fill colour.

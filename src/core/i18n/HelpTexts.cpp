@@ -28,7 +28,9 @@ constexpr const char* kEnglishLines[] = {
     "5. Tools > Find figures... finds the figures without clicking: the closed outlines of a "
     "drawing, or solid objects (leaves, cut-outs, spots) darker or lighter than the paper. The "
     "threshold is found automatically; objects at the picture's edge and specks below the "
-    "smallest figure can be left out. The figures are filled and measured at once.",
+    "smallest figure can be left out. Separate touching objects counts seeds and leaves that "
+    "touch apart, with a thin dividing line between them. The figures are filled and measured "
+    "at once.",
     "",
     "6. Photos: a photo taken at an angle is straightened before it is measured. Put four round "
     "dark marks at the corners of a rectangle of known size and the objects between them, then "
@@ -77,8 +79,9 @@ constexpr const char* kRussianLines[] = {
     "",
     "5. Инструменты > Найти фигуры... находит фигуры без щелчков: замкнутые контуры чертежа или "
     "сплошные объекты (листья, вырезки, пятна) темнее или светлее бумаги. Порог находится "
-    "автоматически; объекты у края и точки меньше наименьшей фигуры можно не считать. Фигуры "
-    "сразу заливаются и измеряются.",
+    "автоматически; объекты у края и точки меньше наименьшей фигуры можно не считать. "
+    "Разделить касающиеся объекты считает касающиеся семена и листья по отдельности, с тонкой "
+    "линией между ними. Фигуры сразу заливаются и измеряются.",
     "",
     "6. Фотографии: снимок, сделанный под углом, перед измерением выпрямляется. Нанесите четыре "
     "круглые тёмные метки в углах прямоугольника известного размера, положите объекты между "
@@ -128,7 +131,8 @@ constexpr const char* kUkrainianLines[] = {
     "5. Інструменти > Знайти фігури... знаходить фігури без клацань: замкнені контури креслення "
     "або суцільні об'єкти (листя, вирізки, плями), темніші чи світліші за папір. Поріг "
     "знаходиться автоматично; об'єкти біля краю та точки, менші за найменшу фігуру, можна не "
-    "враховувати. Фігури одразу заливаються й вимірюються.",
+    "враховувати. Розділити дотичні об'єкти рахує дотичні насіння й листя окремо, з тонкою "
+    "лінією між ними. Фігури одразу заливаються й вимірюються.",
     "",
     "6. Фотографії: знімок, зроблений під кутом, перед вимірюванням випрямляється. Нанесіть "
     "чотири круглі темні мітки в кутах прямокутника відомого розміру, покладіть об'єкти між "
@@ -180,7 +184,9 @@ constexpr const char* kGermanLines[] = {
     "5. Tools > Figuren finden... findet die Figuren ohne Klicken: die geschlossenen Konturen "
     "einer Zeichnung oder volle Objekte (Blätter, Ausschnitte, Flecken), dunkler oder heller als "
     "das Papier. Die Schwelle wird automatisch gefunden; Objekte am Bildrand und Punkte unter der "
-    "kleinsten Figur lassen sich auslassen. Die Figuren werden sofort gefüllt und gemessen.",
+    "kleinsten Figur lassen sich auslassen. Berührende Objekte trennen zählt Samen und Blätter, "
+    "die sich berühren, einzeln, mit einer dünnen Trennlinie dazwischen. Die Figuren werden "
+    "sofort gefüllt und gemessen.",
     "",
     "6. Fotos: Ein schräg aufgenommenes Foto wird vor dem Messen entzerrt. Setzen Sie vier runde "
     "dunkle Marken an die Ecken eines Rechtecks bekannter Größe, legen Sie die Objekte dazwischen "
@@ -233,8 +239,9 @@ constexpr const char* kFrenchLines[] = {
     "5. Outils > Trouver les figures... trouve les figures sans clic : les contours fermés d'un "
     "dessin, ou des objets pleins (feuilles, découpes, taches) plus foncés ou plus clairs que le "
     "papier. Le seuil est trouvé automatiquement ; les objets au bord de l'image et les points "
-    "plus petits que la plus petite figure peuvent être ignorés. Les figures sont remplies et "
-    "mesurées aussitôt.",
+    "plus petits que la plus petite figure peuvent être ignorés. Séparer les objets qui se "
+    "touchent compte à part les graines et les feuilles qui se touchent, avec une fine ligne "
+    "entre elles. Les figures sont remplies et mesurées aussitôt.",
     "",
     "6. Photos : une photo prise de biais est redressée avant d'être mesurée. Placez quatre "
     "repères ronds et foncés aux coins d'un rectangle de taille connue, les objets entre eux, "

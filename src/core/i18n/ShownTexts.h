@@ -104,6 +104,7 @@ enum class ShownText {
     FindAutomaticThreshold, // %1 the automatic value
     FindMinimumLabel,
     FindExcludeEdge,
+    FindSplit,     // objects that touch counted apart
     FindCount,     // %1 the figures found, %2 of them at the picture's edge
     FindCountOne,  // the same for one figure (see CountedText)
     FindToneLabel, // which way objects differ from the paper; Automatic (%1) names the one found

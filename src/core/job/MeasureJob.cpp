@@ -138,7 +138,8 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
     std::optional<FoundFigures> found;
     if (job.find) {
         const FindOptions options = FindOptionsFor(
-            {*job.find, job.threshold, job.objects, job.excludeEdge, job.minimumArea}, r.Scale());
+            {*job.find, job.threshold, job.objects, job.excludeEdge, job.split, job.minimumArea},
+            r.Scale());
         // Detection reads the picture as decoded, never its posterized copy; only the
         // black-and-white filter asked for changes what it sees, as it does in the window.
         if (!job.blackWhite) found = FindFigures(opened.picture.pixels, options);
@@ -153,6 +154,8 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
         }
         PaintFoundFigures(opened.picture.pixels, *found, job.fillColor);
         found->spans = {};
+        found->dividers = {};
+        found->dividers = {};
         r.found = std::move(found);
     } else {
         PosterizeOnOpening(opened.picture, job.autoPosterize);

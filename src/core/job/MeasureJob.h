@@ -56,6 +56,7 @@ struct MeasureJob {
     std::optional<int> threshold;      // luma 0 to 255 instead of the automatic threshold
     std::optional<ObjectTone> objects; // darker or lighter than the paper; unset, found out
     bool excludeEdge = false;          // leave out objects touching the picture's edge
+    bool split = false;                // touching objects counted apart
     std::optional<double> minimumArea; // in the unit squared; else the default minimum size
     // With analyzeFigures, keep a record of each figure; without, only their totals, in one bit
     // per pixel however many figures there are.

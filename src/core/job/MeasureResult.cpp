@@ -71,6 +71,9 @@ FindOptions FindOptionsFor(const FindAnswers& answers, const ResultScale& scale)
     options.threshold = answers.threshold;
     options.objects = answers.objects;
     options.excludeEdge = answers.excludeEdge;
+    options.split = answers.split;
+    options.dpiX = scale.dpiX;
+    options.dpiY = scale.dpiY;
     SetMinimumFigure(options,
                      answers.minimumArea ? scale.MinimumFigurePixels(*answers.minimumArea)
                                          : DefaultMinimumFigurePixels(scale.dpiX, scale.dpiY),

@@ -102,6 +102,7 @@ struct FindAnswers {
     std::optional<int> threshold;      // luma 0 to 255 instead of the automatic threshold
     std::optional<ObjectTone> objects; // darker or lighter than the paper; unset, found out
     bool excludeEdge = false;          // leave out objects touching the picture's edge
+    bool split = false;                // touching objects counted apart
     std::optional<double> minimumArea; // in the area unit of the scale; else the default size
 };
 
