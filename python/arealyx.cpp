@@ -10,6 +10,7 @@
 #include "core/batch/MemoryBudget.h"
 #include "core/job/ResultJson.h"
 
+#include <pybind11/eval.h>
 #include <pybind11/pybind11.h>
 
 #include <QJsonObject>
@@ -90,6 +91,13 @@ QStringList OptionArguments(const py::kwargs& options)
     return arguments;
 }
 
+// A path rather than an iterable of paths.
+bool OnePath(const py::object& paths)
+{
+    return py::isinstance<py::str>(paths) || py::isinstance<py::bytes>(paths) ||
+           py::hasattr(paths, "__fspath__");
+}
+
 // One path or an iterable of them, as the bytes the system names each file by.
 QStringList FileArguments(const py::object& paths)
 {
@@ -98,9 +106,7 @@ QStringList FileArguments(const py::object& paths)
         return FileNameFromBytes(
             QByteArray::fromStdString(os.attr("fsencode")(path).cast<std::string>()));
     };
-    if (py::isinstance<py::str>(paths) || py::isinstance<py::bytes>(paths) ||
-        py::hasattr(paths, "__fspath__"))
-        return {one(paths)};
+    if (OnePath(paths)) return {one(paths)};
     QStringList files;
     for (const py::handle path : paths)
         files << one(path);
@@ -231,30 +237,37 @@ PYBIND11_MODULE(arealyx, m)
             error(e.message.toUtf8().constData());
         }
     });
-    m.def(
-        "measure",
-        [](const py::object& path, const py::kwargs& options) {
-            return Run("measure", path, options);
-        },
-        py::arg("path"),
-        "measure(path, **options) -> list[dict]\n\n"
-        "Measures a file (or each of an iterable of files) as `arealyx-cli measure --format json`\n"
-        "does: one dict per file with the same keys and numbers. Options are arealyx-cli's long\n"
-        "options with '_' for '-': find=\"objects\", seed=[(x, y)], unit=\"mm\", dpi=300,\n"
-        "map_scale=\"1:100\", per_figure=True, jobs=4, ... A wrong option raises ValueError; a\n"
-        "file that cannot be read or measured raises arealyx.Error (an OSError).");
-    m.def(
-        "info",
-        [](const py::object& path, const py::kwargs& options) {
-            py::list records = Run("info", path, options);
-            // One path gives its record; an iterable of paths the list.
-            if (py::isinstance<py::str>(path) || py::isinstance<py::bytes>(path) ||
-                py::hasattr(path, "__fspath__"))
-                return py::object(records[0]);
-            return py::object(records);
-        },
-        py::arg("path"),
-        "info(path, **options) -> dict\n\n"
-        "What `arealyx-cli info --format json` says of the file: size, bits per pixel,\n"
-        "resolution and where it came from (and a PDF's page). An iterable of paths gives a list.");
+    m.def("_measure", [](const py::object& path, const py::kwargs& options) {
+        return Run("measure", path, options);
+    });
+    m.def("_info", [](const py::object& path, const py::kwargs& options) {
+        py::list records = Run("info", path, options);
+        if (OnePath(path)) return py::object(records[0]);
+        return py::object(records);
+    });
+    // The functions users call are Python's own, so pickle (and with it Dask) sends them to
+    // another process by name; a compiled function's state cannot be pickled.
+    py::exec(R"(
+def measure(path, **options):
+    """measure(path, **options) -> list[dict]
+
+    Measures a file, or each file of an iterable of paths, as `arealyx-cli measure --format json`
+    does: one dict per file, with the same keys and the same numbers. The options are
+    arealyx-cli's long options with '_' for '-': find="objects", seed=[(x, y)], unit="mm",
+    dpi=300, map_scale="1:100", per_figure=True, jobs=4, memory_limit="4G", ... True gives a flag,
+    a list of pairs or polygons repeats the option. A wrong option raises ValueError; a file that
+    cannot be read or measured raises arealyx.Error (an OSError) with arealyx-cli's message.
+    """
+    return _measure(path, **options)
+
+
+def info(path, **options):
+    """info(path, **options) -> dict
+
+    What `arealyx-cli info --format json` says of the file: its size, bits per pixel, resolution
+    and where that came from, and a PDF's page. An iterable of paths gives a list of dicts.
+    """
+    return _info(path, **options)
+)",
+             m.attr("__dict__"));
 }
