@@ -34,6 +34,11 @@ struct FileFailed {
     QString message;
 };
 
+bool IsSequence(const py::handle& value)
+{
+    return py::isinstance<py::tuple>(value) || py::isinstance<py::list>(value);
+}
+
 // An option's value as arealyx-cli would be given it: a pair as "X,Y", a polygon's corners as
 // "X1,Y1 X2,Y2 ...", numbers as Python writes them (the shortest text that reads back the same).
 QString OptionText(const py::handle& value)
@@ -41,21 +46,16 @@ QString OptionText(const py::handle& value)
     if (py::isinstance<py::str>(value)) return QString::fromStdString(value.cast<std::string>());
     if (py::isinstance<py::bytes>(value))
         return FileNameFromBytes(QByteArray::fromStdString(value.cast<std::string>()));
-    if (py::isinstance<py::tuple>(value) || py::isinstance<py::list>(value)) {
+    if (IsSequence(value)) {
         QStringList parts;
         bool nested = false;
         for (const py::handle item : value) {
-            nested = nested || py::isinstance<py::tuple>(item) || py::isinstance<py::list>(item);
+            nested = nested || IsSequence(item);
             parts << OptionText(item);
         }
         return parts.join(nested ? QLatin1Char(' ') : QLatin1Char(','));
     }
     return QString::fromStdString(py::str(value).cast<std::string>());
-}
-
-bool IsSequence(const py::handle& value)
-{
-    return py::isinstance<py::tuple>(value) || py::isinstance<py::list>(value);
 }
 
 // The keyword arguments as arealyx-cli's own: `find="objects"` is --find=objects, True a bare
