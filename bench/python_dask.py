@@ -11,6 +11,7 @@ import argparse
 import json
 import os
 import random
+import resource
 import shutil
 import statistics
 import struct
@@ -60,6 +61,15 @@ def make_jpegs(cli, folder, count):
     return files
 
 
+def cpu_seconds(usage):
+    return usage.ru_utime + usage.ru_stime
+
+
+def workers_cpu(client):
+    """CPU seconds the worker processes have used so far, all together."""
+    return sum(client.run(lambda: cpu_seconds(resource.getrusage(resource.RUSAGE_SELF))).values())
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--files", type=int, default=200)
@@ -78,23 +88,29 @@ def main():
                       dashboard_address=None) as cluster, Client(cluster) as client:
         client.wait_for_workers(2)
         print(f"cluster up in {time.perf_counter() - started:.1f} s (not counted)")
-        cli_times, dask_times = [], []
+        cli_times, dask_times, cli_cpu, dask_cpu = [], [], [], []
         for round_ in range(args.rounds):
+            before = cpu_seconds(resource.getrusage(resource.RUSAGE_CHILDREN))
             t = time.perf_counter()
             run = subprocess.run([args.cli, "measure", "-j", "2", "--find", "objects",
                                   "--format", "json", *files], capture_output=True, check=True)
             cli_times.append(time.perf_counter() - t)
+            cli_cpu.append(cpu_seconds(resource.getrusage(resource.RUSAGE_CHILDREN)) - before)
+            before = workers_cpu(client)
             t = time.perf_counter()
             futures = client.map(arealyx.measure, files, find="objects", pure=False)
             records = [r for per_file in client.gather(futures) for r in per_file]
             dask_times.append(time.perf_counter() - t)
+            dask_cpu.append(workers_cpu(client) - before)
             assert len(records) == len(files)
             assert records == json.loads(run.stdout), "the cluster's records differ from the CLI's"
-            print(f"round {round_ + 1}: cli {cli_times[-1]:.2f} s, dask {dask_times[-1]:.2f} s",
+            print(f"round {round_ + 1}: cli {cli_times[-1]:.2f} s ({cli_cpu[-1]:.1f} s of CPU), "
+                  f"dask {dask_times[-1]:.2f} s ({dask_cpu[-1]:.1f} s of CPU in the workers)",
                   flush=True)
     cli, dask = statistics.median(cli_times), statistics.median(dask_times)
     print(f"{len(files)} files, medians: arealyx-cli -j 2 {cli:.2f} s, Dask LocalCluster of 2 "
-          f"workers {dask:.2f} s, ratio {dask / cli:.3f}")
+          f"workers {dask:.2f} s, ratio {dask / cli:.3f}; CPU ratio "
+          f"{statistics.median(dask_cpu) / statistics.median(cli_cpu):.3f}")
     return 0
 
 
