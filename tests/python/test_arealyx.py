@@ -160,7 +160,10 @@ def test_dask_loses_no_file_when_a_worker_is_killed(tmp_path, monkeypatch):
         pid = client.run(os.getpid, workers=[victim])[victim]
         os.kill(pid, signal.SIGKILL)
         results = client.gather(futures)
+        # What the dead worker held or was working on now lives on the other workers.
+        holders = client.who_has(futures)
+        assert all(holders[key] and victim not in holders[key] for key in lost)
         print(f"{len(names)} files on 2 workers; killed worker {victim} (pid {pid}) with "
-              f"{len(lost)} tasks, run again elsewhere: {sorted(lost)}")
+              f"{len(lost)} tasks, run again on {sorted({h for k in lost for h in holders[k]})}")
 
     assert_same([record for per_file in results for record in per_file], expected)
