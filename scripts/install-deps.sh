@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils appstream groff-base dpkg-dev file
   clang libclang-rt-14-dev
   clang-format python3
+  pybind11-dev python3-dev python3-distributed python3-pandas python3-pytest
 )
 
 missing=()

@@ -1,9 +1,9 @@
 #include "cli/OutputFormat.h"
 
 #include "core/NumberFormat.h"
+#include "core/job/ResultJson.h"
 #include "core/job/ResultsCsv.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -20,30 +20,6 @@ QString Shown(double value)
 QByteArray Line(const QStringList& fields)
 {
     return (fields.join(QLatin1Char(',')) + QLatin1Char('\n')).toUtf8();
-}
-
-QString MeasureName(InkMeasure measure)
-{
-    return measure == InkMeasure::Luma ? QStringLiteral("luma") : QStringLiteral("darkest channel");
-}
-
-QString ToneName(ObjectTone tone)
-{
-    return tone == ObjectTone::Lighter ? QStringLiteral("lighter") : QStringLiteral("darker");
-}
-
-QJsonObject FoundJson(const FoundFigures& found)
-{
-    QJsonObject o{{QStringLiteral("figures"), found.count},
-                  {QStringLiteral("touching_edge"), found.touchingEdge},
-                  {QStringLiteral("left_out_at_edge"), found.leftOutAtEdge},
-                  {QStringLiteral("left_out_for_size"), found.leftOutForSize},
-                  {QStringLiteral("threshold"), ShownThresholdValue(found.threshold)},
-                  {QStringLiteral("threshold_measure"), MeasureName(found.threshold.measure)},
-                  {QStringLiteral("threshold_automatic"), found.threshold.automatic}};
-    if (found.kind == FigureKind::Objects)
-        o[QStringLiteral("objects")] = ToneName(found.threshold.tone);
-    return o;
 }
 
 // A PDF page: which of how many, and its size on paper.
@@ -68,10 +44,12 @@ QString FoundText(const FoundFigures& found)
     QString text =
         QStringLiteral("found %1 at threshold %2 (%3, %4)")
             .arg(Counted(found.count, "figure", "figures"),
-                 Shown(ShownThresholdValue(found.threshold)), MeasureName(found.threshold.measure),
+                 Shown(ShownThresholdValue(found.threshold)),
+                 ThresholdMeasureName(found.threshold.measure),
                  found.threshold.automatic ? QStringLiteral("automatic") : QStringLiteral("given"));
     if (found.kind == FigureKind::Objects)
-        text += QStringLiteral(", objects %1 than the paper").arg(ToneName(found.threshold.tone));
+        text +=
+            QStringLiteral(", objects %1 than the paper").arg(ObjectToneName(found.threshold.tone));
     if (found.leftOutAtEdge > 0)
         text += QStringLiteral("; %1 at the edge left out").arg(found.leftOutAtEdge);
     if (found.leftOutForSize > 0)
@@ -220,54 +198,7 @@ void ResultWriter::Csv(const QString& file, const MeasureJobResult& r, const Sin
 
 void ResultWriter::Json(const QString& file, const MeasureJobResult& r, const Sink& write) const
 {
-    QJsonObject o;
-    o[QStringLiteral("file")] = file;
-    o[QStringLiteral("dpi_x")] = r.resolution.dpiX;
-    o[QStringLiteral("dpi_y")] = r.resolution.dpiY;
-    if (command_ == Command::Info) {
-        o[QStringLiteral("width")] = r.width;
-        o[QStringLiteral("height")] = r.height;
-        o[QStringLiteral("bits_per_pixel")] = r.bitsPerPixel;
-        o[QStringLiteral("file_dpi_x")] = r.resolution.fileDpiX;
-        o[QStringLiteral("file_dpi_y")] = r.resolution.fileDpiY;
-        o[QStringLiteral("source")] = ResolutionSourceName(r.resolution.source);
-        o[QStringLiteral("resolution_warning")] = r.resolutionWarning;
-        if (r.pdf) {
-            o[QStringLiteral("page")] = r.pdf->page;
-            o[QStringLiteral("pages")] = r.pdf->pageCount;
-            o[QStringLiteral("page_width_mm")] = r.pdf->sizePoints.width() * 25.4 / 72;
-            o[QStringLiteral("page_height_mm")] = r.pdf->sizePoints.height() * 25.4 / 72;
-        }
-    } else {
-        const MeasureResults& v = r.measurement.results;
-        o[QStringLiteral("unit")] = LengthLabelOf(r);
-        o[QStringLiteral("area")] = v.AreaValue;
-        o[QStringLiteral("perimeter")] = v.PerimeterValue;
-        o[QStringLiteral("height")] = v.HeightValue;
-        o[QStringLiteral("width")] = v.WidthValue;
-        o[QStringLiteral("fill_pixel_count")] = qint64(r.measurement.scan.FillPixelCount);
-        o[QStringLiteral("edge_pixel_count")] = qint64(r.measurement.scan.EdgePixelCount);
-        o[QStringLiteral("contour_perimeter")] = ContourPerimeterOf(r);
-        o[QStringLiteral("source")] = ResolutionSourceName(r.resolution.source);
-        if (r.found) o[QStringLiteral("found")] = FoundJson(*r.found);
-        if (r.units) {
-            o[QStringLiteral("area_unit")] = r.units->AreaLabel();
-            o[QStringLiteral("map_scale")] = r.units->mapScale;
-        }
-        if (r.polygonsAsked) {
-            QJsonArray polygons;
-            int number = 0;
-            for (const PolygonRegion& region : r.polygons.regions)
-                polygons.append(
-                    QJsonObject{{QStringLiteral("polygon"), ++number},
-                                {QStringLiteral("area"), region.size.area},
-                                {QStringLiteral("perimeter"), region.size.perimeter},
-                                {QStringLiteral("height"), region.size.height},
-                                {QStringLiteral("width"), region.size.width},
-                                {QStringLiteral("cut_outs"), int(region.cutOuts.size())}});
-            o[QStringLiteral("polygons")] = polygons;
-        }
-    }
+    const QJsonObject o = command_ == Command::Info ? InfoJson(file, r) : MeasureFileJson(file, r);
     if (!perFigure_ || command_ == Command::Info) {
         write("  " + QJsonDocument(o).toJson(QJsonDocument::Compact));
         return;
@@ -285,11 +216,8 @@ void ResultWriter::Json(const QString& file, const MeasureJobResult& r, const Si
     write(head + (before.isEmpty() ? "" : ",") + "\"figures\":[");
     bool first = true;
     ForEachShownFigure(r, [&](const NumberedFigure& numbered, const Figure& figure) {
-        QJsonObject row;
-        for (const FigureColumn& column : FigureColumns())
-            row[QLatin1String(column.name)] = column.value(figure, numbered);
         write((first ? QByteArray() : QByteArray(",")) +
-              QJsonDocument(row).toJson(QJsonDocument::Compact));
+              QJsonDocument(FigureJson(numbered, figure)).toJson(QJsonDocument::Compact));
         first = false;
     });
     write("]" + (after.isEmpty() ? QByteArray() : "," + inner(after)) + "}");

@@ -1,6 +1,7 @@
 // arealyx-cli: the window's open, fill and measurement on many files, without a display.
 #include "cli/BatchRunner.h"
 #include "cli/CliOptions.h"
+#include "cli/FileWork.h"
 #include "cli/OrderedOutput.h"
 #include "cli/OutputFormat.h"
 #include "cli/OverlayFiles.h"
@@ -36,25 +37,6 @@ void Write(std::FILE* stream, const QByteArray& bytes)
     std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
 }
 
-// The settings file in the current directory decides, as it does for the window started there.
-int AutoPosterizeFor(PosterizeChoice choice, bool quiet)
-{
-    switch (choice) {
-    case PosterizeChoice::On:
-        return 1;
-    case PosterizeChoice::Off:
-        return 0;
-    case PosterizeChoice::Auto:
-        break;
-    }
-    QString notRead;
-    const int autoPosterize =
-        ReadSettings(LocateSettingsFile(QDir::currentPath()), &notRead).AutoPosterize;
-    if (!notRead.isEmpty() && !quiet)
-        Write(stderr, ("arealyx-cli: warning: " + notRead + u'\n').toUtf8());
-    return autoPosterize;
-}
-
 // Set by SIGINT or SIGTERM: no further file starts, and a page being drawn stops.
 std::atomic<bool> gStop{false};
 volatile std::sig_atomic_t gSignal = 0;
@@ -77,85 +59,6 @@ void CatchStopSignals()
     action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-}
-
-// One file's work; every failure becomes its one-line message. The decoders may take no more
-// than the size the memory budget counted for the file.
-FileOutcome RunOne(const CliOptions& options, const QString& path, std::optional<QSize> counted)
-{
-    FileOutcome outcome;
-    const CountedPictureSize scope(counted);
-    try {
-        const bool pdf = PictureFileFormatOf(path) == PictureFileFormat::Pdf;
-        if (options.command == Command::Info && pdf && !options.job.reference) {
-            // The page's size says it all: a page that takes long to draw is not drawn.
-            outcome.result = DescribePdfPage(path, options.job.pdf);
-        } else if (options.command == Command::Info) {
-            OpenedPicture opened = OpenPictureFile(path, options.job.pdf);
-            if (options.job.reference) StraightenOpened(opened, *options.job.reference);
-            outcome.result = DescribeOpened(opened);
-        } else {
-            outcome.result = RunMeasureJob(path, options.job);
-        }
-    } catch (const PdfDrawingStopped& e) {
-        outcome.interrupted = e.cancelled();
-        outcome.error = e.message();
-        if (!e.cancelled())
-            outcome.error += QStringLiteral(" --pdf-time-limit gives it more time.");
-    } catch (const UserError& e) {
-        outcome.error = e.message();
-    } catch (const std::bad_alloc&) {
-        outcome.error = QStringLiteral("Not enough memory for this picture.");
-    } catch (const std::exception& e) {
-        outcome.error = QString::fromLocal8Bit(e.what());
-    }
-    outcome.error.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return outcome;
-}
-
-// What stderr says after a file's record: a guessed resolution, specks the fill left out,
-// figures under --min-area.
-QStringList WarningsAbout(const CliOptions& options, const QString& shown,
-                          const MeasureJobResult& result)
-{
-    QStringList lines;
-    if (options.command != Command::Measure) return lines;
-    // A measurement on a guessed resolution still counts; stderr says so once.
-    if (result.resolutionWarning)
-        lines << QStringLiteral("arealyx-cli: %1: warning: %2\n")
-                     .arg(shown, ResolutionWarningText(result));
-    for (const MeasureJobResult::SeedDoubt& doubt : result.fillDoubts)
-        // One call: a "%1" in the name is never taken for a place.
-        lines << QStringLiteral("arealyx-cli: %1: warning: the fill from %2,%3: %4\n")
-                     .arg(shown, QString::number(doubt.seed.x()), QString::number(doubt.seed.y()),
-                          FillDoubtText(doubt.doubt, doubt.paintedPixels, QStringLiteral("eng")));
-    if (result.specksLeftOut)
-        lines << QStringLiteral("arealyx-cli: %1: warning: %2\n")
-                     .arg(shown, SpecksWarningText(result));
-    if (const int below = FiguresBelow(result, options.minArea); options.perFigure && below > 0)
-        lines << QStringLiteral("arealyx-cli: %1: %2 under %3 %4 left out\n")
-                     .arg(shown, Counted(below, "figure", "figures"),
-                          QString::number(options.minArea), AreaLabelOf(result));
-    return lines;
-}
-
-// The PDF options given for a picture that has no pages, in a batch without any PDF (beside a PDF
-// they are plainly meant for it).
-QString PdfOptionsIgnored(const CliOptions& options, const QString& path, const QString& shown)
-{
-    const auto isPdf = [](const QString& file) {
-        return PictureFileFormatOf(file) == PictureFileFormat::Pdf;
-    };
-    if (options.pdfOptionsGiven.isEmpty() || isPdf(path) ||
-        std::any_of(options.files.begin(), options.files.end(), isPdf))
-        return {};
-    QStringList names = options.pdfOptionsGiven;
-    names.removeDuplicates();
-    return QStringLiteral("arealyx-cli: %1: warning: %2 %3 for PDF files only; this file is not "
-                          "one, so %4 ignored\n")
-        .arg(shown, names.join(QStringLiteral(" and ")),
-             names.size() > 1 ? QStringLiteral("are") : QStringLiteral("is"),
-             names.size() > 1 ? QStringLiteral("they were") : QStringLiteral("it was"));
 }
 
 // A file's output, handed to the ordered output in pieces of whole rows, each written (and
@@ -239,8 +142,12 @@ int main(int argc, char** argv)
         return 0;
     }
     // Only the measurement's posterize depends on the settings file; info never reads it.
-    if (options.command == Command::Measure)
-        options.job.autoPosterize = AutoPosterizeFor(options.posterize, options.quiet);
+    if (options.command == Command::Measure) {
+        QString warning;
+        options.job.autoPosterize = AutoPosterizeFor(options.posterize, &warning);
+        if (!warning.isEmpty() && !options.quiet)
+            Write(stderr, ("arealyx-cli: warning: " + warning + u'\n').toUtf8());
+    }
 
     // The output names the files as the user reads them; the readers open them by their bytes.
     QStringList shown;
@@ -293,18 +200,10 @@ int main(int argc, char** argv)
     output.ShowProgress(0, count);
     RunInOrder(
         count, options.jobs > 0 ? options.jobs : DefaultJobs(),
-        BatchMemory{options.memoryLimit > 0 ? options.memoryLimit : DefaultMemoryBudget(),
-                    [&](int i) -> std::int64_t {
-                        const auto& size = declared[std::size_t(i)] =
-                            ReadDeclaredSize(options.files[i], options.job.pdf);
-                        if (!size) return 0;
-                        if (options.command != Command::Measure) return PeakBytesFor(*size);
-                        return MeasureBytesFor(*size,
-                                               options.job.everyFigure ? FigureDetail::EveryFigure
-                                                                       : FigureDetail::TotalsOnly,
-                                               options.job.find.has_value());
-                    },
-                    [](std::int64_t room) { TrimSparePicture(room); }},
+        BatchMemory{
+            options.memoryLimit > 0 ? options.memoryLimit : DefaultMemoryBudget(),
+            [&](int i) { return FileCost(options, options.files[i], declared[std::size_t(i)]); },
+            [](std::int64_t room) { TrimSparePicture(room); }},
         [&](int i) {
             // The rows are written here, while the file's memory is still counted as its own.
             if (!options.quiet)

@@ -1,6 +1,7 @@
 # Installs the build into a scratch prefix and compares the installed files with the list below;
 # with DEB set, builds the Debian package and compares its file list and checks its dependencies.
-# Run with -DBUILD_DIR=... -DSCRATCH=... [-DDEB=ON].
+# Run with -DBUILD_DIR=... -DSCRATCH=... [-DDEB=ON] [-DPYTHON_MODULE=arealyx*.so
+# -DPYTHON_VERSION_DIR=python3.X -DPYTHON=python3].
 set(expected
   bin/arealyx
   bin/arealyx-cli
@@ -11,6 +12,16 @@ set(expected
 foreach(size 16 22 24 32 48 64 128 256 512)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/org.example.Arealyx.png)
 endforeach()
+# The Python module goes where the system's Python looks: Debian's own dist-packages for the
+# package, the version's local one for an install elsewhere.
+if(PYTHON_MODULE)
+  if(DEB)
+    set(python_dir lib/python3/dist-packages)
+  else()
+    set(python_dir lib/${PYTHON_VERSION_DIR}/dist-packages)
+  endif()
+  list(APPEND expected ${python_dir}/${PYTHON_MODULE})
+endif()
 list(SORT expected)
 
 file(REMOVE_RECURSE ${SCRATCH})
@@ -30,6 +41,14 @@ if(NOT DEB)
                   OUTPUT_VARIABLE help)
   if(NOT status EQUAL 0 OR NOT help MATCHES "arealyx-cli info")
     message(FATAL_ERROR "the installed arealyx-cli does not run: ${status}")
+  endif()
+  if(PYTHON_MODULE)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${SCRATCH}/prefix/${python_dir}
+                            ${PYTHON} -c "import arealyx; print(arealyx.__file__)"
+                    RESULT_VARIABLE status OUTPUT_VARIABLE module ERROR_VARIABLE module)
+    if(NOT status EQUAL 0 OR NOT module MATCHES "^${SCRATCH}/prefix/")
+      message(FATAL_ERROR "the installed Python module does not import: ${module}")
+    endif()
   endif()
   return()
 endif()
