@@ -66,9 +66,14 @@ BitRows FillBits(const QImage& picture, Color fillColor)
     for (int y = 0; y < picture.height(); ++y) {
         const auto* pixels = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(y));
         Word* row = fill.Row(y);
-        for (int x = 0; x < width; ++x)
-            if ((pixels[x] & 0x00FFFFFF) == target)
-                row[x / kWordBits] |= Word(1) << (x % kWordBits);
+        // A word at a time without a branch: the comparisons of a word's pixels go in together.
+        for (int x0 = 0; x0 < width; x0 += kWordBits) {
+            const int n = std::min(kWordBits, width - x0);
+            Word bits = 0;
+            for (int b = 0; b < n; ++b)
+                bits |= Word((pixels[x0 + b] & 0x00FFFFFF) == target) << b;
+            row[x0 / kWordBits] = bits;
+        }
     }
     return fill;
 }
@@ -210,22 +215,33 @@ FigureEdges FigureEdgesOf(const QImage& picture, Color fillColor)
             ? picture
             : picture.convertToFormat(QImage::Format_RGB32);
     const BitRows edges = EdgeBits(FillBits(pixels, fillColor), pixels.height(), 0);
+    const int width = pixels.width();
     const int words = edges.Words();
     for (int y = 0; y < pixels.height(); ++y) {
         const Word* row = edges.Row(y);
+        // Runs are read a word at a time: each starts at the lowest set bit and ends before the
+        // next clear one, so empty words and long runs cost one step each.
         int start = -1;
-        for (int x = 0; x <= pixels.width(); ++x) {
-            const bool on = x < pixels.width() && (row[x / kWordBits] >> (x % kWordBits) & 1) != 0;
-            if (on && start < 0) start = x;
-            if (!on && start >= 0) {
-                runs.push_back({y, start, x - 1});
-                start = -1;
+        for (int w = 0; w < words; ++w) {
+            Word bits = row[w];
+            int x = w * kWordBits;
+            while (x < (w + 1) * kWordBits) {
+                const int at = x - w * kWordBits;
+                const Word rest = at == 0 ? bits : bits >> at;
+                if (start < 0) {
+                    if (rest == 0) break;
+                    x += std::countr_zero(rest);
+                    start = x;
+                } else {
+                    const int ones = std::countr_one(rest);
+                    if (at + ones >= kWordBits) break; // the run goes on into the next word
+                    x += ones;
+                    runs.push_back({y, start, std::min(x, width) - 1});
+                    start = -1;
+                }
             }
-            // Whole empty words are passed at once.
-            if (!on && start < 0 && x % kWordBits == 0 && x / kWordBits < words &&
-                row[x / kWordBits] == 0)
-                x += kWordBits - 1;
         }
+        if (start >= 0 && start < width) runs.push_back({y, start, width - 1});
     }
     return found;
 }
