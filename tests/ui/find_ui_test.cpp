@@ -229,6 +229,28 @@ private slots:
         QCOMPARE(window, batch);
     }
 
+    // The smallest figure as the dialog opens is the command line's default exactly, whatever
+    // the unit: in square inches the field rounds 1 mm\u00B2 to 0.0016, which once made the
+    // window leave out figures the command line kept.
+    void defaultSmallestFigureAsTheCommandLine()
+    {
+        QImage picture(300, 300, QImage::Format_RGB32);
+        picture.fill(qRgb(255, 255, 255));
+        const int pixels = int(arealyx::DefaultMinimumFigurePixels(300, 300)) + 2;
+        for (int i = 0; i < pixels; ++i)
+            picture.setPixel(40 + i / 2, 100 + i % 2, qRgb(0, 0, 0));
+        TForm1 form;
+        form.State.UnitIndex = arealyx::kUnitInches;
+        InstallForTest(form, arealyx::Picture{picture, {}}, 300);
+        WhenModal([](QWidget* dialog) {
+            if (auto* find = qobject_cast<TFindForm*>(dialog)) find->OkButton->click();
+        });
+        form.mnuFind->trigger();
+        QCOMPARE(CountColour(form.Document->picture().pixels.convertToFormat(QImage::Format_RGB32),
+                             qRgb(0, 255, 0)),
+                 pixels);
+    }
+
     // Light objects on black: the automatic choice says it took them as lighter and finds the
     // squares, the specks under the smallest size are counted under the field's name; said
     // darker, the ground and the large hole's black are the objects, and the pinholes' black is
