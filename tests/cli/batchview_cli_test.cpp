@@ -1,4 +1,5 @@
 // What a person sees of a batch: progress on a terminal, and the outline pictures of --overlay.
+#include "cli/RunCli.h"
 #include "core/PictureFixtures.h"
 
 #include "cli/OrderedOutput.h"
@@ -22,21 +23,6 @@ using namespace fixtures;
 extern char** environ;
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run RunCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(AREALYX_CLI), arguments);
-    if (!process.waitForFinished(120000)) qFatal("arealyx-cli did not finish");
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 // The program with its stderr on a pseudo-terminal, as a person at a terminal runs it; stdout
 // goes to a file, as when the rows are redirected.

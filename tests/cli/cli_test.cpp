@@ -1,4 +1,5 @@
 // arealyx-cli run as a process against the window's own steps: open, posterize, clicks, Calculate.
+#include "cli/RunCli.h"
 #include "core/PhotoFixtures.h"
 #include "core/PictureFixtures.h"
 
@@ -143,22 +144,6 @@ WindowNumbers AsTheWindowDoes(const QString& path, const Request& r)
     n.scan = ScanFillPixels(opened.picture.pixels, kLime);
     n.results = ComputeResults(n.scan, r.unit, n.dpiX, n.dpiY);
     return n;
-}
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run RunCli(const QStringList& arguments, const QString& workingDir = QString())
-{
-    QProcess process;
-    if (!workingDir.isEmpty()) process.setWorkingDirectory(workingDir);
-    process.start(QStringLiteral(AREALYX_CLI), arguments);
-    if (!process.waitForFinished(120000)) qFatal("arealyx-cli did not finish");
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
 // Doubles as text that reads back exactly, so a failed comparison shows both values.

@@ -1,4 +1,5 @@
 // arealyx-cli on plans and maps: PDF pages, the drawing scale, real-world units and polygons.
+#include "cli/RunCli.h"
 #include "core/PdfFixtures.h"
 
 #include <QJsonArray>
@@ -10,21 +11,6 @@
 #include <csignal>
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run RunCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(AREALYX_CLI), arguments);
-    if (!process.waitForFinished(120000)) qFatal("arealyx-cli did not finish");
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 QList<QByteArray> Lines(const QByteArray& out)
 {
