@@ -65,8 +65,9 @@ void TForm1::btnCalcClick()
         // drawing scale. The figure analysis costs more than the count: only the Results window
         // asks for it.
         arealyx::MeasureJobResult measured = arealyx::WindowResult(State, *Document);
-        arealyx::MeasurePicture(Document->picture().pixels, {State.CurFillColor, ResultsOpen()},
-                                measured);
+        arealyx::MeasureRequest request{State.CurFillColor, ResultsOpen()};
+        request.edges = ResultsOpen();
+        arealyx::MeasurePicture(Document->picture().pixels, request, measured);
         specksLeftOut = measured.specksLeftOut;
         const arealyx::MeasureResults results = measured.measurement.results;
         if (measured.figuresAnalyzed) results_->AddBlock(std::move(measured), State.CurFillColor);

@@ -157,9 +157,17 @@ void FigureResults::AddBlock(arealyx::MeasureJobResult r, arealyx::Color fillCol
     centres.reserve(qsizetype(r.figures.Figures.size()));
     for (const arealyx::Figure& figure : r.figures.Figures)
         centres << QPointF(figure.CentroidX, figure.CentroidY);
-    document_.SetFigureCentres(std::move(centres),
-                               std::make_shared<const arealyx::FigureEdges>(
-                                   arealyx::FigureEdgesOf(picture.pixels, fillColor)));
+    // The count already found the edges; a white fill alone also takes the picture's border
+    // as an edge, which the count (reading the outside as white) does not.
+    auto edges = std::make_shared<arealyx::FigureEdges>();
+    if (!r.edgeRuns.empty() && arealyx::ColorToRgb(fillColor) != qRgb(255, 255, 255)) {
+        edges->runs = std::move(r.edgeRuns);
+        edges->colour = arealyx::OverlayOutlineColour(fillColor);
+    } else {
+        *edges = arealyx::FigureEdgesOf(picture.pixels, fillColor);
+    }
+    r.edgeRuns = {};
+    document_.SetFigureCentres(std::move(centres), std::move(edges));
     TResultsForm::Block block;
     block.file = RowsName();
     block.time = QDateTime::currentDateTime();

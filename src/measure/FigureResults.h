@@ -38,7 +38,8 @@ public:
     // Calculate; one the user closes in this run stays closed.
     void ReopenForCalculate();
     // Calculate's part: what it measured, with its figures numbered, as a block of rows, and their
-    // numbers and outlines (the edges of fillColor) over the picture.
+    // numbers and outlines (the edges of fillColor, found by the count when it kept them) over the
+    // picture.
     void AddBlock(arealyx::MeasureJobResult measured, arealyx::Color fillColor);
     void Copy();
     void SaveCsv();

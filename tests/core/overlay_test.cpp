@@ -4,6 +4,7 @@
 #include "core/image/PngFile.h"
 #include "core/job/MeasureJob.h"
 #include "core/job/Overlay.h"
+#include "core/measure/Measurement.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -113,6 +114,24 @@ private slots:
             }
         // The two outer rims, every pixel of their sides once, and the four sides of the hole.
         QCOMPARE(edges, 2 * (60 + 58) + 4 * 20 + 2 * (50 + 58));
+    }
+
+    // The edges the count keeps for the view are the ones the outline picture finds, a figure at
+    // the picture's border included.
+    void countKeepsTheSameEdges()
+    {
+        QImage pixels = Sheet().pixels;
+        for (int y = 0; y < 12; ++y)
+            for (int x = kW - 30; x < kW; ++x)
+                pixels.setPixel(x, y, ColorToRgb(kLime));
+        std::vector<PixelRun> kept;
+        ScanFillPixels(pixels, kLime, &kept);
+        const FigureEdges edges = FigureEdgesOf(pixels, kLime);
+        QCOMPARE(kept.size(), edges.runs.size());
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            QVERIFY2(kept[i].y == edges.runs[i].y && kept[i].x1 == edges.runs[i].x1 &&
+                         kept[i].x2 == edges.runs[i].x2,
+                     qPrintable(QStringLiteral("run %1").arg(i)));
     }
 
     // Each figure's number is written at its centre, and no text stands anywhere else but in

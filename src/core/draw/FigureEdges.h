@@ -3,6 +3,7 @@
 #include "core/Color.h"
 
 #include <QImage>
+#include <cstdint>
 #include <vector>
 
 namespace arealyx {
@@ -28,5 +29,10 @@ struct FigureEdges {
     QRgb colour = 0;
 };
 FigureEdges FigureEdgesOf(const QImage& picture, Color fillColor);
+
+// The runs of set bits of one row of a bit plane (bit x of word x / 64 is pixel x), appended as
+// row y's runs.
+void AppendEdgeRuns(const std::uint64_t* row, int words, int width, int y,
+                    std::vector<PixelRun>& runs);
 
 } // namespace arealyx

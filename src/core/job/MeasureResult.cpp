@@ -51,7 +51,9 @@ void MeasurePicture(const QImage& pixels, const MeasureRequest& request, Measure
 {
     const ResultScale scale = r.Scale();
     CheckResolution(scale.dpiX, scale.dpiY);
-    r.measurement.scan = ScanFillPixels(pixels, request.fillColor);
+    r.edgeRuns.clear();
+    r.measurement.scan =
+        ScanFillPixels(pixels, request.fillColor, request.edges ? &r.edgeRuns : nullptr);
     r.measurement.results = scale.Totals(r.measurement.scan);
     r.figuresAnalyzed = request.analyzeFigures;
     // A colour with bits above the low 24 matches no pixel: the figures are none, as the count is.

@@ -56,6 +56,8 @@ struct MeasureJobResult {
         std::int64_t paintedPixels = 0;
     };
     QList<SeedDoubt> fillDoubts;
+    // With MeasureRequest::edges: the fill's edge pixels, row by row.
+    std::vector<PixelRun> edgeRuns;
     // With keepPicture: the picture the results were counted on, and where the reference lay.
     QImage picture;
     ReferenceOutline reference;
@@ -88,6 +90,8 @@ struct MeasureRequest {
     FigureDetail detail = FigureDetail::EveryFigure;
     // Off when the fill is known to cover only part of an object, the real reason it reads short.
     bool judgeSpecks = true;
+    // Keep the fill's edge pixels as runs, for outlines over a view.
+    bool edges = false;
 };
 
 // The one measuring path of the window's Calculate and of every file of the batch: the fill

@@ -1,6 +1,7 @@
 #include "core/measure/Measurement.h"
 
 #include "core/Rgb32.h"
+#include "core/draw/FigureEdges.h"
 #include "core/measure/PixelMatch.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ int BitCount(std::uint64_t word)
 
 } // namespace
 
-FillScan ScanFillPixels(const QImage& pixels, Color fillColor)
+FillScan ScanFillPixels(const QImage& pixels, Color fillColor, std::vector<PixelRun>* edgeRuns)
 {
     FillScan scan;
     if (pixels.isNull() || (static_cast<std::uint32_t>(fillColor) & ~kRgbBits) != 0) return scan;
@@ -44,6 +45,8 @@ FillScan ScanFillPixels(const QImage& pixels, Color fillColor)
         return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
     };
 
+    std::vector<std::uint64_t> edgeRow(edgeRuns != nullptr ? std::size_t(words) : 0);
+
     MatchRow(rowAt(0), w, target, current);
     bool found = false;
     for (int y = 0; y < h; ++y) {
@@ -59,6 +62,7 @@ FillScan ScanFillPixels(const QImage& pixels, Color fillColor)
         int lastWord = -1;
         for (int i = 0; i < words; ++i) {
             const std::uint64_t c = current[i];
+            if (edgeRuns != nullptr) edgeRow[std::size_t(i)] = 0;
             if (c == 0) continue;
             const std::uint64_t left = (c << 1) | ((i > 0 ? current[i - 1] : outside) >> 63);
             const std::uint64_t right =
@@ -67,11 +71,14 @@ FillScan ScanFillPixels(const QImage& pixels, Color fillColor)
             const std::uint64_t edge = c & ~around;
             scan.FillPixelCount += BitCount(c);
             if (edge != 0) scan.EdgePixelCount += BitCount(edge);
+            if (edgeRuns != nullptr) edgeRow[std::size_t(i)] = edge;
             if (const std::uint64_t closedIn = ~c & around; closedIn != 0)
                 scan.ClosedInPixelCount += BitCount(closedIn);
             if (firstWord < 0) firstWord = i;
             lastWord = i;
         }
+        if (edgeRuns != nullptr && firstWord >= 0)
+            AppendEdgeRuns(edgeRow.data(), words, w, y, *edgeRuns);
         if (firstWord >= 0) {
             const int first = 64 * firstWord + std::countr_zero(current[firstWord]);
             const int last = 64 * lastWord + 63 - std::countl_zero(current[lastWord]);

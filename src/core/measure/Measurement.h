@@ -2,6 +2,7 @@
 
 #include "core/Color.h"
 #include "core/Units.h"
+#include "core/draw/FigureEdges.h"
 
 #include <QImage>
 #include <cstdint>
@@ -38,7 +39,10 @@ inline constexpr int kUnitInches = 2;
 // bit above the low 24 matches nothing), their edge pixels and their bounding box. A neighbour
 // outside the picture counts as white. A picture that is not 32-bit RGB is read through a
 // converted copy.
-FillScan ScanFillPixels(const QImage& pixels, Color fillColor);
+// `edgeRuns`, when given, gets the edge pixels as runs row by row (a neighbour outside the picture
+// counting as white here too).
+FillScan ScanFillPixels(const QImage& pixels, Color fillColor,
+                        std::vector<PixelRun>* edgeRuns = nullptr);
 
 // The measurement divides by both resolutions: zero or a negative value cannot give a result.
 inline bool IsUsableResolution(int dpiX, int dpiY)
