@@ -333,7 +333,12 @@ SplitResult SplitObject(std::span<const MaskRun> runs, const BitMask& ink, const
     int basins = int(markers.size());
     const std::vector<std::vector<std::int32_t>> rims = HoleRims(runs, box, width, height, w);
     std::vector<std::int64_t> area;
+    const auto stopped = [&] {
+        return settings.cancel != nullptr && settings.cancel->load(std::memory_order_relaxed);
+    };
+    if (stopped()) return result;
     while (basins > 1) {
+        if (stopped()) return result;
         area = Flood(markers, basin, basins, width, highest, w);
         // A piece under the smallest figure gives its peaks back to its neighbours.
         std::vector<std::int32_t> keptMarkers;
