@@ -10,8 +10,8 @@
 #include "tools/PictureView.h"
 
 #include <QEventLoop>
-#include <QLabel>
 #include <QFutureWatcher>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtConcurrent>
@@ -91,6 +91,7 @@ void FigureFinder::Find()
     // find and starts its own, and Stop keeps the preview of the answers before.
     int answers = 0;
     int shownAnswers = -1;
+    int stoppedAnswers = -1;
     arealyx::FoundFigures found;
     bool acceptWhenFound = false;
     std::shared_ptr<Search> search;
@@ -154,12 +155,14 @@ void FigureFinder::Find()
         ++answers;
         // After the events queued with it, so a dragged slider starts one find, not one a step.
         QTimer::singleShot(0, &form, [&, asked = answers] {
-            if (asked == answers && shownAnswers != answers &&
+            if (asked == answers && shownAnswers != answers && stoppedAnswers != answers &&
                 !(search && search->answers == answers))
                 start();
         });
     });
     connect(&form, &TFindForm::StopAsked, &form, [&] {
+        // A find still queued for these answers is stopped as well.
+        stoppedAnswers = answers;
         stop();
         acceptWhenFound = false;
         form.EndFinding(true);

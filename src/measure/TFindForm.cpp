@@ -106,6 +106,8 @@ TFindForm::TFindForm(const QString& areaUnit, double minimum, const QString& lan
         StopButton->show();
     });
     connect(StopButton, &QPushButton::clicked, this, &TFindForm::StopAsked);
+    // The preview lags the answers from the change on, until its find ends.
+    connect(this, &TFindForm::OptionsChanged, this, [this] { finding_ = true; });
     EndFinding(false);
 
     auto* buttons = new QHBoxLayout;
