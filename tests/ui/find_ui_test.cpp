@@ -330,7 +330,11 @@ private slots:
             if (find == nullptr) return;
             QVERIFY(QTest::qWaitFor([find] { return !find->Finding(); }, 60000));
             shownBefore = find->labFound->text();
-            find->cbSplit->setChecked(true);
+            // Small: a threshold under the ink finds nothing; large: the split takes its time.
+            if (large)
+                find->cbSplit->setChecked(true);
+            else
+                find->sldThreshold->setValue(0);
             // The change's find starts: on the large page it is still running after this.
             if (large) QCoreApplication::processEvents();
             running = find->Finding();
