@@ -91,6 +91,12 @@ TFindForm::TFindForm(const QString& areaUnit, double minimum, const QString& lan
     StopButton = new QPushButton(text(ShownText::FindStop), this);
     StopButton->setObjectName(QStringLiteral("StopButton"));
     StopButton->setAutoDefault(false);
+    // The row keeps its room while hidden, so the dialog does not jump as a find comes and goes.
+    for (QWidget* part : {static_cast<QWidget*>(pbFinding), static_cast<QWidget*>(StopButton)}) {
+        QSizePolicy policy = part->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(policy);
+    }
     progressRow->addWidget(pbFinding, 1);
     progressRow->addWidget(StopButton);
     column->addLayout(progressRow);
