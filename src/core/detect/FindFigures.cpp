@@ -109,7 +109,7 @@ FoundFigures CollectSplit(const MaskRegions& objects, const std::vector<char>& k
 FoundFigures FindEnclosed(const BitMask& ink, std::int64_t minimumPixels,
                           const FindOptions& options)
 {
-    const MaskRegions paper = LabelRegions(ink, false, Connectivity::Four);
+    const MaskRegions paper = LabelRegions(ink, false, Connectivity::Four, options.cancel);
     Step(options, 80);
     std::vector<char> keep(paper.regions.size());
     int small = 0;
@@ -134,7 +134,8 @@ FoundFigures FindObjects(BitMask ink, const FindOptions& options)
     for (std::size_t i = 0; i < closed.bits.size(); ++i)
         closed.bits[i] |= ink.bits[i];
     Step(options, 30);
-    const MaskRegions closedPaper = LabelRegions(closed, false, Connectivity::Eight);
+    const MaskRegions closedPaper =
+        LabelRegions(closed, false, Connectivity::Eight, options.cancel);
     Step(options, 40);
     BitMask holes(ink.width, ink.height);
     PaintRuns(holes, closedPaper,
@@ -145,14 +146,14 @@ FoundFigures FindObjects(BitMask ink, const FindOptions& options)
     Step(options, 45);
 
     // Pinholes are noise inside the object, not eaten area.
-    const MaskRegions paper = LabelRegions(ink, false, Connectivity::Eight);
+    const MaskRegions paper = LabelRegions(ink, false, Connectivity::Eight, options.cancel);
     Step(options, 50);
     PaintRuns(ink, paper, [&](int r) {
         const MaskRegion& region = paper.regions[std::size_t(r)];
         return !region.touchesEdge && region.pixels < options.minimumHolePixels;
     });
 
-    const MaskRegions objects = LabelRegions(ink, true, Connectivity::Four);
+    const MaskRegions objects = LabelRegions(ink, true, Connectivity::Four, options.cancel);
     Step(options, 60);
     std::vector<char> keep(objects.regions.size());
     int leftOut = 0, small = 0;
@@ -193,7 +194,7 @@ FoundFigures FindFigures(const QImage& pixels, const FindOptions& options)
     const InkThreshold threshold = options.threshold ? FixedThreshold(*options.threshold, tone)
                                                      : AutomaticThreshold(pixels, tone);
     Step(options, 10);
-    BitMask ink = InkMask(pixels, threshold);
+    BitMask ink = InkMask(pixels, threshold, options.cancel);
     Step(options, 20);
     const std::int64_t minimumPixels = std::max<std::int64_t>(1, options.minimumPixels);
     FoundFigures found;
