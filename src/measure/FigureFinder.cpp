@@ -37,7 +37,7 @@ std::shared_ptr<const std::vector<PictureView::TintRun>> TintOf(const arealyx::F
     return runs;
 }
 
-// A find on the worker: its answers' count, the flag that stops it and how far it got.
+// What a find on the worker hands back.
 struct Searched {
     std::shared_ptr<arealyx::FoundFigures> found; // null when stopped or failed
     std::shared_ptr<const std::vector<PictureView::TintRun>> tint;
@@ -50,6 +50,8 @@ struct SearchFlags {
     std::atomic<int> progress = 0;
 };
 
+// A find under way: the count of the answers it is for, its flags, and the watcher that brings
+// its result back to this thread.
 struct Search {
     int answers = 0;
     std::shared_ptr<SearchFlags> flags = std::make_shared<SearchFlags>();
@@ -184,7 +186,7 @@ void FigureFinder::Find()
         QEventLoop wait;
         connect(&search->watcher, &QFutureWatcher<Searched>::finished, &wait, &QEventLoop::quit);
         QTimer::singleShot(300, &wait, &QEventLoop::quit);
-        if (!search->watcher.isFinished()) wait.exec();
+        if (!search->watcher.isFinished()) wait.exec(QEventLoop::ExcludeUserInputEvents);
     }
     const bool accepted = form.exec() == QDialog::Accepted;
     stop();

@@ -133,6 +133,7 @@ private slots:
         WhenModal([&](QWidget* dialog) {
             auto* find = qobject_cast<TFindForm*>(dialog);
             if (find == nullptr) return;
+            QVERIFY(QTest::qWaitFor([find] { return !find->Finding(); })); // the first find
             tinted = form.Image1->HasTint();
             pixelsKept = form.Document->picture().pixels == before;
             found = find->labFound->text();
@@ -185,6 +186,7 @@ private slots:
         WhenModal([&](QWidget* dialog) {
             auto* find = qobject_cast<TFindForm*>(dialog);
             if (find == nullptr) return;
+            QVERIFY(QTest::qWaitFor([find] { return !find->Finding(); })); // the first find
             whole = find->labFound->text();
             QTest::mouseClick(find->cbSplit, Qt::LeftButton, {},
                               QPoint(8, find->cbSplit->height() / 2));
@@ -260,6 +262,7 @@ private slots:
         WhenModal([&](QWidget* dialog) {
             auto* find = qobject_cast<TFindForm*>(dialog);
             if (find == nullptr) return;
+            QVERIFY(QTest::qWaitFor([find] { return !find->Finding(); })); // the first find
             automaticTone = find->cbObjectTone->itemText(0);
             foundAuto = find->labFound->text();
             leftOutAuto = find->labLeftOut->text();
@@ -292,6 +295,7 @@ private slots:
         WhenModal([&](QWidget* dialog) {
             auto* find = qobject_cast<TFindForm*>(dialog);
             if (find == nullptr) return;
+            QVERIFY(QTest::qWaitFor([find] { return !find->Finding(); })); // the first find
             automaticFirst = find->cbAutomatic->isChecked();
             find->sldThreshold->setValue(0); // nothing is darker than black
             automaticAfter = find->cbAutomatic->isChecked();
