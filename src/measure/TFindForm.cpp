@@ -9,10 +9,12 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 #include <cmath>
 
 using arealyx::ShownText;
@@ -81,6 +83,38 @@ TFindForm::TFindForm(const QString& areaUnit, double minimum, const QString& lan
     labLeftOut->setObjectName(QStringLiteral("labLeftOut"));
     labLeftOut->hide();
     column->addWidget(labLeftOut);
+    auto* progressRow = new QHBoxLayout;
+    pbFinding = new QProgressBar(this);
+    pbFinding->setObjectName(QStringLiteral("pbFinding"));
+    pbFinding->setRange(0, 100);
+    pbFinding->setFormat(text(ShownText::FindProgress));
+    StopButton = new QPushButton(text(ShownText::FindStop), this);
+    StopButton->setObjectName(QStringLiteral("StopButton"));
+    StopButton->setAutoDefault(false);
+    // The row keeps its room while hidden, so the dialog does not jump as a find comes and goes.
+    for (QWidget* part : {static_cast<QWidget*>(pbFinding), static_cast<QWidget*>(StopButton)}) {
+        QSizePolicy policy = part->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(policy);
+    }
+    progressRow->addWidget(pbFinding, 1);
+    progressRow->addWidget(StopButton);
+    column->addLayout(progressRow);
+    labStopped = new QLabel(text(ShownText::FindStoppedNote), this);
+    labStopped->setObjectName(QStringLiteral("labStopped"));
+    column->addWidget(labStopped);
+    // A quick find never flashes the bar: it shows after a moment.
+    progressDelay_ = new QTimer(this);
+    progressDelay_->setSingleShot(true);
+    progressDelay_->setInterval(300);
+    connect(progressDelay_, &QTimer::timeout, this, [this] {
+        pbFinding->show();
+        StopButton->show();
+    });
+    connect(StopButton, &QPushButton::clicked, this, &TFindForm::StopAsked);
+    // The preview lags the answers from the change on, until its find ends.
+    connect(this, &TFindForm::OptionsChanged, this, [this] { finding_ = true; });
+    EndFinding(false);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -158,6 +192,33 @@ bool TFindForm::Split() const
 QString TFindForm::Text(ShownText id) const
 {
     return arealyx::MessageText(id, langCode_);
+}
+
+void TFindForm::StartFinding()
+{
+    finding_ = true;
+    labStopped->hide();
+    pbFinding->setValue(0);
+    if (!pbFinding->isVisible()) progressDelay_->start();
+}
+
+void TFindForm::ShowProgress(int percent)
+{
+    pbFinding->setValue(percent);
+}
+
+void TFindForm::EndFinding(bool stopped)
+{
+    finding_ = false;
+    progressDelay_->stop();
+    pbFinding->hide();
+    StopButton->hide();
+    labStopped->setVisible(stopped);
+}
+
+bool TFindForm::Finding() const
+{
+    return finding_;
 }
 
 void TFindForm::ShowFound(const arealyx::FoundFigures& found)

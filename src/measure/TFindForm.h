@@ -10,6 +10,8 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QProgressBar;
+class QTimer;
 class QPushButton;
 class QRadioButton;
 class QSlider;
@@ -39,6 +41,12 @@ public:
     bool Split() const;
     // What the current answers find: the count, and the automatic threshold's value.
     void ShowFound(const arealyx::FoundFigures& found);
+    // A find under way: the progress line and its Stop button show once it has run a moment.
+    void StartFinding();
+    void ShowProgress(int percent);
+    // The find ended; stopped, the form says the preview is of the answers before.
+    void EndFinding(bool stopped);
+    bool Finding() const;
 
     QRadioButton* rbEnclosed = nullptr;
     QRadioButton* rbObjects = nullptr;
@@ -50,16 +58,22 @@ public:
     QCheckBox* cbExcludeEdge = nullptr;
     QCheckBox* cbSplit = nullptr;
     QLabel* labFound = nullptr;
-    QLabel* labLeftOut = nullptr; // hidden while nothing is left out for its size
+    QLabel* labLeftOut = nullptr;      // hidden while nothing is left out for its size
+    QProgressBar* pbFinding = nullptr; // with StopButton, shown while a long find runs
+    QPushButton* StopButton = nullptr;
+    QLabel* labStopped = nullptr;
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
 
 signals:
     void OptionsChanged();
+    void StopAsked();
 
 private:
     QString Text(arealyx::ShownText id) const;
 
     QString langCode_;
     double minimumShown_ = 0; // the smallest figure as the field first showed it
+    QTimer* progressDelay_ = nullptr;
+    bool finding_ = false;
 };

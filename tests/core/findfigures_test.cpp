@@ -7,9 +7,11 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QTest>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <thread>
 
 using namespace arealyx;
 
@@ -657,6 +659,107 @@ private slots:
         const QImage again = painted;
         QCOMPARE(PaintFoundFigures(painted, found, kLime), QRect());
         QCOMPARE(painted, again);
+    }
+
+    // A find whose flag is set before it starts stops at once and says so, whatever it finds.
+    void cancelledBeforeStart_data()
+    {
+        QTest::addColumn<FigureKind>("kind");
+        QTest::addColumn<bool>("split");
+        QTest::newRow("enclosed") << FigureKind::Enclosed << false;
+        QTest::newRow("objects") << FigureKind::Objects << false;
+        QTest::newRow("objects split") << FigureKind::Objects << true;
+    }
+    void cancelledBeforeStart()
+    {
+        QFETCH(FigureKind, kind);
+        QFETCH(bool, split);
+        const std::atomic<bool> cancel = true;
+        FindOptions o;
+        o.kind = kind;
+        o.split = split;
+        o.cancel = &cancel;
+        QVERIFY_THROWS_EXCEPTION(FindStopped, FindFigures(Plan(), o));
+    }
+
+    // Set from another thread once the find is under way on a page of touching disks, the flag
+    // stops it before the end.
+    void cancelledWhileRunning()
+    {
+        QImage page(4960, 7016, QImage::Format_RGB32); // A4 at 600 dpi
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        for (int y = 60; y + 60 < page.height(); y += 120)
+            for (int x = 60; x + 150 < page.width(); x += 240) {
+                painter.drawEllipse(QPointF(x, y), 48, 48);
+                painter.drawEllipse(QPointF(x + 90, y), 48, 48);
+            }
+        painter.end();
+        std::atomic<bool> cancel = false;
+        std::atomic<int> progress = 0;
+        FindOptions o;
+        o.split = true;
+        o.cancel = &cancel;
+        o.progress = &progress;
+        bool stopped = false;
+        std::thread worker([&] {
+            try {
+                FindFigures(page, o);
+            } catch (const FindStopped&) {
+                stopped = true;
+            }
+        });
+        // Past the ink mask: the labelling and a thousand splits are still ahead.
+        while (progress.load() < 20)
+            std::this_thread::yield();
+        cancel = true;
+        worker.join();
+        QVERIFY(stopped);
+        QVERIFY(progress.load() < 100);
+    }
+
+    // Given a flag that stays clear and a progress counter, a find finds exactly what it finds
+    // without them, and counts up to the end.
+    void flagClearFindsTheSame_data()
+    {
+        QTest::addColumn<FigureKind>("kind");
+        QTest::addColumn<bool>("split");
+        QTest::newRow("enclosed") << FigureKind::Enclosed << false;
+        QTest::newRow("objects split") << FigureKind::Objects << true;
+    }
+    void flagClearFindsTheSame()
+    {
+        QFETCH(FigureKind, kind);
+        QFETCH(bool, split);
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 3));
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(QPointF(80, 100), 50, 50);
+        painter.drawEllipse(QPointF(170, 100), 50, 50);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(230, 20, 50, 60);
+        painter.end();
+        FindOptions plain;
+        plain.kind = kind;
+        plain.split = split;
+        const std::atomic<bool> cancel = false;
+        std::atomic<int> progress = 0;
+        FindOptions watched = plain;
+        watched.cancel = &cancel;
+        watched.progress = &progress;
+        const FoundFigures a = FindFigures(picture, plain);
+        const FoundFigures b = FindFigures(picture, watched);
+        QVERIFY(a.count > (split ? 1 : 0));
+        QCOMPARE(b.count, a.count);
+        QCOMPARE(Painted(picture, b), Painted(picture, a));
+        QCOMPARE(b.dividers.size(), a.dividers.size());
+        QCOMPARE(progress.load(), 100);
     }
 };
 

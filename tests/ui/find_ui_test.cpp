@@ -70,6 +70,24 @@ arealyx::Picture TouchingDisks(QColor ink)
     return picture;
 }
 
+// An A4 page at 600 dpi of disks touching in pairs.
+arealyx::Picture DisksPage()
+{
+    arealyx::Picture picture = DrawingWithFrames({4960, 7016}, {});
+    picture.pixels.fill(Qt::white);
+    QPainter painter(&picture.pixels);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int y = 60; y + 60 < picture.pixels.height(); y += 120)
+        for (int x = 60; x + 150 < picture.pixels.width(); x += 240) {
+            painter.drawEllipse(QPointF(x, y), 48, 48);
+            painter.drawEllipse(QPointF(x + 90, y), 48, 48);
+        }
+    painter.end();
+    return picture;
+}
+
 int CountColour(const QImage& pixels, QRgb colour)
 {
     int count = 0;
@@ -115,6 +133,7 @@ private slots:
         WhenModal([&](QWidget* dialog) {
             auto* find = qobject_cast<TFindForm*>(dialog);
             if (find == nullptr) return;
+            QVERIFY(QTest::qWaitFor([find] { return !find->Finding(); })); // the first find
             tinted = form.Image1->HasTint();
             pixelsKept = form.Document->picture().pixels == before;
             found = find->labFound->text();
@@ -167,10 +186,11 @@ private slots:
         WhenModal([&](QWidget* dialog) {
             auto* find = qobject_cast<TFindForm*>(dialog);
             if (find == nullptr) return;
+            QVERIFY(QTest::qWaitFor([find] { return !find->Finding(); })); // the first find
             whole = find->labFound->text();
             QTest::mouseClick(find->cbSplit, Qt::LeftButton, {},
                               QPoint(8, find->cbSplit->height() / 2));
-            QTest::qWait(20); // the queued find runs
+            QVERIFY(QTest::qWaitFor([find] { return !find->Finding(); })); // the find runs
             apart = find->labFound->text();
             tinted = form.Image1->HasTint();
             pixelsKept = form.Document->picture().pixels == before;
@@ -264,12 +284,13 @@ private slots:
         WhenModal([&](QWidget* dialog) {
             auto* find = qobject_cast<TFindForm*>(dialog);
             if (find == nullptr) return;
+            QVERIFY(QTest::qWaitFor([find] { return !find->Finding(); })); // the first find
             automaticTone = find->cbObjectTone->itemText(0);
             foundAuto = find->labFound->text();
             leftOutAuto = find->labLeftOut->text();
             leftOutShown = !find->labLeftOut->isHidden();
             find->cbObjectTone->setCurrentIndex(1);
-            QTest::qWait(20); // the queued find runs
+            QVERIFY(QTest::qWaitFor([find] { return !find->Finding(); })); // the find runs
             foundDarker = find->labFound->text();
             leftOutDarker = find->labLeftOut->isHidden() ? QString() : find->labLeftOut->text();
             find->CancelButton->click();
@@ -296,10 +317,11 @@ private slots:
         WhenModal([&](QWidget* dialog) {
             auto* find = qobject_cast<TFindForm*>(dialog);
             if (find == nullptr) return;
+            QVERIFY(QTest::qWaitFor([find] { return !find->Finding(); })); // the first find
             automaticFirst = find->cbAutomatic->isChecked();
             find->sldThreshold->setValue(0); // nothing is darker than black
             automaticAfter = find->cbAutomatic->isChecked();
-            QTest::qWait(20); // the queued find runs
+            QVERIFY(QTest::qWaitFor([find] { return !find->Finding(); })); // the find runs
             found = find->labFound->text();
             find->OkButton->click();
         });
@@ -307,6 +329,94 @@ private slots:
         QVERIFY(automaticFirst && !automaticAfter);
         QVERIFY2(found.startsWith(QStringLiteral("0 figures found")), qPrintable(found));
         QCOMPARE(form.Document->history().SnapshotCount(), 1);
+    }
+
+    // Stop keeps the preview of the answers before, whether the change's find is still queued
+    // or running; the dialog's Cancel during a find closes at once. None of them touches the
+    // picture or its history. A page of touching disks split apart keeps a find running.
+    void stopKeepsPreviewAndPicture_data()
+    {
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("Stop before the find starts") << false << true;
+        QTest::newRow("Stop while it runs") << true << true;
+        QTest::newRow("Cancel while it runs") << true << false;
+    }
+    void stopKeepsPreviewAndPicture()
+    {
+        QFETCH(bool, large);
+        QFETCH(bool, stop);
+        TForm1 form;
+        InstallForTest(form, large ? DisksPage() : Squares(), large ? 600 : 254);
+        const QImage before = form.Document->picture().pixels.copy();
+        QString shownBefore, shownAfter;
+        bool running = false, findingAfterStop = true, noteShown = false, tintKept = false;
+        WhenModal([&](QWidget* dialog) {
+            auto* find = qobject_cast<TFindForm*>(dialog);
+            if (find == nullptr) return;
+            QVERIFY(QTest::qWaitFor([find] { return !find->Finding(); }, 60000));
+            shownBefore = find->labFound->text();
+            // Small: a threshold under the ink finds nothing; large: the split takes its time.
+            if (large)
+                find->cbSplit->setChecked(true);
+            else
+                find->sldThreshold->setValue(0);
+            // The change's find starts: on the large page it is still running after this.
+            if (large) QCoreApplication::processEvents();
+            running = find->Finding();
+            if (stop) {
+                find->StopButton->click();
+                findingAfterStop = find->Finding();
+                QTest::qWait(100); // a late result would arrive now
+                shownAfter = find->labFound->text();
+                noteShown = !find->labStopped->isHidden();
+                tintKept = form.Image1->HasTint();
+            }
+            find->CancelButton->click();
+        });
+        form.mnuFind->trigger();
+        QVERIFY2(shownBefore.contains(QStringLiteral("figures found")), qPrintable(shownBefore));
+        QVERIFY(running);
+        if (stop) {
+            QVERIFY(!findingAfterStop);
+            QCOMPARE(shownAfter, shownBefore);
+            QVERIFY(noteShown);
+            QVERIFY(tintKept);
+        }
+        QVERIFY(!form.Image1->HasTint());
+        QCOMPARE(form.Document->picture().pixels, before);
+        QCOMPARE(form.Document->history().SnapshotCount(), 1);
+    }
+
+    // OK right after a change, before its find is done, paints what the latest answers find:
+    // nothing below the ink's level, and all three squares once Automatic is ticked again.
+    void okTakesTheLatestAnswers_data()
+    {
+        QTest::addColumn<bool>("automaticAgain");
+        QTest::addColumn<int>("painted");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("threshold 0") << false << 0 << 1;
+        QTest::newRow("threshold 0, then automatic") << true << 4600 << 2;
+    }
+    void okTakesTheLatestAnswers()
+    {
+        QFETCH(bool, automaticAgain);
+        QFETCH(int, painted);
+        QFETCH(int, steps);
+        TForm1 form;
+        InstallForTest(form, Squares(), 254);
+        WhenModal([&](QWidget* dialog) {
+            auto* find = qobject_cast<TFindForm*>(dialog);
+            if (find == nullptr) return;
+            QVERIFY(QTest::qWaitFor([find] { return !find->Finding(); }));
+            find->sldThreshold->setValue(0);
+            QCoreApplication::processEvents();
+            if (automaticAgain) find->cbAutomatic->setChecked(true);
+            find->OkButton->click();
+        });
+        form.mnuFind->trigger();
+        QCOMPARE(CountColour(form.Document->picture().pixels, qRgb(0, 255, 0)), painted);
+        QCOMPARE(form.Document->history().SnapshotCount(), steps);
     }
 };
 

@@ -10,6 +10,14 @@
 namespace arealyx {
 namespace {
 
+// Between passes: gives up once cancelled, and tells how far the find has gone.
+void Step(const FindOptions& options, int percent)
+{
+    if (options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed))
+        throw FindStopped();
+    if (options.progress != nullptr) options.progress->store(percent, std::memory_order_relaxed);
+}
+
 FoundFigures Collect(const MaskRegions& labelled, const std::vector<char>& keep)
 {
     FoundFigures found;
@@ -56,10 +64,14 @@ FoundFigures CollectSplit(const MaskRegions& objects, const std::vector<char>& k
         settings.pixelHeight = 1.0 / options.dpiY;
     }
     settings.minimumPixels = options.minimumPixels;
+    settings.cancel = options.cancel;
     SplitWorkspace workspace;
     FoundFigures found;
-    for (std::size_t r = 0; r < objects.regions.size(); ++r) {
+    const std::size_t regions = objects.regions.size();
+    for (std::size_t r = 0; r < regions; ++r) {
         if (!keep[r]) continue;
+        // The split takes most of the time: it runs the bar from 60 to 95 %.
+        Step(options, 60 + int(35 * r / regions));
         const std::span<const MaskRun> runs(grouped.data() + first[r], first[r + 1] - first[r]);
         int left = runs.front().x1, right = runs.front().x2;
         for (const MaskRun& run : runs) {
@@ -68,6 +80,8 @@ FoundFigures CollectSplit(const MaskRegions& objects, const std::vector<char>& k
         }
         const QRect box(QPoint(left, runs.front().y), QPoint(right, runs.back().y));
         const SplitResult split = SplitObject(runs, ink, box, settings, workspace);
+        // A cancelled split leaves the object whole: not a result to keep.
+        Step(options, 60 + int(35 * r / regions));
         if (split.pieces <= 1) {
             ++found.count;
             found.touchingEdge += objects.regions[r].touchesEdge;
@@ -92,9 +106,11 @@ FoundFigures CollectSplit(const MaskRegions& objects, const std::vector<char>& k
 }
 
 // Every paper region off the edge: what a click inside each one would fill on a clean drawing.
-FoundFigures FindEnclosed(const BitMask& ink, std::int64_t minimumPixels)
+FoundFigures FindEnclosed(const BitMask& ink, std::int64_t minimumPixels,
+                          const FindOptions& options)
 {
-    const MaskRegions paper = LabelRegions(ink, false, Connectivity::Four);
+    const MaskRegions paper = LabelRegions(ink, false, Connectivity::Four, options.cancel);
+    Step(options, 80);
     std::vector<char> keep(paper.regions.size());
     int small = 0;
     for (std::size_t r = 0; r < keep.size(); ++r) {
@@ -117,22 +133,28 @@ FoundFigures FindObjects(BitMask ink, const FindOptions& options)
     BitMask closed = Erode3x3(Dilate3x3(ink));
     for (std::size_t i = 0; i < closed.bits.size(); ++i)
         closed.bits[i] |= ink.bits[i];
-    const MaskRegions closedPaper = LabelRegions(closed, false, Connectivity::Eight);
+    Step(options, 30);
+    const MaskRegions closedPaper =
+        LabelRegions(closed, false, Connectivity::Eight, options.cancel);
+    Step(options, 40);
     BitMask holes(ink.width, ink.height);
     PaintRuns(holes, closedPaper,
               [&](int r) { return !closedPaper.regions[std::size_t(r)].touchesEdge; });
     const BitMask nearHoles = Dilate3x3(holes);
     for (std::size_t i = 0; i < ink.bits.size(); ++i)
         ink.bits[i] |= closed.bits[i] & nearHoles.bits[i];
+    Step(options, 45);
 
     // Pinholes are noise inside the object, not eaten area.
-    const MaskRegions paper = LabelRegions(ink, false, Connectivity::Eight);
+    const MaskRegions paper = LabelRegions(ink, false, Connectivity::Eight, options.cancel);
+    Step(options, 50);
     PaintRuns(ink, paper, [&](int r) {
         const MaskRegion& region = paper.regions[std::size_t(r)];
         return !region.touchesEdge && region.pixels < options.minimumHolePixels;
     });
 
-    const MaskRegions objects = LabelRegions(ink, true, Connectivity::Four);
+    const MaskRegions objects = LabelRegions(ink, true, Connectivity::Four, options.cancel);
+    Step(options, 60);
     std::vector<char> keep(objects.regions.size());
     int leftOut = 0, small = 0;
     for (std::size_t r = 0; r < keep.size(); ++r) {
@@ -165,21 +187,25 @@ void SetMinimumFigure(FindOptions& options, std::int64_t minimumPixels, int dpiX
 
 FoundFigures FindFigures(const QImage& pixels, const FindOptions& options)
 {
+    Step(options, 0);
     ObjectTone tone = ObjectTone::Darker;
     if (options.kind == FigureKind::Objects)
         tone = options.objects ? *options.objects : ObjectToneOf(pixels);
     const InkThreshold threshold = options.threshold ? FixedThreshold(*options.threshold, tone)
                                                      : AutomaticThreshold(pixels, tone);
-    BitMask ink = InkMask(pixels, threshold);
+    Step(options, 10);
+    BitMask ink = InkMask(pixels, threshold, options.cancel);
+    Step(options, 20);
     const std::int64_t minimumPixels = std::max<std::int64_t>(1, options.minimumPixels);
     FoundFigures found;
     if (options.kind == FigureKind::Enclosed) {
-        found = FindEnclosed(ink, minimumPixels);
+        found = FindEnclosed(ink, minimumPixels, options);
     } else {
         FindOptions o = options;
         o.minimumPixels = minimumPixels;
         found = FindObjects(std::move(ink), o);
     }
+    Step(options, 100);
     found.kind = options.kind;
     found.threshold = threshold;
     return found;

@@ -5,7 +5,9 @@
 
 #include <QImage>
 #include <QRect>
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -39,6 +41,16 @@ struct FindOptions {
     // The picture's resolution, for distances when pixels are not square; 0 for square.
     int dpiX = 0;
     int dpiY = 0;
+    // Set from another thread to stop the find early: it throws FindStopped. Null: never checked.
+    const std::atomic<bool>* cancel = nullptr;
+    // When given, the share done so far in percent, for a progress bar on another thread.
+    std::atomic<int>* progress = nullptr;
+};
+
+// Thrown by FindFigures when its cancel flag was set: nothing was found, nothing changed.
+class FindStopped : public std::exception {
+public:
+    const char* what() const noexcept override { return "find figures cancelled"; }
 };
 
 // A run of pixels of a found figure: row y, columns x1 to x2 inclusive.
@@ -74,6 +86,7 @@ struct FoundFigures {
 // a hole whose rim is broken by a gap of a pixel or two still counts, a notch wider than that or
 // open to the edge is not a hole, and holes smaller than minimumHolePixels (noise) are filled.
 // With split, each object found is split at its necks into pieces of at least minimumPixels.
+// Throws FindStopped once options.cancel is set.
 FoundFigures FindFigures(const QImage& pixels, const FindOptions& options);
 
 // Paints the found figures with `fill`; returns the rectangle of the pixels that changed, empty

@@ -49,7 +49,8 @@ void SetSpan(BitMask& mask, int y, int x1, int x2)
     }
 }
 
-MaskRegions LabelRegions(const BitMask& mask, bool value, Connectivity connectivity)
+MaskRegions LabelRegions(const BitMask& mask, bool value, Connectivity connectivity,
+                         const std::atomic<bool>* stop)
 {
     MaskRegions out;
     const int w = mask.width;
@@ -59,6 +60,7 @@ MaskRegions LabelRegions(const BitMask& mask, bool value, Connectivity connectiv
     std::vector<int> parent;
     std::size_t previousBegin = 0;
     for (int y = 0; y < h; ++y) {
+        if (stop != nullptr && y % 64 == 0 && stop->load(std::memory_order_relaxed)) return {};
         const std::uint64_t* row = mask.Row(y);
         const std::size_t begin = out.runs.size();
         for (int x = NextSet(row, 0, w, flip); x < w;) {

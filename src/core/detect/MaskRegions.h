@@ -2,6 +2,7 @@
 
 #include "core/detect/Threshold.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -29,8 +30,9 @@ struct MaskRegions {
 enum class Connectivity { Four, Eight };
 
 // Labels the regions of bits equal to `value`, connected left, right, up and down (Four) or also
-// diagonally (Eight).
-MaskRegions LabelRegions(const BitMask& mask, bool value, Connectivity connectivity);
+// diagonally (Eight). Once `stop` is set (from another thread) it gives up with nothing labelled.
+MaskRegions LabelRegions(const BitMask& mask, bool value, Connectivity connectivity,
+                         const std::atomic<bool>* stop = nullptr);
 
 // Sets the bits of the runs whose region `keep` accepts.
 template <class Keep> void PaintRuns(BitMask& mask, const MaskRegions& labelled, Keep keep);

@@ -324,9 +324,13 @@ SplitResult SplitObject(std::span<const MaskRun> runs, const BitMask& ink, const
     const double unit = std::min(settings.pixelWidth, settings.pixelHeight);
     const std::int32_t highest =
         DistanceLevels(width, height, settings.pixelWidth / unit, settings.pixelHeight / unit, w);
+    const auto stopped = [&] {
+        return settings.cancel != nullptr && settings.cancel->load(std::memory_order_relaxed);
+    };
+    if (stopped()) return result;
     SortByLevel(highest, w);
     std::vector<std::int32_t> markers = Markers(width, w);
-    if (markers.size() <= 1) return result;
+    if (markers.size() <= 1 || stopped()) return result;
     std::vector<int> basin(markers.size());
     for (std::size_t i = 0; i < basin.size(); ++i)
         basin[i] = int(i + 1);
@@ -334,6 +338,7 @@ SplitResult SplitObject(std::span<const MaskRun> runs, const BitMask& ink, const
     const std::vector<std::vector<std::int32_t>> rims = HoleRims(runs, box, width, height, w);
     std::vector<std::int64_t> area;
     while (basins > 1) {
+        if (stopped()) return result;
         area = Flood(markers, basin, basins, width, highest, w);
         // A piece under the smallest figure gives its peaks back to its neighbours.
         std::vector<std::int32_t> keptMarkers;

@@ -3,6 +3,7 @@
 #include "core/detect/MaskRegions.h"
 
 #include <QRect>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -30,6 +31,8 @@ struct SplitSettings {
     double pixelWidth = 1;
     double pixelHeight = 1;
     std::int64_t minimumPixels = 1;
+    // Set from another thread: the split gives up and leaves the object whole.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct SplitResult {

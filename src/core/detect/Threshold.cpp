@@ -253,12 +253,14 @@ std::uint32_t Below16(const std::uint32_t* p, std::int32_t threshold)
 #endif
 
 template <InkMeasure M, bool Negative>
-void MaskRows(const QImage& image, const InkThreshold& t, BitMask& mask)
+void MaskRows(const QImage& image, const InkThreshold& t, BitMask& mask,
+              const std::atomic<bool>* stop)
 {
     const int w = image.width();
     const int full = w / 16;
     ThresholdRows thresholds(t, w);
     for (int y = 0; y < image.height(); ++y) {
+        if (stop != nullptr && y % 64 == 0 && stop->load(std::memory_order_relaxed)) return;
         const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
         const std::vector<std::int32_t>& limit = thresholds.ForRow(y);
         std::uint64_t* bits = mask.Row(y);
@@ -405,18 +407,18 @@ InkThreshold AutomaticThreshold(const QImage& input, ObjectTone tone)
     return t;
 }
 
-BitMask InkMask(const QImage& input, const InkThreshold& threshold)
+BitMask InkMask(const QImage& input, const InkThreshold& threshold, const std::atomic<bool>* stop)
 {
     const QImage image = InRgb32(input, Argb32::TakeAsIs);
     BitMask mask(image.width(), image.height());
     if (image.isNull()) return mask;
     const bool negative = threshold.tone == ObjectTone::Lighter;
     if (threshold.measure == InkMeasure::Luma)
-        negative ? MaskRows<InkMeasure::Luma, true>(image, threshold, mask)
-                 : MaskRows<InkMeasure::Luma, false>(image, threshold, mask);
+        negative ? MaskRows<InkMeasure::Luma, true>(image, threshold, mask, stop)
+                 : MaskRows<InkMeasure::Luma, false>(image, threshold, mask, stop);
     else
-        negative ? MaskRows<InkMeasure::DarkestChannel, true>(image, threshold, mask)
-                 : MaskRows<InkMeasure::DarkestChannel, false>(image, threshold, mask);
+        negative ? MaskRows<InkMeasure::DarkestChannel, true>(image, threshold, mask, stop)
+                 : MaskRows<InkMeasure::DarkestChannel, false>(image, threshold, mask, stop);
     return mask;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -75,7 +76,9 @@ InkThreshold AutomaticThreshold(const QImage& pixels, ObjectTone tone = ObjectTo
 // above it.
 InkThreshold FixedThreshold(int value, ObjectTone tone = ObjectTone::Darker);
 
-// The ink pixels of the picture under the threshold.
-BitMask InkMask(const QImage& pixels, const InkThreshold& threshold);
+// The ink pixels of the picture under the threshold. Once `stop` is set (from another thread) it
+// gives up with the rows done so far: a mask only for throwing away.
+BitMask InkMask(const QImage& pixels, const InkThreshold& threshold,
+                const std::atomic<bool>* stop = nullptr);
 
 } // namespace arealyx

@@ -112,6 +112,9 @@ enum class ShownText {
     FindToneLighter,
     FindLeftOutForSize,    // %1 figures under the smallest size, %2 FindMinimumLabel
     FindLeftOutForSizeOne, // the same for one figure
+    FindProgress,          // a find under way, the bar's text
+    FindStop,              // the button that stops it
+    FindStoppedNote,       // stopped: the preview is of the answers before
     // After Calculate, when the fill left out many tiny specks; %1 is their share in percent.
     SpecksLeftOutStatus,
     FillPartOfObjectStatus,
