@@ -40,17 +40,18 @@ constexpr double kMarkRim = 1.5;
     throw UserError(MessageText(ShownText::CannotStraightenMessage, QStringLiteral("eng")));
 }
 
-// The paper's colour among the picture's pixels inside `area` (on a grid of every `step`-th
-// pixel): the mean of the lighter pixels (from 60 to 80 % by luma), so the leaves, marks and ink
-// on the sheet do not count unless they cover most of it.
-QRgb PaperColour(const QImage& picture, const QPainterPath& area, int step = 1)
+// The paper's colour among the picture's pixels in `box` for which `inside` holds (on a grid of
+// every `step`-th pixel): the mean of the lighter pixels (from 60 to 80 % by luma), so the leaves,
+// marks and ink on the sheet do not count unless they cover most of it.
+template <class Inside>
+QRgb PaperColourIn(const QImage& picture, QRect box, int step, const Inside& inside)
 {
     std::vector<std::pair<int, QRgb>> pixels;
-    const QRect box = area.boundingRect().toAlignedRect().intersected(picture.rect());
+    box = box.intersected(picture.rect());
     for (int y = box.top(); y <= box.bottom(); y += step) {
         const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         for (int x = box.left(); x <= box.right(); x += step)
-            if (area.contains(QPointF(x + 0.5, y + 0.5))) pixels.push_back({qGray(row[x]), row[x]});
+            if (inside(x, y)) pixels.push_back({qGray(row[x]), row[x]});
     }
     if (pixels.empty()) return qRgb(255, 255, 255);
     std::sort(pixels.begin(), pixels.end(),
@@ -65,6 +66,19 @@ QRgb PaperColour(const QImage& picture, const QPainterPath& area, int step = 1)
     }
     const double n = double(to - from);
     return qRgb(int(std::lround(r / n)), int(std::lround(g / n)), int(std::lround(b / n)));
+}
+
+// Inside a painted path: asking the path about each pixel is the slow part.
+QRgb PaperColour(const QImage& picture, const QPainterPath& area)
+{
+    return PaperColourIn(picture, area.boundingRect().toAlignedRect(), 1,
+                         [&](int x, int y) { return area.contains(QPointF(x + 0.5, y + 0.5)); });
+}
+
+// Over the whole picture every pixel of the grid counts: no path to ask.
+QRgb PaperColour(const QImage& picture, int step)
+{
+    return PaperColourIn(picture, picture.rect(), step, [](int, int) { return true; });
 }
 
 QSize PictureSize(double width, double height)
@@ -308,9 +322,7 @@ StraightenedPhoto StraightenFromMarks(const QImage& photo, const std::array<QPoi
     if (s.pixels.isNull()) CannotStraighten();
     // Each mark's quarter inside the rectangle takes the sheet's paper colour: a leaf may fill
     // all the paper near a mark.
-    QPainterPath whole;
-    whole.addRect(QRectF(s.pixels.rect()));
-    const QColor paper(PaperColour(s.pixels, whole, std::max(1, s.pixels.width() / 200)));
+    const QColor paper(PaperColour(s.pixels, std::max(1, s.pixels.width() / 200)));
     QPainter painter(&s.pixels);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
