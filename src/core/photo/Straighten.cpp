@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -161,13 +162,16 @@ __attribute__((target("avx2"))) void BlendRun(const std::uint32_t* base, qsizety
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i byte = _mm256_set1_epi32(0xFF);
     alignas(32) std::int32_t at[8];
-    for (; x + 8 <= n; x += 8, u += 8 * du, v += 8 * dv) {
-        const __m256i uu =
-            _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(u)),
-                             _mm256_mullo_epi32(steps, _mm256_set1_epi32(std::int32_t(du))));
-        const __m256i vv =
-            _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(v)),
-                             _mm256_mullo_epi32(steps, _mm256_set1_epi32(std::int32_t(dv))));
+    // The eight positions step on by eight pixels' worth each round: additions in place of two
+    // multiplications, the same values.
+    __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(u)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(std::int32_t(du))));
+    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(v)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(std::int32_t(dv))));
+    const __m256i uStep = _mm256_set1_epi32(std::int32_t(8 * du));
+    const __m256i vStep = _mm256_set1_epi32(std::int32_t(8 * dv));
+    for (; x + 8 <= n; x += 8, u += 8 * du, v += 8 * dv, uu = _mm256_add_epi32(uu, uStep),
+                                                         vv = _mm256_add_epi32(vv, vStep)) {
         _mm256_store_si256(reinterpret_cast<__m256i*>(at),
                            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16),
                                                                _mm256_set1_epi32(int(stride))),
@@ -288,17 +292,24 @@ QImage Resample(const QImage& input, const Homography& h, QSize size)
         }
     };
     // A big picture is shared with a second core, row by row: each row depends on nothing else.
+    // The rows are taken a band at a time by whichever core is free, so a core another program
+    // holds does not leave half the picture waiting for it.
     const int height = size.height();
     if (std::int64_t(size.width()) * height >= (std::int64_t(1) << 20) &&
         std::thread::hardware_concurrency() > 1) {
-        const int half = height / 2;
+        constexpr int kBand = 32;
+        std::atomic<int> next{0};
+        auto bands = [&] {
+            for (int from = next.fetch_add(kBand); from < height; from = next.fetch_add(kBand))
+                rows(from, std::min(from + kBand, height));
+        };
         std::optional<std::thread> helper;
         try {
-            helper.emplace(rows, half, height);
+            helper.emplace(bands);
         } catch (const std::system_error&) {
-            rows(half, height); // no thread to be had: the same work on this one
+            // No thread to be had: this one does every band.
         }
-        rows(0, half);
+        bands();
         if (helper) helper->join();
     } else {
         rows(0, height);
