@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -40,17 +41,18 @@ constexpr double kMarkRim = 1.5;
     throw UserError(MessageText(ShownText::CannotStraightenMessage, QStringLiteral("eng")));
 }
 
-// The paper's colour among the picture's pixels inside `area` (on a grid of every `step`-th
-// pixel): the mean of the lighter pixels (from 60 to 80 % by luma), so the leaves, marks and ink
-// on the sheet do not count unless they cover most of it.
-QRgb PaperColour(const QImage& picture, const QPainterPath& area, int step = 1)
+// The paper's colour among the picture's pixels in `box` for which `inside` holds (on a grid of
+// every `step`-th pixel): the mean of the lighter pixels (from 60 to 80 % by luma), so the leaves,
+// marks and ink on the sheet do not count unless they cover most of it.
+template <class Inside>
+QRgb PaperColourIn(const QImage& picture, QRect box, int step, const Inside& inside)
 {
     std::vector<std::pair<int, QRgb>> pixels;
-    const QRect box = area.boundingRect().toAlignedRect().intersected(picture.rect());
+    box = box.intersected(picture.rect());
     for (int y = box.top(); y <= box.bottom(); y += step) {
         const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         for (int x = box.left(); x <= box.right(); x += step)
-            if (area.contains(QPointF(x + 0.5, y + 0.5))) pixels.push_back({qGray(row[x]), row[x]});
+            if (inside(x, y)) pixels.push_back({qGray(row[x]), row[x]});
     }
     if (pixels.empty()) return qRgb(255, 255, 255);
     std::sort(pixels.begin(), pixels.end(),
@@ -65,6 +67,19 @@ QRgb PaperColour(const QImage& picture, const QPainterPath& area, int step = 1)
     }
     const double n = double(to - from);
     return qRgb(int(std::lround(r / n)), int(std::lround(g / n)), int(std::lround(b / n)));
+}
+
+// Inside a painted path: asking the path about each pixel is the slow part.
+QRgb PaperColour(const QImage& picture, const QPainterPath& area)
+{
+    return PaperColourIn(picture, area.boundingRect().toAlignedRect(), 1,
+                         [&](int x, int y) { return area.contains(QPointF(x + 0.5, y + 0.5)); });
+}
+
+// Over the whole picture every pixel of the grid counts: no path to ask.
+QRgb PaperColour(const QImage& picture, int step)
+{
+    return PaperColourIn(picture, picture.rect(), step, [](int, int) { return true; });
 }
 
 QSize PictureSize(double width, double height)
@@ -147,13 +162,16 @@ __attribute__((target("avx2"))) void BlendRun(const std::uint32_t* base, qsizety
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i byte = _mm256_set1_epi32(0xFF);
     alignas(32) std::int32_t at[8];
-    for (; x + 8 <= n; x += 8, u += 8 * du, v += 8 * dv) {
-        const __m256i uu =
-            _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(u)),
-                             _mm256_mullo_epi32(steps, _mm256_set1_epi32(std::int32_t(du))));
-        const __m256i vv =
-            _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(v)),
-                             _mm256_mullo_epi32(steps, _mm256_set1_epi32(std::int32_t(dv))));
+    // The eight positions step on by eight pixels' worth each round: additions in place of two
+    // multiplications, the same values.
+    __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(u)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(std::int32_t(du))));
+    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(std::int32_t(v)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(std::int32_t(dv))));
+    const __m256i uStep = _mm256_set1_epi32(std::int32_t(8 * du));
+    const __m256i vStep = _mm256_set1_epi32(std::int32_t(8 * dv));
+    for (; x + 8 <= n; x += 8, u += 8 * du, v += 8 * dv, uu = _mm256_add_epi32(uu, uStep),
+                                                         vv = _mm256_add_epi32(vv, vStep)) {
         _mm256_store_si256(reinterpret_cast<__m256i*>(at),
                            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, 16),
                                                                _mm256_set1_epi32(int(stride))),
@@ -274,17 +292,24 @@ QImage Resample(const QImage& input, const Homography& h, QSize size)
         }
     };
     // A big picture is shared with a second core, row by row: each row depends on nothing else.
+    // The rows are taken a band at a time by whichever core is free, so a core another program
+    // holds does not leave half the picture waiting for it.
     const int height = size.height();
     if (std::int64_t(size.width()) * height >= (std::int64_t(1) << 20) &&
         std::thread::hardware_concurrency() > 1) {
-        const int half = height / 2;
+        constexpr int kBand = 32;
+        std::atomic<int> next{0};
+        auto bands = [&] {
+            for (int from = next.fetch_add(kBand); from < height; from = next.fetch_add(kBand))
+                rows(from, std::min(from + kBand, height));
+        };
         std::optional<std::thread> helper;
         try {
-            helper.emplace(rows, half, height);
+            helper.emplace(bands);
         } catch (const std::system_error&) {
-            rows(half, height); // no thread to be had: the same work on this one
+            // No thread to be had: this one does every band.
         }
-        rows(0, half);
+        bands();
         if (helper) helper->join();
     } else {
         rows(0, height);
@@ -308,9 +333,7 @@ StraightenedPhoto StraightenFromMarks(const QImage& photo, const std::array<QPoi
     if (s.pixels.isNull()) CannotStraighten();
     // Each mark's quarter inside the rectangle takes the sheet's paper colour: a leaf may fill
     // all the paper near a mark.
-    QPainterPath whole;
-    whole.addRect(QRectF(s.pixels.rect()));
-    const QColor paper(PaperColour(s.pixels, whole, std::max(1, s.pixels.width() / 200)));
+    const QColor paper(PaperColour(s.pixels, std::max(1, s.pixels.width() / 200)));
     QPainter painter(&s.pixels);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
