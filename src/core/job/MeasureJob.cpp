@@ -123,7 +123,7 @@ MeasureJobResult RunMeasureJob(const QString& path, const MeasureJob& job)
     r.unitIndex = job.unitIndex;
     r.units = job.units;
     // Refused before any work, so a failed file leaves no half-done saved picture behind.
-    if (!IsUsableResolution(r.resolution.dpiX, r.resolution.dpiY)) MeasurePicture(QImage(), {}, r);
+    CheckUsableResolution(r.resolution.dpiX, r.resolution.dpiY);
     if (!job.polygons.isEmpty()) MeasureJobPolygons(job.polygons, opened.picture.pixels.size(), r);
     for (const QPoint& seed : job.seeds) {
         if (!opened.picture.pixels.rect().contains(seed))

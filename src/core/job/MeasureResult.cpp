@@ -5,9 +5,7 @@
 
 namespace arealyx {
 
-namespace {
-
-void CheckResolution(int dpiX, int dpiY)
+void CheckUsableResolution(int dpiX, int dpiY)
 {
     if (IsUsableResolution(dpiX, dpiY)) return;
     const QString message =
@@ -15,8 +13,6 @@ void CheckResolution(int dpiX, int dpiY)
             .value_or(QString());
     throw UserError(QStringLiteral("%1 (%2 \u00D7 %3 dpi)").arg(message).arg(dpiX).arg(dpiY));
 }
-
-} // namespace
 
 QString LengthLabelOf(const MeasureJobResult& r)
 {
@@ -50,7 +46,7 @@ std::optional<double> SpecksLeftOut(const QImage& pixels, Color fillColor, const
 void MeasurePicture(const QImage& pixels, const MeasureRequest& request, MeasureJobResult& r)
 {
     const ResultScale scale = r.Scale();
-    CheckResolution(scale.dpiX, scale.dpiY);
+    CheckUsableResolution(scale.dpiX, scale.dpiY);
     r.edgeRuns.clear();
     r.measurement.scan =
         ScanFillPixels(pixels, request.fillColor, request.edges ? &r.edgeRuns : nullptr);

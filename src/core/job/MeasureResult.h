@@ -94,6 +94,9 @@ struct MeasureRequest {
     bool edges = false;
 };
 
+// Throws UserError saying the resolution cannot give a result unless both values are above 0.
+void CheckUsableResolution(int dpiX, int dpiY);
+
 // The one measuring path of the window's Calculate and of every file of the batch: the fill
 // pixels counted, the figures analysed when asked, the specks judged, everything in the units of
 // `result` (its resolution, unitIndex and units set by the caller). Throws UserError when
